@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "index/Compare.h"
+#include "platform/File.h"
+
+namespace soldaon {
+
+// Where the key of an index comes from when no key location is given: called with the
+// index's entry buffer, it returns where the K key bytes lie.
+using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
+
+// One open index file: a headerless, flat array of N entries of E = K + 4 bytes (the key
+// bytes, then the record address as int32 little-endian), in ascending comparator order.
+//
+// Ownership: the index owns its entry buffer, its file and its name. The key location
+// belongs to the table that attached the index and is valid while that table is open.
+// The index never knows the table; it reads its key only through the key location or the
+// key function.
+//
+// After every operation entryCount equals the number of whole entries in the file.
+class DbIndex {
+public:
+    static constexpr int32_t kWorkBytes = 1024000;  // the work-buffer budget of maintenance
+    static constexpr const char* kWorkFileName = "tmp.idx";
+
+    enum Flags : uint8_t { kOpenBit = 1, kTemporaryBit = 2 };
+
+    // Open, key-location form. comparator may be null (CompareKeyBytes).
+    DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
+            const uint8_t* keyLocation, Comparator comparator);
+    // Open, key-function form.
+    DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
+            KeyFunction keyFunction, Comparator comparator);
+    // Open, copy form: same key definition and temporary bit as model, its own file.
+    DbIndex(const std::string& fileName, const DbIndex& model);
+    ~DbIndex();
+    DbIndex(const DbIndex&) = delete;
+    DbIndex& operator=(const DbIndex&) = delete;
+
+    void Close();
+
+    void BuildEntry(int32_t address);
+    int32_t ReadEntry(int32_t n);
+    int32_t Find(const uint8_t* searchKey, int exact);
+    void FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last);
+
+    void AppendEntry(int32_t address);
+    void InsertEntry(int32_t address);
+    int16_t RemoveEntry(int32_t address);
+    int16_t SortEntries();
+    void RewriteEntry();
+
+    // What the table reads and sets directly.
+    bool IsOpen() const { return (flags_ & kOpenBit) != 0; }
+    bool IsTemporary() const { return (flags_ & kTemporaryBit) != 0; }
+    void SetTemporary(bool on);
+    int32_t EntryCount() const { return entryCount_; }
+    void SetEntryCount(int32_t n) { entryCount_ = n; }
+    File& file() { return file_; }
+    const std::string& FileName() const { return fileName_; }
+    // Reopens the file for reading and writing (create=false) or created empty (create=true);
+    // sets the open bit on success and clears it on failure.
+    bool Reopen(bool create);
+
+    int8_t KeyType() const { return keyType_; }
+    int16_t KeyLength() const { return keyLength_; }
+    int16_t EntrySize() const { return entrySize_; }
+    int32_t Position() const { return position_; }
+    const uint8_t* EntryBuffer() const { return entryBuffer_.get(); }
+    Comparator comparator() const { return comparator_; }
+
+private:
+    void OpenFile();  // opening steps 3 to 6
+
+    int8_t keyType_ = 0;
+    int32_t entryCount_ = 0;
+    int16_t keyLength_ = 0;
+    int16_t entrySize_ = 4;
+    std::unique_ptr<uint8_t[]> entryBuffer_;
+    int32_t position_ = 0;
+    File file_;
+    std::string fileName_;
+    const uint8_t* keyLocation_ = nullptr;
+    uint8_t flags_ = 0;
+    Comparator comparator_ = nullptr;
+    KeyFunction keyFunction_ = nullptr;
+};
+
+}  // namespace soldaon

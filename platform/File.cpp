@@ -1,0 +1,290 @@
+#include "platform/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/DevicePath.h"
+
+namespace soldaon {
+
+namespace {
+
+// The buffer holds one window of the file. A fill after a random seek reads one small
+// aligned block (a binary-search probe touches one entry); a fill that continues where the
+// last window ended reads the whole capacity (a slot-by-slot scan).
+constexpr int64_t kCapacity = 32 * 1024;
+constexpr int64_t kProbeBlock = 4 * 1024;
+
+ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd, data + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+ssize_t PwriteAll(int fd, const uint8_t* data, size_t count, int64_t offset) {
+    size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+}  // namespace
+
+struct File::Impl {
+    int fd = -1;
+    bool writable = false;
+    int64_t position = 0;
+    int64_t diskLength = 0;  // length of the file as the operating system holds it
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(kCapacity);
+    int64_t bufStart = 0;  // file offset of buffer[0]
+    int64_t bufLen = 0;    // valid bytes in the buffer; the window has no holes
+    int64_t dirtyLo = 0;   // [dirtyLo, dirtyHi) of the buffer must still reach the file
+    int64_t dirtyHi = 0;
+
+    bool Dirty() const { return dirtyHi > dirtyLo; }
+
+    bool FlushBuffer() {
+        if (!Dirty()) return true;
+        size_t n = static_cast<size_t>(dirtyHi - dirtyLo);
+        ssize_t w = PwriteAll(fd, buffer.data() + dirtyLo, n, bufStart + dirtyLo);
+        if (w > 0) diskLength = std::max(diskLength, bufStart + dirtyLo + w);
+        dirtyLo = dirtyHi = 0;
+        return w == static_cast<ssize_t>(n);
+    }
+
+    int64_t LogicalLength() const {
+        return Dirty() ? std::max(diskLength, bufStart + dirtyHi) : diskLength;
+    }
+
+    bool Fill(int64_t at) {
+        FlushBuffer();
+        bool sequential = (at == bufStart + bufLen);
+        int64_t start = sequential ? at : at - (at % kProbeBlock);
+        int64_t size = sequential ? kCapacity : kProbeBlock;
+        ssize_t n = PreadAll(fd, buffer.data(), static_cast<size_t>(size), start);
+        bufStart = start;
+        bufLen = n > 0 ? n : 0;
+        return at < bufStart + bufLen;
+    }
+
+    void Reset() {
+        fd = -1;
+        writable = false;
+        position = 0;
+        diskLength = 0;
+        bufStart = bufLen = dirtyLo = dirtyHi = 0;
+    }
+
+    bool OpenWith(const std::string& devicePath, int flags) {
+        std::string host = DevicePathToHost(devicePath);
+        int f = ::open(host.c_str(), flags | O_CLOEXEC, 0644);
+        if (f < 0) return false;
+        struct stat st {};
+        if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(f);
+            return false;
+        }
+        fd = f;
+        writable = (flags & O_ACCMODE) == O_RDWR;
+        position = 0;
+        diskLength = st.st_size;
+        bufStart = bufLen = dirtyLo = dirtyHi = 0;
+        return true;
+    }
+};
+
+File::File() : impl_(std::make_unique<Impl>()) {}
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : impl_(std::move(other.impl_)) {
+    other.impl_ = std::make_unique<Impl>();
+}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        impl_ = std::move(other.impl_);
+        other.impl_ = std::make_unique<Impl>();
+    }
+    return *this;
+}
+
+bool File::Open(const std::string& devicePath) {
+    Close();
+    return impl_->OpenWith(devicePath, O_RDWR);
+}
+
+bool File::OpenReadOnly(const std::string& devicePath) {
+    Close();
+    return impl_->OpenWith(devicePath, O_RDONLY);
+}
+
+bool File::Create(const std::string& devicePath) {
+    Close();
+    return impl_->OpenWith(devicePath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
+}
+
+bool File::CreateNew(const std::string& devicePath) {
+    Close();
+    return impl_->OpenWith(devicePath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+}
+
+bool File::IsOpen() const { return impl_->fd >= 0; }
+
+int64_t File::Seek(int64_t offset, Origin origin) {
+    Impl& f = *impl_;
+    if (f.fd < 0) return -1;
+    int64_t base = 0;
+    switch (origin) {
+        case Origin::kBegin: base = 0; break;
+        case Origin::kCurrent: base = f.position; break;
+        case Origin::kEnd: base = f.LogicalLength(); break;
+    }
+    int64_t target = base + offset;
+    if (target < 0) return -1;
+    f.position = target;
+    return target;
+}
+
+int64_t File::Position() const { return impl_->position; }
+
+int32_t File::Read(void* buffer, int32_t count) {
+    Impl& f = *impl_;
+    if (f.fd < 0 || count <= 0 || buffer == nullptr) return 0;
+    auto* out = static_cast<uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        int64_t remaining = count - done;
+        if (f.position >= f.bufStart && f.position < f.bufStart + f.bufLen) {
+            int64_t off = f.position - f.bufStart;
+            int64_t n = std::min(remaining, f.bufLen - off);
+            std::memcpy(out + done, f.buffer.data() + off, static_cast<size_t>(n));
+            done += n;
+            f.position += n;
+            continue;
+        }
+        if (remaining >= kCapacity) {
+            // A large read goes straight to the file once the buffer's writes are out.
+            f.FlushBuffer();
+            ssize_t n = PreadAll(f.fd, out + done, static_cast<size_t>(remaining), f.position);
+            if (n <= 0) break;
+            done += n;
+            f.position += n;
+            continue;
+        }
+        if (!f.Fill(f.position)) break;
+    }
+    return static_cast<int32_t>(done);
+}
+
+int32_t File::Write(const void* buffer, int32_t count) {
+    Impl& f = *impl_;
+    if (f.fd < 0 || !f.writable || count <= 0 || buffer == nullptr) return 0;
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        int64_t remaining = count - done;
+        bool inWindow = f.position >= f.bufStart && f.position <= f.bufStart + f.bufLen &&
+                        f.position < f.bufStart + kCapacity;
+        if (inWindow) {
+            int64_t off = f.position - f.bufStart;
+            int64_t n = std::min(remaining, kCapacity - off);
+            std::memcpy(f.buffer.data() + off, in + done, static_cast<size_t>(n));
+            if (f.Dirty()) {
+                f.dirtyLo = std::min(f.dirtyLo, off);
+                f.dirtyHi = std::max(f.dirtyHi, off + n);
+            } else {
+                f.dirtyLo = off;
+                f.dirtyHi = off + n;
+            }
+            f.bufLen = std::max(f.bufLen, off + n);
+            done += n;
+            f.position += n;
+            continue;
+        }
+        if (!f.FlushBuffer()) break;
+        if (remaining >= kCapacity) {
+            ssize_t n = PwriteAll(f.fd, in + done, static_cast<size_t>(remaining), f.position);
+            if (n <= 0) break;
+            // The window may hold stale copies of what was just written.
+            if (f.position < f.bufStart + f.bufLen && f.position + n > f.bufStart) f.bufLen = 0;
+            f.diskLength = std::max(f.diskLength, f.position + n);
+            done += n;
+            f.position += n;
+            continue;
+        }
+        // Start an empty window at the position; later writes there stay in memory.
+        f.bufStart = f.position;
+        f.bufLen = 0;
+    }
+    return static_cast<int32_t>(done);
+}
+
+bool File::Flush() {
+    if (impl_->fd < 0) return false;
+    return impl_->FlushBuffer();
+}
+
+bool File::Sync() {
+    if (impl_->fd < 0) return false;
+    bool ok = impl_->FlushBuffer();
+    return ::fsync(impl_->fd) == 0 && ok;
+}
+
+bool File::SetLength(int64_t length) {
+    Impl& f = *impl_;
+    if (f.fd < 0 || !f.writable || length < 0) return false;
+    bool ok = f.FlushBuffer();
+    if (::ftruncate(f.fd, static_cast<off_t>(length)) != 0) return false;
+    f.diskLength = length;
+    if (f.bufStart + f.bufLen > length) f.bufLen = std::max<int64_t>(0, length - f.bufStart);
+    return ok;
+}
+
+int64_t File::Length() const {
+    if (impl_->fd < 0) return -1;
+    return impl_->LogicalLength();
+}
+
+bool File::Close() {
+    Impl& f = *impl_;
+    if (f.fd < 0) return true;
+    bool ok = f.FlushBuffer();
+    ok = (::close(f.fd) == 0) && ok;
+    f.Reset();
+    return ok;
+}
+
+bool File::Remove(const std::string& devicePath) {
+    return ::unlink(DevicePathToHost(devicePath).c_str()) == 0;
+}
+
+bool File::Rename(const std::string& fromDevicePath, const std::string& toDevicePath) {
+    return ::rename(DevicePathToHost(fromDevicePath).c_str(),
+                    DevicePathToHost(toDevicePath).c_str()) == 0;
+}
+
+bool File::Exists(const std::string& devicePath) {
+    struct stat st {};
+    return ::stat(DevicePathToHost(devicePath).c_str(), &st) == 0;
+}
+
+}  // namespace soldaon

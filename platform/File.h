@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace soldaon {
+
+// One open file beneath the engine. Paths are device paths: "\" separates directories and a
+// path that begins with "\" names the device root (see DevicePath.h).
+//
+// Guarantees:
+// - Reads, writes, seeks and length changes may interleave freely; every read sees every
+//   earlier write of this object, and Length() counts bytes written past the old end.
+// - Small reads and writes are served from one internal buffer, so the engine's one-entry
+//   probes and byte-at-a-time reads cost memory copies, not system calls. Buffered writes
+//   reach the operating system at Flush(), Close(), a length change, or when the buffer
+//   moves elsewhere; Sync() also asks the system to put them on the disk.
+// - Nothing throws. Failures are reported by the results below.
+//
+// A File owns its descriptor and buffer; it is movable, not copyable.
+class File {
+public:
+    enum class Origin { kBegin, kCurrent, kEnd };
+
+    File();
+    ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&& other) noexcept;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Opens an existing file for reading and writing; never creates it.
+    bool Open(const std::string& devicePath);
+    // Opens an existing file for reading only.
+    bool OpenReadOnly(const std::string& devicePath);
+    // Creates the file empty (truncating an existing one) and opens it for reading and
+    // writing. Refuses to follow a symbolic link at the last component.
+    bool Create(const std::string& devicePath);
+    // Creates a new file that must not exist yet (exclusive create, no link followed).
+    bool CreateNew(const std::string& devicePath);
+
+    bool IsOpen() const;
+
+    // Moves the position; returns the new position, or -1 (position unchanged) when the
+    // result would be negative or the file is not open.
+    int64_t Seek(int64_t offset, Origin origin);
+    int64_t Position() const;
+
+    // Reads up to count bytes at the position; returns the number read (0 at the end of the
+    // file or on failure) and advances the position by it.
+    int32_t Read(void* buffer, int32_t count);
+    // Writes count bytes at the position; returns the number written and advances by it.
+    int32_t Write(const void* buffer, int32_t count);
+
+    // Hands buffered writes to the operating system.
+    bool Flush();
+    // Flush() and then fsync: the data are on the disk when it returns true.
+    bool Sync();
+
+    // Cuts or extends (with zero bytes) the file; the position is kept.
+    bool SetLength(int64_t length);
+    // Current length, including buffered writes past the end on disk; -1 when not open.
+    int64_t Length() const;
+
+    // Flushes and closes; closing a closed file does nothing.
+    bool Close();
+
+    static bool Remove(const std::string& devicePath);
+    // Renames in one step, replacing an existing file of the new name.
+    static bool Rename(const std::string& fromDevicePath, const std::string& toDevicePath);
+    static bool Exists(const std::string& devicePath);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace soldaon

@@ -1,0 +1,156 @@
+#include "platform/File.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/DevicePath.h"
+
+namespace soldaon {
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/soldaon-file-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ + "/f.bin";
+    }
+    void TearDown() override {
+        std::remove(path_.c_str());
+        rmdir(dir_.c_str());
+    }
+    std::string dir_;
+    std::string path_;
+};
+
+TEST_F(FileTest, OpenNeverCreatesButCreateDoes) {
+    File f;
+    EXPECT_FALSE(f.Open(path_));
+    EXPECT_FALSE(File::Exists(path_));
+    ASSERT_TRUE(f.Create(path_));
+    EXPECT_EQ(f.Length(), 0);
+    f.Close();
+    EXPECT_TRUE(f.Open(path_));
+}
+
+// Drives one File and an in-memory model through random interleaved operations and checks
+// that every read and every length agrees with the model, through the buffer and on disk.
+TEST_F(FileTest, InterleavedOperationsMatchAModel) {
+    File f;
+    ASSERT_TRUE(f.Create(path_));
+    std::vector<uint8_t> model;
+    int64_t pos = 0;
+    std::mt19937 rng(12345);
+    auto pick = [&](int64_t lo, int64_t hi) {
+        return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
+    };
+    for (int step = 0; step < 20000; ++step) {
+        int op = static_cast<int>(pick(0, 9));
+        int64_t size = static_cast<int64_t>(model.size());
+        if (op <= 2) {  // seek somewhere, sometimes far or past the end
+            int64_t target = pick(0, 3) == 0 ? pick(0, size + 70000) : pick(0, size + 40);
+            ASSERT_EQ(f.Seek(target, File::Origin::kBegin), target);
+            pos = target;
+        } else if (op <= 5) {  // write, small or large
+            int64_t n = pick(0, 4) == 0 ? pick(1, 80000) : pick(1, 30);
+            std::vector<uint8_t> data(n);
+            for (auto& b : data) b = static_cast<uint8_t>(pick(0, 255));
+            ASSERT_EQ(f.Write(data.data(), static_cast<int32_t>(n)), n);
+            if (static_cast<int64_t>(model.size()) < pos + n) model.resize(pos + n, 0);
+            std::copy(data.begin(), data.end(), model.begin() + pos);
+            pos += n;
+        } else if (op <= 7) {  // read, small or large
+            int64_t n = pick(0, 4) == 0 ? pick(1, 80000) : pick(1, 30);
+            std::vector<uint8_t> got(n, 0xEE);
+            int64_t expect = std::max<int64_t>(0, std::min<int64_t>(n, size - pos));
+            ASSERT_EQ(f.Read(got.data(), static_cast<int32_t>(n)), expect) << "step " << step;
+            for (int64_t i = 0; i < expect; ++i) {
+                ASSERT_EQ(got[i], model[pos + i]) << "step " << step << " byte " << i;
+            }
+            pos += expect;
+        } else if (op == 8) {  // change the length
+            int64_t len = pick(0, size + 100);
+            ASSERT_TRUE(f.SetLength(len));
+            model.resize(len, 0);
+            ASSERT_EQ(f.Position(), pos);
+        } else {
+            if (pick(0, 1) == 0) {
+                ASSERT_TRUE(f.Flush());
+            } else {
+                ASSERT_EQ(f.Seek(0, File::Origin::kEnd), size);
+                pos = size;
+            }
+        }
+        ASSERT_EQ(f.Length(), static_cast<int64_t>(model.size())) << "step " << step;
+    }
+    ASSERT_TRUE(f.Close());
+    File g;
+    ASSERT_TRUE(g.Open(path_));
+    std::vector<uint8_t> disk(model.size() + 1);
+    ASSERT_EQ(g.Read(disk.data(), static_cast<int32_t>(disk.size())),
+              static_cast<int32_t>(model.size()));
+    disk.pop_back();
+    EXPECT_EQ(disk, model);
+}
+
+TEST_F(FileTest, ReadOnlyRefusesWrites) {
+    {
+        File f;
+        ASSERT_TRUE(f.Create(path_));
+        ASSERT_EQ(f.Write("abc", 3), 3);
+    }
+    File f;
+    ASSERT_TRUE(f.OpenReadOnly(path_));
+    EXPECT_EQ(f.Write("x", 1), 0);
+    EXPECT_FALSE(f.SetLength(0));
+    char buf[4] = {};
+    EXPECT_EQ(f.Read(buf, 4), 3);
+    EXPECT_STREQ(buf, "abc");
+}
+
+TEST_F(FileTest, CreateNewRefusesExistingFilesAndLinks) {
+    File f;
+    ASSERT_TRUE(f.CreateNew(path_));
+    f.Close();
+    EXPECT_FALSE(f.CreateNew(path_));
+    std::string link = dir_ + "/link";
+    std::string target = dir_ + "/target";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(f.Create(link));
+    EXPECT_FALSE(f.CreateNew(link));
+    EXPECT_FALSE(File::Exists(target));
+    std::remove(link.c_str());
+}
+
+TEST_F(FileTest, RenameReplacesAndBackslashesSeparate) {
+    File f;
+    ASSERT_TRUE(f.Create(dir_ + "\\a.dat"));
+    ASSERT_EQ(f.Write("new", 3), 3);
+    f.Close();
+    ASSERT_TRUE(f.Create(path_));
+    f.Close();
+    EXPECT_TRUE(File::Exists(dir_ + "/a.dat"));
+    EXPECT_TRUE(File::Rename(dir_ + "\\a.dat", path_));
+    EXPECT_FALSE(File::Exists(dir_ + "/a.dat"));
+    ASSERT_TRUE(f.Open(path_));
+    EXPECT_EQ(f.Length(), 3);
+}
+
+TEST(DevicePathTest, RootAndSeparators) {
+    setenv("SOLDAON_DEVICE_ROOT", "/dev-root", 1);
+    EXPECT_EQ(DevicePathToHost("\\Velmot.ttf"), "/dev-root/Velmot.ttf");
+    EXPECT_EQ(DevicePathToHost("/home/u/dic\\HanjaDic.dat"), "/home/u/dic/HanjaDic.dat");
+    EXPECT_EQ(DevicePathToHost("/home/u/dic\\\\WordDic.dat"), "/home/u/dic//WordDic.dat");
+    EXPECT_EQ(DevicePathToHost("tmp.idx"), "tmp.idx");
+    unsetenv("SOLDAON_DEVICE_ROOT");
+}
+
+}  // namespace
+}  // namespace soldaon
