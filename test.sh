@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test: the normal build, then the engine tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# (engine, stores and tools) under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -11,7 +11,7 @@ cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLDAON_SANITIZE=ON \
-  -DSOLDAON_ENGINE_ONLY=ON
+  -DSOLDAON_WIDGETS=OFF
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
