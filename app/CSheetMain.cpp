@@ -1,7 +1,9 @@
 #include "app/CSheetMain.h"
 
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "about/CPageAbout.h"
@@ -23,35 +25,59 @@ CSheetMain::CSheetMain(QWidget* parent)
       sound_(new CPageSound),
       word_(new CPageWord),
       register_(new CPageRegister),
-      tabs_(new QTabWidget(this)) {
+      stack_(new QStackedWidget(this)),
+      tabs_(new QTabBar(this)) {
     setWindowTitle(QStringLiteral("솔다온 2.0"));
     setWindowIcon(ui::LoadIconResource(res::kAppIcon));
     setFont(sound_->font());
 
-    // Compact tabs: all six captions fit the page's width.
-    tabs_->setTabPosition(QTabWidget::South);
+    // Tabs below the page, as on the handheld, compact enough for all six captions to fit
+    // the page's width without scroll arrows; the chosen tab is white like its page.
+    tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setUsesScrollButtons(false);
     tabs_->setElideMode(Qt::ElideNone);
-    tabs_->setDocumentMode(true);
-    tabs_->tabBar()->setExpanding(false);
-    tabs_->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; margin: 0px; }"));
+    tabs_->setExpanding(false);
+    tabs_->setDrawBase(false);
+    tabs_->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 2px 3px 3px 3px; margin: 0px; border: 1px solid #808080;"
+        " border-top: none; background: #d8d8d8; }"
+        "QTabBar::tab:selected { background: white; }"
+        "QTabBar::tab:!selected { margin-top: 0px; }"));
 
     for (SheetPage* page :
          std::initializer_list<SheetPage*>{sound_, busu_, chong_, word_, register_, about_}) {
         page->setFixedSize(page->sizeHint());
-        tabs_->addTab(page, page->Caption());
+        stack_->addWidget(page);
+        tabs_->addTab(page->Caption());
     }
+    stack_->setFixedSize(sound_->sizeHint());
     tabs_->setCurrentIndex(0);
-    connect(tabs_, &QTabWidget::currentChanged, this, &CSheetMain::OnTabChanged);
+    stack_->setCurrentIndex(0);
+    connect(tabs_, &QTabBar::currentChanged, this, &CSheetMain::OnTabChanged);
+
+    // The keyboard moves between the tabs as in any property sheet.
+    auto step = [this](int by) {
+        tabs_->setCurrentIndex((tabs_->currentIndex() + by + tabs_->count()) % tabs_->count());
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [step] { step(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this),
+            &QShortcut::activated, this, [step] { step(-1); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(stack_);
     layout->addWidget(tabs_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 SheetPage* CSheetMain::Page(int index) const {
-    return qobject_cast<SheetPage*>(tabs_->widget(index));
+    return qobject_cast<SheetPage*>(stack_->widget(index));
+}
+
+SheetPage* CSheetMain::CurrentPage() const {
+    return Page(stack_->currentIndex());
 }
 
 void CSheetMain::showEvent(QShowEvent* event) {
@@ -65,7 +91,10 @@ void CSheetMain::OnTabChanged(int index) {
         previous->LoseActive();
     }
     activeTab_ = index;
-    if (SheetPage* page = Page(index)) page->Create();
+    if (SheetPage* page = Page(index)) {
+        page->Create();
+        stack_->setCurrentWidget(page);
+    }
 }
 
 }  // namespace soldaon

@@ -2,7 +2,8 @@
 
 #include <QDialog>
 
-class QTabWidget;
+class QStackedWidget;
+class QTabBar;
 
 // The main sheet "솔다온 2.0": a modal dialog without parent whose tab bar holds the six
 // pages in the order "독음", "부수", "총획", "단어", "단어등록", "About...", opening on
@@ -29,10 +30,11 @@ class CSheetMain : public QDialog {
   public:
     explicit CSheetMain(QWidget* parent = nullptr);
 
-    QTabWidget* Tabs() const { return tabs_; }
+    QTabBar* Tabs() const { return tabs_; }
     int PageCount() const { return 6; }
     // The page of tab index (0 to 5), or null.
     SheetPage* Page(int index) const;
+    SheetPage* CurrentPage() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -48,7 +50,8 @@ class CSheetMain : public QDialog {
     CPageWord* word_;
     CPageRegister* register_;
 
-    QTabWidget* tabs_;
+    QStackedWidget* stack_;
+    QTabBar* tabs_;
     int activeTab_ = -1;
 };
 

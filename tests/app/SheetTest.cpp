@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -24,13 +24,14 @@ TEST(Sheet, SixTabsInOrderOpeningOnTheReadingPage) {
     CSheetMain sheet;
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("솔다온 2.0"));
     EXPECT_EQ(sheet.parentWidget(), nullptr);
-    QTabWidget* tabs = sheet.Tabs();
+    QTabBar* tabs = sheet.Tabs();
     ASSERT_EQ(tabs->count(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(tabs->tabText(i), kCaptions[i]) << i;
         EXPECT_EQ(sheet.Page(i)->Caption(), kCaptions[i]) << i;
     }
     EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(sheet.CurrentPage(), sheet.Page(0));
     EXPECT_STREQ(sheet.Page(0)->metaObject()->className(), "soldaon::CPageSound");
     EXPECT_STREQ(sheet.Page(5)->metaObject()->className(), "soldaon::CPageAbout");
 }
@@ -45,9 +46,10 @@ TEST(Sheet, PagesAreCreatedWhenFirstShownAndToldWhenTheyLoseTheTab) {
 
     QSignalSpy readingLeft(sheet.Page(0), &SheetPage::deactivated);
     QSignalSpy aboutLeft(sheet.Page(5), &SheetPage::deactivated);
-    QTabBar* bar = sheet.Tabs()->tabBar();
+    QTabBar* bar = sheet.Tabs();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
     EXPECT_EQ(sheet.Tabs()->currentIndex(), 5);
+    EXPECT_EQ(sheet.CurrentPage(), sheet.Page(5));
     EXPECT_TRUE(sheet.Page(5)->IsCreated());
     EXPECT_EQ(readingLeft.count(), 1);
     EXPECT_FALSE(sheet.Page(2)->IsCreated());
@@ -61,7 +63,7 @@ TEST(Sheet, PagesAreCreatedWhenFirstShownAndToldWhenTheyLoseTheTab) {
 TEST(Sheet, AllSixCaptionsShowWithoutScrollArrows) {
     CSheetMain sheet;
     sheet.show();
-    QTabBar* bar = sheet.Tabs()->tabBar();
+    QTabBar* bar = sheet.Tabs();
     EXPECT_LE(bar->sizeHint().width(), 243);
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << i;
@@ -70,6 +72,7 @@ TEST(Sheet, AllSixCaptionsShowWithoutScrollArrows) {
     }
     for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
     EXPECT_EQ(sheet.Page(0)->size(), QSize(243, 255));
+    EXPECT_EQ(sheet.width(), 243);  // the sheet is as wide as its pages
 }
 
 TEST(Sheet, ClosingTheSheetEndsTheProgramsRun) {
