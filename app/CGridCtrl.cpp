@@ -265,7 +265,6 @@ QRect CGridCtrl::CellRect(int row, int column) const {
 }
 
 std::optional<std::pair<int, int>> CGridCtrl::CellAt(const QPoint& point) const {
-    if (!viewport()->rect().contains(point)) return std::nullopt;
     const int fixedHeight = FixedHeight();
     for (int r = 0; r < RowCount(); ++r) {
         // A scrolled row hidden under the fixed rows cannot be hit.

@@ -86,6 +86,15 @@ TEST_F(HanjaGridFixture, FillGivesAtLeastSevenRowsAndSelectsTheFirstResult) {
     }
 }
 
+TEST_F(HanjaGridFixture, FillSelectsTheFirstRowOfAGridNotShownYet) {
+    CGridCtrl hidden;
+    hidden.resize(233, 126);
+    LayoutHanjaGrid(hidden, 1);
+    SetResults(2);
+    FillHanjaGrid(hidden);
+    EXPECT_EQ(hidden.FirstSelectedRow(), 1);
+}
+
 TEST_F(HanjaGridFixture, FillWithNoResultSelectsNothing) {
     FillHanjaGrid(grid);
     EXPECT_EQ(grid.RowCount(), 7);
