@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,9 @@ Bytes Text(std::u16string_view text) {
     return b;
 }
 
-void PrintTo(const ByteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ByteCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ComparatorTable : public ::testing::TestWithParam<ByteCase> {};
 
@@ -137,6 +140,40 @@ TEST(CompareWideText, NeverReadsPastAFullKey) {
     EXPECT_EQ(CompareWideText(a.data(), b.data()), -1);
     EXPECT_EQ(CompareWideText(b.data(), a.data()), 1);
     EXPECT_EQ(CompareWideText(a.data(), a.data()), 0);
+    CompareKeyLength = 0;
+}
+
+// CompareWideText against the plain definition: decode both texts whole, compare the UTF-16
+// strings. Random byte strings mix ASCII, Hangul, hanja, invalid and lone lead bytes, and
+// often share a start, with and without a key-length bound.
+TEST(CompareWideText, AgreesWithDecodingBothTextsWhole) {
+    std::mt19937 rng(2024);
+    const std::vector<uint8_t> pool = {0x00, 0x41, 0x7A, 0x80, 0xFF, 0xB0, 0xA1, 0xB3,
+                                       0xAA, 0xCA, 0xC9, 0xFE, 0x81, 0x41, 0x5A, 0xA2};
+    auto randomText = [&](size_t n) {
+        std::vector<uint8_t> t(n);
+        for (auto& b : t) b = pool[rng() % pool.size()];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const size_t k = 1 + rng() % 8;
+        std::vector<uint8_t> a = randomText(k);
+        std::vector<uint8_t> b = a;
+        for (size_t j = rng() % (k + 1); j < k; ++j) b[j] = pool[rng() % pool.size()];
+        for (int16_t bound : {int16_t{0}, static_cast<int16_t>(k)}) {
+            std::vector<uint8_t> ta = a, tb = b;
+            if (bound == 0) {  // unbounded texts need their zero byte
+                ta.push_back(0);
+                tb.push_back(0);
+            }
+            std::u16string da = cp949::Decode(ta.data(), ta.size());
+            std::u16string db = cp949::Decode(tb.data(), tb.size());
+            int want = da < db ? -1 : (da == db ? 0 : 1);
+            CompareKeyLength = bound;
+            ASSERT_EQ(CompareWideText(ta.data(), tb.data()), want) << "case " << i;
+            ASSERT_EQ(CompareWideText(tb.data(), ta.data()), -want) << "case " << i;
+        }
+    }
     CompareKeyLength = 0;
 }
 

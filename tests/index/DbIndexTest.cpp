@@ -272,21 +272,27 @@ TEST_F(DbIndexTest, EmptyOneEntryAndUniformIndexes) {
 }
 
 TEST_F(DbIndexTest, RunsOfEveryLengthAndPlaceAreFoundWhole) {
-    // Keys a, b, c, ... with one key repeated r times at place s.
+    // s keys before, r keys m, the rest after: every place and length in short indexes,
+    // and runs around powers of two in a long one.
+    auto check = [&](int n, int s, int r) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < s; ++i) keys.push_back("a" + std::to_string(10000 + i));
+        for (int i = 0; i < r; ++i) keys.push_back("m");
+        for (int i = s + r; i < n; ++i) keys.push_back("n" + std::to_string(10000 + i));
+        auto index = OpenWith(keys, 7);
+        int32_t first = 99, last = 99;
+        index->FindRange(reinterpret_cast<const uint8_t*>("m"), 1, first, last);
+        EXPECT_EQ(first, s) << n << " " << s << " " << r;
+        EXPECT_EQ(last, s + r - 1) << n << " " << s << " " << r;
+    };
     for (int n : {1, 2, 5, 17}) {
         for (int s = 0; s < n; ++s) {
-            for (int r = 1; s + r <= n; ++r) {
-                std::vector<std::string> keys;
-                for (int i = 0; i < s; ++i) keys.push_back(std::string("a") + char('a' + i));
-                for (int i = 0; i < r; ++i) keys.push_back("m");
-                for (int i = s + r; i < n; ++i) keys.push_back(std::string("n") + char('a' + i));
-                auto index = OpenWith(keys, 3);
-                int32_t first = 99, last = 99;
-                index->FindRange(reinterpret_cast<const uint8_t*>("m"), 1, first, last);
-                ASSERT_EQ(first, s) << n << " " << s << " " << r;
-                ASSERT_EQ(last, s + r - 1) << n << " " << s << " " << r;
-            }
+            for (int r = 1; s + r <= n; ++r) check(n, s, r);
         }
+    }
+    for (int r : {1, 2, 3, 4, 7, 8, 9, 63, 64, 65, 500, 1000}) {
+        for (int s : {0, 1, 333}) check(1000 + s + r, s, r);
+        check(r, 0, r);
     }
 }
 
