@@ -125,23 +125,30 @@ TEST_F(SortTest, SmallIndexSortsInMemoryAndKeepsTrailingBytes) {
     EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
 }
 
-TEST_F(SortTest, SortsEqualKeysTogether) {
-    // Many equal keys: the result must equal the reference key for key, with the same
-    // entries overall.
-    std::vector<std::string> keys;
-    std::mt19937 rng(7);
-    for (int i = 0; i < 3000; ++i) keys.push_back(Cp(std::u16string(1, u"가나다라"[rng() % 4])));
-    Bytes file = WordIndexFile(keys);
-    WriteFile(PathOf("t.idx"), file);
-    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
-    std::vector<WordEntry> got = Split(ReadFile(PathOf("t.idx")));
-    std::vector<WordEntry> want = Reference(file);
+// With equal keys the order among equals is free: the result must equal the reference key for
+// key and hold the same entries overall.
+void ExpectSortedLike(const Bytes& sortedFile, const Bytes& original) {
+    std::vector<WordEntry> got = Split(sortedFile);
+    std::vector<WordEntry> want = Reference(original);
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
         ASSERT_TRUE(std::equal(got[i].begin(), got[i].begin() + kWordKey, want[i].begin())) << i;
     }
     std::multiset<WordEntry> a(got.begin(), got.end()), b(want.begin(), want.end());
     EXPECT_TRUE(a == b);
+}
+
+TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
+    std::mt19937 rng(7);
+    std::vector<std::string> few = RandomWords(40, 8);
+    for (size_t count : {size_t{3000}, size_t{2 * 53893 + 500}}) {
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < count; ++i) keys.push_back(few[rng() % few.size()]);
+        Bytes file = WordIndexFile(keys);
+        WriteFile(PathOf("t.idx"), file);
+        EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
+        ExpectSortedLike(ReadFile(PathOf("t.idx")), file);
+    }
 }
 
 // 53,893 entries of 19 bytes fill the run length exactly: the sort goes through the work
