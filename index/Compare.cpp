@@ -136,22 +136,41 @@ std::array<uint8_t, 256> FoldTable = MakeFoldTable();
 int CompareWideText(const void* first, const void* second) {
     const auto* a = static_cast<const uint8_t*>(first);
     const auto* b = static_cast<const uint8_t*>(second);
-    const uint8_t* aEnd = a + TextLength(a);
-    const uint8_t* bEnd = b + TextLength(b);
-    while (a < aEnd && b < bEnd) {
+    // Each text ends at its zero byte or at its bound, whichever comes first. Within an index
+    // the bound is the key length, so neither text is measured before it is walked.
+    const uint8_t* aEnd;
+    const uint8_t* bEnd;
+    if (CompareKeyLength > 0) {
+        aEnd = a + CompareKeyLength;
+        bEnd = b + CompareKeyLength;
+    } else {
+        aEnd = a + TextLength(a);
+        bEnd = b + TextLength(b);
+    }
+    while (true) {
+        bool aDone = a == aEnd || *a == 0;
+        bool bDone = b == bEnd || *b == 0;
+        if (aDone || bDone) return aDone == bDone ? 0 : (aDone ? -1 : 1);
         // Equal ASCII bytes decode to equal code units; skip the table for them.
         if (*a == *b && *a < 0x80) {
             ++a;
             ++b;
             continue;
         }
+        // The same two bytes on both sides decode alike and advance both texts alike: one
+        // decoding serves both.
+        if (a + 1 < aEnd && b + 1 < bEnd && a[0] == b[0] && a[1] == b[1]) {
+            const uint8_t* before = a;
+            cp949::DecodeNext(a, aEnd);
+            b += a - before;
+            continue;
+        }
+        // A lead byte whose trail is the zero byte decodes alone (the pair is no code), so
+        // the walk stops at the zero byte next time round.
         char16_t ca = cp949::DecodeNext(a, aEnd);
         char16_t cb = cp949::DecodeNext(b, bEnd);
         if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (a < aEnd) return 1;
-    if (b < bEnd) return -1;
-    return 0;
 }
 
 int CompareKeyBytes(const void* first, const void* second) {

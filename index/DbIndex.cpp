@@ -201,13 +201,20 @@ void DbIndex::FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& firs
     }
 
     if (forward) {
+        // The run's end is bracketed by probes at growing steps from its start, so that a
+        // short run (the usual case) costs reads next to p rather than a search over the
+        // whole rest of the index; a binary search then closes in within the bracket.
         first = p;
-        if (Matches(n - 1, key)) {
-            last = n - 1;
-            return;
+        int32_t a = p;  // matches
+        int32_t b = n;  // taken as not matching
+        for (int64_t step = 1; a + step < b; step *= 2) {
+            int32_t m = static_cast<int32_t>(a + step);
+            if (!Matches(m, key)) {
+                b = m;
+                break;
+            }
+            a = m;
         }
-        int32_t a = p;      // matches
-        int32_t b = n - 1;  // does not match
         while (a < b - 1) {
             int32_t m = a + (b - a) / 2;
             if (Matches(m, key)) {
