@@ -12,15 +12,20 @@ namespace soldaon {
 
 using Comparator = int (*)(const void* first, const void* second);
 
-// Key length used by CompareKeyBytes; Find and SortEntries set it to their index's K.
+// Key length used by CompareKeyBytes, and the bound of the two text comparators; Find,
+// FindRange and SortEntries set it to their index's K before they compare, so that a key that
+// fills all K bytes without a zero byte is never read past.
 extern int16_t CompareKeyLength;
 
 // Both texts (each up to its zero byte, and never past CompareKeyLength bytes when that is
 // positive) decoded from code page 949 to UTF-16 and compared code unit by code unit.
 // Returns -1, 0 or 1. Bytes that are not valid code page 949 decode to U+FFFD each.
 int CompareWideText(const void* first, const void* second);
+// CompareKeyLength bytes as unsigned bytes (0 when it is not positive): -1, 0 or 1.
 int CompareKeyBytes(const void* first, const void* second);
+// Both texts byte by byte as unsigned bytes, bounded like CompareWideText: -1, 0 or 1.
 int CompareText(const void* first, const void* second);
+// Number comparators: little-endian values at any alignment, -1, 0 or 1.
 int CompareInt32(const void* first, const void* second);
 int CompareUInt32(const void* first, const void* second);
 int CompareInt16(const void* first, const void* second);
@@ -58,17 +63,24 @@ Date LoadDate(const uint8_t* p);
 void StoreTime(uint8_t* p, const Time& t);
 Time LoadTime(const uint8_t* p);
 
+// Each part is read from its own characters (year 0-3, month 4-5, day 6-7; hour, minute,
+// second two each) as a decimal number; nothing past the text's zero byte or end is read.
 void ParseDate(Date& date, const char* text);
 void ParseDate(Date& date, const std::u16string& text);
 void ParseTime(Time& time, const char* text);
 void ParseTime(Time& time, const std::u16string& text);
 int IsLeapYear(const Date& date);
+// Moves the date by days (backwards when negative). A date whose year, month or day is 0, or
+// whose month lies outside 1 to 12, is left unchanged; a day past its month's length carries
+// into the following months.
 void AddDays(Date& date, int32_t days);
 void GetToday(Date& date);
 void GetNow(Time& time);
 
 // Process-wide fold table of key type 1.
 extern std::array<uint8_t, 256> FoldTable;
+// Replaces the start of FoldTable with up to 256 bytes of the file: 1, or 0 (table unchanged)
+// when the file cannot be opened.
 int LoadFoldTable(const std::string& devicePath);
 
 }  // namespace soldaon

@@ -22,8 +22,23 @@ using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
 // key function.
 //
 // After every operation entryCount equals the number of whole entries in the file.
+//
+// Results and codes (the engine's last error is set where a code is named):
+// - opening that fails leaves the index closed: -6 when the file can be neither opened nor
+//   created, -1 when the entry buffer cannot be allocated, -6 for a key length below 1;
+// - ReadEntry: the record address, or -3 when the index is not open or n lies outside
+//   0 to entryCount - 1 (the last error is left alone);
+// - Find: entry number, entryCount (position mode), or -1;
+// - FindRange: first and last, or -1 and -1; a key text of K bytes or more matches nothing,
+//   since no entry can hold it;
+// - RemoveEntry: 0; -1 (no work buffer); -3 when no entry holds the address (also on an
+//   empty or closed index), with nothing moved;
+// - SortEntries: 0; -1 (no memory); -2 (the work file cannot be created); -3 when the index
+//   is not open.
+// Work buffers never exceed kWorkBytes. Nothing throws; allocations that fail give the codes
+// above.
 class DbIndex {
-public:
+  public:
     static constexpr int32_t kWorkBytes = 1024000;  // the work-buffer budget of maintenance
     static constexpr const char* kWorkFileName = "tmp.idx";
 
@@ -33,8 +48,8 @@ public:
     DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
             const uint8_t* keyLocation, Comparator comparator);
     // Open, key-function form.
-    DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
-            KeyFunction keyFunction, Comparator comparator);
+    DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength, KeyFunction keyFunction,
+            Comparator comparator);
     // Open, copy form: same key definition and temporary bit as model, its own file.
     DbIndex(const std::string& fileName, const DbIndex& model);
     ~DbIndex();
@@ -55,6 +70,8 @@ public:
     void RewriteEntry();
 
     // What the table reads and sets directly.
+    // The open bit. Operations also need the file itself open: an index whose file the table
+    // has closed behaves as a closed index until Reopen.
     bool IsOpen() const { return (flags_ & kOpenBit) != 0; }
     bool IsTemporary() const { return (flags_ & kTemporaryBit) != 0; }
     void SetTemporary(bool on);
@@ -73,8 +90,14 @@ public:
     const uint8_t* EntryBuffer() const { return entryBuffer_.get(); }
     Comparator comparator() const { return comparator_; }
 
-private:
-    void OpenFile();  // opening steps 3 to 6
+  private:
+    void Init(int8_t keyType, int16_t keyLength, Comparator comparator);
+    void OpenFile();  // allocates the entry buffer and opens or creates the file
+    bool Usable() const { return IsOpen() && entryBuffer_ != nullptr && file_.IsOpen(); }
+    const uint8_t* KeySource();
+    void FoldKey(int32_t count);
+    // The matching test of FindRange: entry n's key text equals the work key's text.
+    bool Matches(int32_t n, const uint8_t* workKey);
 
     int8_t keyType_ = 0;
     int32_t entryCount_ = 0;
@@ -88,6 +111,7 @@ private:
     uint8_t flags_ = 0;
     Comparator comparator_ = nullptr;
     KeyFunction keyFunction_ = nullptr;
+    bool closed_ = false;  // Close has run; a second Close does nothing
 };
 
 }  // namespace soldaon

@@ -1,0 +1,244 @@
+#include "index/DbIndex.h"
+
+#include <cstring>
+#include <new>
+
+#include "index/EngineError.h"
+#include "index/WorkBuffer.h"
+#include "platform/ByteOrder.h"
+
+namespace soldaon {
+
+DbIndex::DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
+                 const uint8_t* keyLocation, Comparator comparator)
+    : fileName_(fileName), keyLocation_(keyLocation) {
+    Init(keyType, keyLength, comparator);
+    OpenFile();
+}
+
+DbIndex::DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
+                 KeyFunction keyFunction, Comparator comparator)
+    : fileName_(fileName), keyFunction_(keyFunction) {
+    Init(keyType, keyLength, comparator);
+    OpenFile();
+}
+
+DbIndex::DbIndex(const std::string& fileName, const DbIndex& model)
+    : keyType_(model.keyType_),
+      keyLength_(model.keyLength_),
+      entrySize_(model.entrySize_),
+      fileName_(fileName),
+      keyLocation_(model.keyLocation_),
+      flags_(static_cast<uint8_t>(model.flags_ & kTemporaryBit)),
+      comparator_(model.comparator_),
+      keyFunction_(model.keyFunction_) {
+    OpenFile();
+}
+
+DbIndex::~DbIndex() {
+    Close();
+}
+
+void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator comparator) {
+    keyType_ = keyType;
+    keyLength_ = keyLength;
+    entrySize_ = static_cast<int16_t>(keyLength + 4);
+    comparator_ = comparator != nullptr ? comparator : CompareKeyBytes;
+    flags_ = 0;
+    entryCount_ = 0;
+    position_ = 0;
+}
+
+void DbIndex::OpenFile() {
+    // A key of no bytes (or a length whose entry size does not fit) cannot be compared or
+    // stored; such an index stays closed, as one whose file cannot be made.
+    if (keyLength_ < 1 || keyLength_ > INT16_MAX - 4) {
+        SetLastError(kCannotCreateIndex);
+        return;
+    }
+    entryBuffer_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(entrySize_)]());
+    if (entryBuffer_ == nullptr) {
+        SetLastError(kNoMemory);
+        return;
+    }
+    // A missing file is made new; an existing one that cannot be opened is never replaced.
+    if (!file_.Open(fileName_) && !file_.CreateNew(fileName_)) {
+        SetLastError(kCannotCreateIndex);
+        return;
+    }
+    flags_ |= kOpenBit;
+    entryCount_ = static_cast<int32_t>(file_.Length() / entrySize_);
+}
+
+void DbIndex::Close() {
+    if (closed_) return;
+    closed_ = true;
+    if (IsOpen()) {
+        file_.Flush();
+        file_.Close();
+        flags_ &= static_cast<uint8_t>(~kOpenBit);
+    }
+    entryBuffer_.reset();
+    if (IsTemporary()) File::Remove(fileName_);
+}
+
+void DbIndex::SetTemporary(bool on) {
+    if (on) {
+        flags_ |= kTemporaryBit;
+    } else {
+        flags_ &= static_cast<uint8_t>(~kTemporaryBit);
+    }
+}
+
+bool DbIndex::Reopen(bool create) {
+    bool ok = entryBuffer_ != nullptr && !closed_ &&
+              (create ? file_.Create(fileName_) : file_.Open(fileName_));
+    if (ok) {
+        flags_ |= kOpenBit;
+    } else {
+        flags_ &= static_cast<uint8_t>(~kOpenBit);
+    }
+    return ok;
+}
+
+const uint8_t* DbIndex::KeySource() {
+    if (keyLocation_ != nullptr) return keyLocation_;
+    if (keyFunction_ != nullptr) return keyFunction_(entryBuffer_.get());
+    return nullptr;
+}
+
+void DbIndex::FoldKey(int32_t count) {
+    uint8_t* key = entryBuffer_.get();
+    for (int32_t i = 0; i < count; ++i) key[i] = FoldTable[key[i]];
+}
+
+void DbIndex::BuildEntry(int32_t address) {
+    if (entryBuffer_ == nullptr) return;
+    uint8_t* entry = entryBuffer_.get();
+    std::memset(entry, 0, static_cast<size_t>(entrySize_));
+    const uint8_t* key = KeySource();
+    // The key function may hand back the entry buffer itself.
+    if (key != nullptr) std::memmove(entry, key, static_cast<size_t>(keyLength_));
+    StoreI32(entry + keyLength_, address);
+    if (keyType_ == 1) FoldKey(keyLength_);
+}
+
+int32_t DbIndex::ReadEntry(int32_t n) {
+    if (!Usable() || n < 0 || n >= entryCount_) return kBadAddress;
+    file_.Seek(static_cast<int64_t>(n) * entrySize_, File::Origin::kBegin);
+    file_.Read(entryBuffer_.get(), entrySize_);
+    position_ = n;
+    return LoadI32(entryBuffer_.get() + keyLength_);
+}
+
+int32_t DbIndex::Find(const uint8_t* searchKey, int exact) {
+    if (entryCount_ <= 0 || !Usable() || searchKey == nullptr) return -1;
+    CompareKeyLength = keyLength_;
+    const int32_t n = entryCount_;
+    auto c = [&](int32_t i) {
+        ReadEntry(i);
+        return static_cast<int16_t>(comparator_(searchKey, entryBuffer_.get()));
+    };
+    int16_t first = c(0);
+    if (first == 0) return 0;
+    if (first < 0) return exact ? -1 : 0;
+    if (c(n - 1) > 0) return exact ? -1 : n;
+    // Entry lo compares less than the key and entry hi does not.
+    int32_t lo = 0;
+    int32_t hi = n - 1;
+    int32_t mid = n / 2;
+    while (lo < hi - 1) {
+        if (c(mid) <= 0) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+        mid = lo + (hi - lo) / 2;
+    }
+    int16_t last = c(hi);
+    if (!exact) return hi;
+    return last == 0 ? hi : -1;
+}
+
+bool DbIndex::Matches(int32_t n, const uint8_t* workKey) {
+    ReadEntry(n);
+    // CompareText reads neither text past the K key bytes (Find set CompareKeyLength).
+    CompareKeyLength = keyLength_;
+    return CompareText(entryBuffer_.get(), workKey) == 0;
+}
+
+void DbIndex::FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last) {
+    first = -1;
+    last = -1;
+    if (keyText == nullptr || byteCount < 0) byteCount = 0;
+    // A text of K bytes or more has no zero byte within the K key bytes, so no entry of the
+    // index can hold it.
+    if (byteCount >= keyLength_) return;
+    WorkBuffer work(static_cast<size_t>(entrySize_));
+    if (!work.ok()) {
+        SetLastError(kNoMemory);
+        return;
+    }
+    uint8_t* key = work.data();
+    std::memset(key, 0, work.size());
+    if (byteCount > 0) std::memcpy(key, keyText, static_cast<size_t>(byteCount));
+
+    const int32_t p = Find(key, 0);
+    if (p == -1) return;
+    const int32_t n = entryCount_;
+
+    bool forward = false;
+    int32_t h = -1;
+    if (p == n) {
+        if (!Matches(n - 1, key)) return;
+        h = n - 1;
+    } else if (Matches(p, key)) {
+        forward = true;
+    } else if (p >= 1 && Matches(p - 1, key)) {
+        h = p - 1;
+    } else {
+        return;
+    }
+
+    if (forward) {
+        // The run's end is bracketed by probes at growing steps from its start, so that a
+        // short run (the usual case) costs reads next to p rather than a search over the
+        // whole rest of the index; a binary search then closes in within the bracket.
+        first = p;
+        int32_t a = p;  // matches
+        int32_t b = n;  // taken as not matching
+        for (int64_t step = 1; a + step < b; step *= 2) {
+            int32_t m = static_cast<int32_t>(a + step);
+            if (!Matches(m, key)) {
+                b = m;
+                break;
+            }
+            a = m;
+        }
+        while (a < b - 1) {
+            int32_t m = a + (b - a) / 2;
+            if (Matches(m, key)) {
+                a = m;
+            } else {
+                b = m;
+            }
+        }
+        last = a;
+        return;
+    }
+
+    last = h;
+    int32_t a = 0;  // taken as not matching
+    int32_t b = h;  // matches
+    while (a < b - 1) {
+        int32_t m = a + (b - a) / 2;
+        if (Matches(m, key)) {
+            b = m;
+        } else {
+            a = m;
+        }
+    }
+    first = (a != b && Matches(a, key)) ? a : b;
+}
+
+}  // namespace soldaon

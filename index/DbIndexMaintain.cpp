@@ -1,0 +1,110 @@
+// Index maintenance: appending, sorted insertion, removal and rewriting of one entry.
+#include <algorithm>
+#include <cstring>
+
+#include "index/DbIndex.h"
+#include "index/EngineError.h"
+#include "index/WorkBuffer.h"
+#include "platform/ByteOrder.h"
+
+namespace soldaon {
+
+void DbIndex::AppendEntry(int32_t address) {
+    if (!Usable()) return;
+    BuildEntry(address);
+    // Bytes after the last whole entry (a cut-off write) are overwritten, so that the new
+    // entry lands on an entry boundary.
+    int64_t at = file_.Length() / entrySize_ * entrySize_;
+    file_.Seek(at, File::Origin::kBegin);
+    file_.Write(entryBuffer_.get(), entrySize_);
+    file_.Flush();
+    ++entryCount_;
+}
+
+void DbIndex::InsertEntry(int32_t address) {
+    if (!Usable()) return;
+    BuildEntry(address);
+    const size_t e = static_cast<size_t>(entrySize_);
+    WorkBuffer work(e);
+    if (!work.ok()) return;
+    std::memcpy(work.data(), entryBuffer_.get(), e);
+
+    int32_t p = Find(work.data(), 0);
+    if (p == -1) p = 0;
+    position_ = p;
+    std::memcpy(entryBuffer_.get(), work.data(), e);
+
+    const int64_t start = static_cast<int64_t>(p) * entrySize_;
+    const int64_t tail = file_.Length() - start;
+    if (tail <= 0) {
+        file_.Seek(0, File::Origin::kEnd);
+        file_.Write(entryBuffer_.get(), entrySize_);
+    } else {
+        WorkBuffer move(static_cast<size_t>(std::min<int64_t>(tail, kWorkBytes)));
+        if (!move.ok()) return;
+        const int64_t chunk = static_cast<int64_t>(move.size());
+        // From the end backwards, so that no pass reads bytes an earlier pass overwrote.
+        for (int64_t remaining = tail; remaining > 0;) {
+            int64_t n = std::min(remaining, chunk);
+            int64_t from = start + remaining - n;
+            file_.Seek(from, File::Origin::kBegin);
+            int32_t got = file_.Read(move.data(), static_cast<int32_t>(n));
+            file_.Seek(from + entrySize_, File::Origin::kBegin);
+            file_.Write(move.data(), got);
+            remaining -= n;
+        }
+        file_.Seek(start, File::Origin::kBegin);
+        file_.Write(entryBuffer_.get(), entrySize_);
+    }
+    file_.Flush();
+    ++entryCount_;
+}
+
+int16_t DbIndex::RemoveEntry(int32_t address) {
+    int32_t i = 0;
+    while (i < entryCount_ && ReadEntry(i) != address) ++i;
+    if (!Usable() || i >= entryCount_) {
+        // No entry holds the address: nothing is moved.
+        SetLastError(kBadAddress);
+        return kBadAddress;
+    }
+    const int64_t e = entrySize_;
+    const int32_t rest = entryCount_ - i - 1;
+    if (rest > 0) {
+        // One pass when the entries after i fit the work budget, otherwise passes of as many
+        // entries as the budget holds.
+        const int64_t restBytes = static_cast<int64_t>(rest) * e;
+        const int64_t perPass = restBytes <= kWorkBytes ? rest : kWorkBytes / e;
+        WorkBuffer buffer(static_cast<size_t>(perPass * e));
+        if (!buffer.ok()) {
+            SetLastError(kNoMemory);
+            return kNoMemory;
+        }
+        const int32_t passBytes = static_cast<int32_t>(perPass * e);
+        for (int64_t from = (static_cast<int64_t>(i) + 1) * e;; from += passBytes) {
+            file_.Seek(from, File::Origin::kBegin);
+            int32_t got = file_.Read(buffer.data(), passBytes);
+            if (got > 0) {
+                file_.Seek(from - e, File::Origin::kBegin);
+                file_.Write(buffer.data(), got);
+            }
+            if (got < passBytes) break;
+        }
+        file_.Flush();
+    }
+    --entryCount_;
+    file_.SetLength(static_cast<int64_t>(entryCount_) * e);
+    return kOk;
+}
+
+void DbIndex::RewriteEntry() {
+    if (!Usable()) return;
+    const uint8_t* key = KeySource();
+    if (key != nullptr) std::memmove(entryBuffer_.get(), key, static_cast<size_t>(keyLength_));
+    if (keyType_ == 1) FoldKey(keyLength_ - 1);
+    file_.Seek(static_cast<int64_t>(position_) * entrySize_, File::Origin::kBegin);
+    file_.Write(entryBuffer_.get(), entrySize_);
+    file_.Flush();
+}
+
+}  // namespace soldaon

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "index/Compare.h"
+
+namespace soldaon {
+
+// Sorts an array of fixed-size entries in place with an index comparator (its result taken
+// as a signed 16-bit value, as every search of an index takes it).
+//
+// Guarantees: no memory beyond the caller's scratch space (two entries wide) is used, so a
+// sort stays inside the work buffer its caller budgeted; nothing is allocated and nothing
+// throws; the sort takes O(n log n) comparisons in the worst case (introsort: quicksort
+// with median-of-three pivots, heapsort past the depth limit, insertion sort for short
+// ranges). The order of equal entries is not kept.
+class EntrySorter {
+  public:
+    // scratch must hold 2 × width bytes and not overlap the entries.
+    EntrySorter(size_t width, Comparator comparator, uint8_t* scratch);
+
+    void Sort(uint8_t* entries, size_t count);
+
+  private:
+    uint8_t* At(size_t i) const { return base_ + i * width_; }
+    bool Less(const uint8_t* a, const uint8_t* b) const {
+        return static_cast<int16_t>(comparator_(a, b)) < 0;
+    }
+    void Swap(size_t i, size_t j);
+    void Introsort(size_t lo, size_t hi, int depth);
+    void InsertionSort(size_t lo, size_t hi);
+    void HeapSort(size_t lo, size_t hi);
+    void SiftDown(size_t lo, size_t root, size_t count);
+
+    size_t width_;
+    Comparator comparator_;
+    uint8_t* pivot_;  // scratch: the pivot's copy
+    uint8_t* temp_;   // scratch: one entry in flight
+    uint8_t* base_ = nullptr;
+};
+
+}  // namespace soldaon

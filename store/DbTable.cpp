@@ -1,0 +1,395 @@
+#include "store/DbTable.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "index/EngineError.h"
+#include "platform/ByteOrder.h"
+
+namespace soldaon {
+
+namespace {
+
+constexpr int32_t kMaxRecordSize = std::numeric_limits<int16_t>::max();
+
+int16_t Fail(int16_t code) {
+    SetLastError(code);
+    return code;
+}
+
+bool ReadInt32At(File& file, int64_t offset, int32_t& value) {
+    uint8_t bytes[4];
+    if (file.Seek(offset, File::Origin::kBegin) < 0) return false;
+    if (file.Read(bytes, 4) != 4) return false;
+    value = LoadI32(bytes);
+    return true;
+}
+
+bool WriteInt32At(File& file, int64_t offset, int32_t value) {
+    uint8_t bytes[4];
+    StoreI32(bytes, value);
+    if (file.Seek(offset, File::Origin::kBegin) < 0) return false;
+    return file.Write(bytes, 4) == 4;
+}
+
+}  // namespace
+
+DbTable::DbTable(std::string fileName, int maxFields)
+    : maxFields_(static_cast<uint8_t>(maxFields)), fileName_(std::move(fileName)) {}
+
+DbTable::~DbTable() {
+    DbTable::Close();
+}
+
+DbField* DbTable::Field(int i) const {
+    return i >= 0 && i < fieldCount_ ? fields_[static_cast<size_t>(i)].get() : nullptr;
+}
+
+DbIndex* DbTable::Index(int i) const {
+    return i >= 0 && i < indexCount_ ? indexes_[static_cast<size_t>(i)] : nullptr;
+}
+
+void DbTable::ReadHeader() {
+    file_.Flush();
+    uint8_t bytes[kHeaderSize];
+    if (file_.Seek(0, File::Origin::kBegin) < 0) return;
+    int32_t n = file_.Read(bytes, kHeaderSize);
+    if (n >= 4) freeHead_ = LoadI32(bytes);
+    if (n >= 8) recordCount_ = LoadI32(bytes + 4);
+}
+
+void DbTable::WriteHeader() {
+    uint8_t bytes[kHeaderSize];
+    StoreI32(bytes, freeHead_);
+    StoreI32(bytes + 4, recordCount_);
+    if (file_.Seek(0, File::Origin::kBegin) >= 0) file_.Write(bytes, kHeaderSize);
+    file_.Flush();
+}
+
+bool DbTable::IsSlot(int64_t address, int64_t length) const {
+    return address >= kHeaderSize && address + recordSize_ <= length &&
+           (address - kHeaderSize) % recordSize_ == 0;
+}
+
+int64_t DbTable::SlotCount(int64_t length) const {
+    return length < kHeaderSize ? 0 : (length - kHeaderSize) / recordSize_;
+}
+
+int16_t DbTable::Open() {
+    if (recordSize_ <= 0) return kCannotOpen;  // no record layout declared
+    if (!isOpen_) {
+        freeHead_ = kHeaderSize;
+        recordCount_ = 0;
+        indexCount_ = 0;
+        if (!file_.Open(fileName_)) return kCannotOpen;
+        isOpen_ = 1;
+        ReadHeader();
+    }
+    const size_t bufferSize = static_cast<size_t>(recordSize_) + DbField::kRecordSlack;
+    if (!recordBuffer_) {
+        recordBuffer_.reset(new (std::nothrow) uint8_t[bufferSize]);
+        if (!recordBuffer_) return Fail(kNoMemory);
+    }
+    std::memset(recordBuffer_.get(), 0, bufferSize);
+    for (int i = 0; i < fieldCount_; ++i)
+        fields_[static_cast<size_t>(i)]->Attach(recordBuffer_.get());
+    return CheckHeader();
+}
+
+int16_t DbTable::CheckHeader() {
+    int64_t length = file_.Length();
+    if (length < kHeaderSize) {
+        // Too short for a header: no record can be in it, so it becomes an empty table.
+        freeHead_ = kHeaderSize;
+        recordCount_ = 0;
+        WriteHeader();
+        length = file_.Length();
+    }
+    const int64_t room = length - kHeaderSize;
+    if (room < static_cast<int64_t>(recordSize_) * recordCount_) {
+        recordCount_ = static_cast<int32_t>(room / recordSize_);
+        WriteHeader();
+    }
+    if (room % recordSize_ != 0) {
+        length = room / recordSize_ * recordSize_ + kHeaderSize;
+        file_.SetLength(length);
+        if (freeHead_ > length) freeHead_ = static_cast<int32_t>(length);
+        WriteHeader();
+    }
+    if ((static_cast<int64_t>(freeHead_) - kHeaderSize) % recordSize_ != 0) {
+        recordCount_ = static_cast<int32_t>((length - kHeaderSize) / recordSize_);
+        freeHead_ = static_cast<int32_t>(length);
+        WriteHeader();
+    }
+    return RepairChain(nullptr);
+}
+
+int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
+    const int64_t length = file_.Length();
+    const int64_t slots = SlotCount(length);
+    const size_t mapBytes = static_cast<size_t>(slots / 8 + 1);
+    bool changed = false;
+    if (freeHead_ != length && !IsSlot(freeHead_, length)) {
+        freeHead_ = static_cast<int32_t>(length);  // the head names no slot: no chain to follow
+        changed = true;
+    }
+    std::unique_ptr<uint8_t[]> map;
+    if (freeMap != nullptr || freeHead_ != length) {
+        map.reset(new (std::nothrow) uint8_t[mapBytes]());
+        if (!map) return Fail(kNoMemory);
+    }
+    auto bit = [&](int64_t address) -> bool {
+        int64_t k = (address - kHeaderSize) / recordSize_;
+        return (map[static_cast<size_t>(k / 8)] >> (k % 8)) & 1;
+    };
+    int64_t freeSlots = 0;
+    if (freeHead_ != length) {
+        // Each step marks a slot not marked before, so the walk ends within `slots` steps.
+        int64_t slot = freeHead_;
+        for (;;) {
+            int64_t k = (slot - kHeaderSize) / recordSize_;
+            map[static_cast<size_t>(k / 8)] |= static_cast<uint8_t>(1u << (k % 8));
+            ++freeSlots;
+            int32_t link = 0;
+            bool readOk = ReadInt32At(file_, slot, link);
+            if (readOk && link == length) break;
+            if (!readOk || !IsSlot(link, length) || bit(link)) {
+                // The chain leaves the slots or loops: it ends at this slot.
+                WriteInt32At(file_, slot, static_cast<int32_t>(length));
+                file_.Flush();
+                break;
+            }
+            slot = link;
+        }
+    }
+    const int32_t live = static_cast<int32_t>(slots - freeSlots);
+    if (recordCount_ != live) {
+        recordCount_ = live;
+        changed = true;
+    }
+    if (changed) WriteHeader();
+    if (freeMap != nullptr) *freeMap = std::move(map);
+    return 0;
+}
+
+void DbTable::Close() {
+    if (!isOpen_) return;
+    file_.Close();
+    isOpen_ = 0;
+    for (int i = 0; i < indexCount_; ++i) {
+        DbIndex*& index = indexes_[static_cast<size_t>(i)];
+        index->Close();
+        delete index;
+        index = nullptr;
+    }
+    indexCount_ = 0;
+    for (int i = 0; i < fieldCount_; ++i) fields_[static_cast<size_t>(i)]->Attach(nullptr);
+    recordBuffer_.reset();
+}
+
+int16_t DbTable::Attach(DbIndex* index, bool compareCounts) {
+    if (index == nullptr) return Fail(kNoMemory);
+    if (!index->IsOpen()) {
+        delete index;
+        return Fail(kCannotCreateIndex);
+    }
+    const int number = indexCount_;
+    indexes_[static_cast<size_t>(indexCount_++)] = index;
+    if (compareCounts && recordCount_ != index->EntryCount()) {
+        if (recordCount_ > 0) {
+            Reindex(number, recordCount_);
+        } else {
+            index->file().SetLength(0);
+            index->SetEntryCount(0);
+        }
+    }
+    return kOk;
+}
+
+int16_t DbTable::AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                             KeyFunction keyFunction, Comparator comparator) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
+    return Attach(new (std::nothrow) DbIndex(name, keyType, keyLength, keyFunction, comparator),
+                  true);
+}
+
+int16_t DbTable::AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                             const uint8_t* keyLocation, Comparator comparator) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
+    return Attach(new (std::nothrow) DbIndex(name, keyType, keyLength, keyLocation, comparator),
+                  true);
+}
+
+int16_t DbTable::AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                 KeyFunction keyFunction, Comparator comparator) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
+    auto* index = new (std::nothrow) DbIndex(name, keyType, keyLength, keyFunction, comparator);
+    // The temporary mark is set only on an open index, so that a failed one deletes nothing.
+    if (index != nullptr && index->IsOpen()) index->SetTemporary(true);
+    return Attach(index, false);
+}
+
+int16_t DbTable::AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                 const uint8_t* keyLocation, Comparator comparator) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
+    auto* index = new (std::nothrow) DbIndex(name, keyType, keyLength, keyLocation, comparator);
+    if (index != nullptr && index->IsOpen()) index->SetTemporary(true);
+    return Attach(index, false);
+}
+
+int16_t DbTable::AttachIndexCopy(const std::string& name, const DbIndex& source) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
+    return Attach(new (std::nothrow) DbIndex(name, source), false);
+}
+
+void DbTable::DetachIndex(int i) {
+    if (i < 0 || i >= indexCount_) return;
+    DbIndex* index = indexes_[static_cast<size_t>(i)];
+    index->Close();
+    delete index;
+    for (int j = i; j + 1 < indexCount_; ++j) {
+        indexes_[static_cast<size_t>(j)] = indexes_[static_cast<size_t>(j + 1)];
+    }
+    indexes_[static_cast<size_t>(--indexCount_)] = nullptr;
+}
+
+int16_t DbTable::FindRec(int i, int32_t n) {
+    if (recordCount_ == 0) return Fail(kEmptyTable);
+    DbIndex* index = Index(i);
+    if (index == nullptr) return Fail(kBadAddress);
+    int32_t address = index->ReadEntry(n);
+    if (address < 0) return static_cast<int16_t>(address);
+    return GotoRec(address);
+}
+
+int16_t DbTable::GotoRec(int32_t address) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (file_.Seek(address, File::Origin::kBegin) >= 0)
+        file_.Read(recordBuffer_.get(), recordSize_);
+    currentAddress_ = address;
+    return kOk;
+}
+
+int16_t DbTable::UpdateRec(int32_t address) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (recordCount_ == 0) return Fail(kEmptyTable);
+    if (!IsSlot(address, file_.Length())) return Fail(kBadAddress);
+    file_.Seek(address, File::Origin::kBegin);
+    file_.Write(recordBuffer_.get(), recordSize_);
+    file_.Flush();
+    return kOk;
+}
+
+int32_t DbTable::AddRec() {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    ReadHeader();
+    int64_t length = file_.Length();
+    if ((length - kHeaderSize) % recordSize_ != 0 || length < kHeaderSize) {
+        // The file changed beneath the table: check it as Open does.
+        int16_t checked = CheckHeader();
+        if (checked != 0) return checked;
+        length = file_.Length();
+    }
+    const int64_t slots = SlotCount(length);
+    if (freeHead_ < kHeaderSize) freeHead_ = static_cast<int32_t>(length);
+    if (freeHead_ != length && !IsSlot(freeHead_, length)) {
+        // A head beyond the end names no slot; the chain is lost and every slot is live.
+        freeHead_ = static_cast<int32_t>(length);
+        recordCount_ = static_cast<int32_t>(slots);
+    }
+    int64_t address = freeHead_;
+    bool chainDropped = false;
+    if (address == length) {
+        if (length + recordSize_ > std::numeric_limits<int32_t>::max()) return Fail(kBadAddress);
+        freeHead_ = static_cast<int32_t>(length + recordSize_);
+    } else {
+        int32_t link = 0;
+        bool readOk = ReadInt32At(file_, address, link);
+        if (readOk && (link == length || (link != address && IsSlot(link, length)))) {
+            freeHead_ = link;
+        } else {
+            // The link cannot be followed: the chain ends with this slot.
+            freeHead_ = static_cast<int32_t>(length);
+            chainDropped = true;
+        }
+    }
+    file_.Seek(address, File::Origin::kBegin);
+    file_.Write(recordBuffer_.get(), recordSize_);
+    recordCount_ = chainDropped ? static_cast<int32_t>(slots) : recordCount_ + 1;
+    WriteHeader();
+    currentAddress_ = static_cast<int32_t>(address);
+    return currentAddress_;
+}
+
+int16_t DbTable::DelRec(int32_t address) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (recordCount_ == 0) return Fail(kEmptyTable);
+    // A slot that heads the free chain is already free; deleting it again would loop the chain.
+    if (!IsSlot(address, file_.Length()) || address == freeHead_) return Fail(kBadAddress);
+    for (int i = 0; i < indexCount_; ++i) {
+        DbIndex* index = indexes_[static_cast<size_t>(i)];
+        if (index->IsTemporary()) continue;
+        if (index->RemoveEntry(address) != 0) return LastError();
+    }
+    WriteInt32At(file_, address, freeHead_);
+    freeHead_ = address;
+    --recordCount_;
+    WriteHeader();
+    return kOk;
+}
+
+int32_t DbTable::RecCount() const {
+    return recordCount_;
+}
+
+int DbTable::RecSize() const {
+    return recordSize_;
+}
+
+DbField* DbTable::AddField(int type, int width) {
+    const int capacity = maxFields_ < kMaxFields ? maxFields_ : kMaxFields;
+    if (fieldCount_ >= capacity) {
+        SetLastError(kTooManyFields);
+        return nullptr;
+    }
+    if (type < DbField::kMinType || type > DbField::kMaxType) {
+        SetLastError(kUnknownType);
+        return nullptr;
+    }
+    const int64_t space = static_cast<int64_t>(width) * DbField::UnitSize(type);
+    if (isOpen_ || width < 1 || recordSize_ + space > kMaxRecordSize) {
+        SetLastError(kTooManyFields);
+        return nullptr;
+    }
+    std::unique_ptr<DbField> field(
+        new (std::nothrow) DbField(static_cast<uint8_t>(type), recordSize_,
+                                   static_cast<int16_t>(DbField::ValueLength(type, width))));
+    if (!field) {
+        SetLastError(kNoMemory);
+        return nullptr;
+    }
+    recordSize_ = static_cast<int16_t>(recordSize_ + space);
+    fields_[static_cast<size_t>(fieldCount_++)] = std::move(field);
+    return fields_[static_cast<size_t>(fieldCount_ - 1)].get();
+}
+
+void DbTable::ClearRec() {
+    for (int i = 0; i < fieldCount_; ++i) fields_[static_cast<size_t>(i)]->Clear();
+}
+
+void DbTable::SetRec(const void* bytes) {
+    if (recordBuffer_ && bytes != nullptr) std::memcpy(recordBuffer_.get(), bytes, recordSize_);
+}
+
+void DbTable::GetRec(void* bytes) {
+    if (recordBuffer_ && bytes != nullptr) std::memcpy(bytes, recordBuffer_.get(), recordSize_);
+}
+
+}  // namespace soldaon

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "index/Compare.h"
+#include "index/DbIndex.h"
+#include "platform/File.h"
+#include "store/DbField.h"
+
+namespace soldaon {
+
+// One table file: fixed-size records of declared fields, with a free-slot chain.
+//
+// Layout (integers little-endian): offset 0 holds the free-chain head (the file offset of
+// the first free slot, or the file length when none is free), offset 4 the number of live
+// records, and record slots of RecSize() bytes follow from offset 8. A free slot holds the
+// offset of the next free slot in its first 4 bytes; the chain ends with the file length.
+// A record address is the offset of a record's slot.
+//
+// Ownership: the table owns its fields, its record buffer (allocated at Open, freed at
+// Close) and the indexes it attaches (closed and destroyed at DetachIndex, Close or
+// destruction). Field value locations and index key locations point into the record buffer
+// and are valid while the table is open.
+//
+// After Open, and after every operation of this class on an open table:
+// - the file length is 8 + n * RecSize() for n slots;
+// - the head is the file length or a slot address, and the chain from it visits distinct
+//   slots and ends with the file length;
+// - the record count is n minus the number of slots on the chain.
+// Open, AddRec and Reindex repair a header or chain that breaks these rules: a chain is cut
+// at its first link that leaves the slots or returns to a slot already visited (the last good
+// slot then links to the end), a head that names no slot drops the chain, and the count is
+// set to the slots not on the chain. No repair writes outside the header and the slots.
+//
+// Results follow the engine's conventions: 0, a count or an address for success, a negative
+// code for failure, stored as the last error (EngineError.h) where the code is an engine code.
+// Nothing throws.
+class DbTable {
+  public:
+    static constexpr int kMaxFields = 128;
+    static constexpr int kMaxIndexes = 10;
+    static constexpr int32_t kHeaderSize = 8;
+
+    // Results of Open and Pack that are not engine codes (they have no text).
+    static constexpr int16_t kCannotOpen = -999;
+    static constexpr int16_t kPackNotOpen = -101;
+    static constexpr int16_t kPackNothingToDo = -102;
+    static constexpr int16_t kPackCannotCreate = -103;
+
+    // maxFields is taken as a byte; at most min(maxFields, 128) fields can be declared.
+    DbTable(std::string fileName, int maxFields);
+    virtual ~DbTable();
+    DbTable(const DbTable&) = delete;
+    DbTable& operator=(const DbTable&) = delete;
+
+    // Flushes the file, then reads the head and the count from offset 0.
+    virtual void ReadHeader();
+    // Writes the head and the count at offset 0 and flushes.
+    virtual void WriteHeader();
+
+    // Opens the existing file for reading and writing (never creates it), allocates the
+    // record buffer and checks the file against its header (see the class comment). A file
+    // shorter than the 8-byte header becomes an empty table. Returns 0; -1 when the record
+    // buffer (or the chain check's work map) cannot be allocated; kCannotOpen when the file
+    // cannot be opened or no field is declared.
+    virtual int16_t Open();
+    virtual void Close();
+
+    // Attaches the index file name with the next index number. Returns 0; -5 when ten indexes
+    // are attached; -6 when the file can be neither opened nor created; -1 when the index
+    // object cannot be allocated; -10 when the table is not open. When the table's record
+    // count differs from the index's entry count the index is brought into step: rebuilt with
+    // Reindex when the table has records, emptied when it has none.
+    virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                KeyFunction keyFunction, Comparator comparator);
+    virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                const uint8_t* keyLocation, Comparator comparator);
+    // As AttachIndex, but the index is temporary (its file is deleted when it is closed,
+    // DelRec leaves it alone) and entry counts are not compared.
+    virtual int16_t AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                    KeyFunction keyFunction, Comparator comparator);
+    virtual int16_t AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                    const uint8_t* keyLocation, Comparator comparator);
+    // Attaches a second index with the key definition of source under a new file name; no
+    // count comparison.
+    virtual int16_t AttachIndexCopy(const std::string& name, const DbIndex& source);
+    // Closes and destroys index i; later indexes move down one number.
+    virtual void DetachIndex(int i);
+
+    // Reads the record of entry n of index i. Returns 0; -9 on an empty table; the negative
+    // result of ReadEntry; -3 when there is no index i.
+    virtual int16_t FindRec(int i, int32_t n);
+    // Reads the slot at address into the record buffer. Returns 0 (-10 on a closed table).
+    virtual int16_t GotoRec(int32_t address);
+    // Writes the record buffer over the slot at address. Returns 0; -9 on an empty table; -3
+    // when address is not a slot of the file.
+    virtual int16_t UpdateRec(int32_t address);
+    // Writes the record buffer into a free slot, or at the end when none is free, and returns
+    // its address (at least 8); -10 on a closed table. Indexes are not touched.
+    virtual int32_t AddRec();
+    // Removes the record's entry from every permanent index, then puts its slot at the head
+    // of the free chain. Returns 0; -9 on an empty table; -3 when address is not a slot of
+    // the file; the last error when an index cannot remove its entry (the slot then stays).
+    virtual int16_t DelRec(int32_t address);
+    virtual int32_t RecCount() const;
+    virtual int RecSize() const;
+    // Declares the next field before Open: its value lies at the current record size, which
+    // grows by width units of the type. Returns the field, or null with the last error -4
+    // when the field list is full, the table is open, width is below 1 or the record size
+    // would pass 32767 bytes; -8 for a type outside 1 to 10.
+    virtual DbField* AddField(int type, int width);
+    // Zeroes every field's value.
+    virtual void ClearRec();
+    // Copy RecSize() bytes into or out of the record buffer; nothing without a buffer.
+    virtual void SetRec(const void* bytes);
+    virtual void GetRec(void* bytes);
+
+    // Rebuilds index i from the live records (its count argument is not used). Returns the
+    // result of SortEntries; -1 when the free-slot list cannot be allocated; -7 when a slot
+    // cannot be read in full; -6 when the index file cannot be recreated; -3 when there is
+    // no index i or the table is not open. The record count becomes the number of records
+    // found.
+    virtual int16_t Reindex(int i, int32_t count);
+    // Rewrites the table without free slots, in the key order of index i, and rebuilds every
+    // index. The original file stays in place until the new one is complete on disk; the new
+    // one then takes the table's name in one rename. Returns 0; kPackNotOpen; kPackNothingToDo
+    // when no slot is free; kPackCannotCreate when the new file cannot be created, written or
+    // renamed (the table is then unchanged); -3 when index i does not hold exactly one entry
+    // per live record; the result of a failing SortEntries (the table is packed, that index
+    // is unsorted); kCannotOpen when the packed file cannot be reopened (the table is then
+    // closed).
+    virtual int16_t Pack(int i);
+    // Closes the table and deletes its file.
+    virtual void Drop();
+
+    // The packed file's name: the file name with its last character raised by one.
+    static std::string PackFileName(const std::string& fileName);
+
+    bool IsOpen() const { return isOpen_ != 0; }
+    const std::string& FileName() const { return fileName_; }
+    int FieldCount() const { return fieldCount_; }
+    DbField* Field(int i) const;
+    int IndexCount() const { return indexCount_; }
+    DbIndex* Index(int i) const;
+    int32_t FreeHead() const { return freeHead_; }
+    int32_t CurrentAddress() const { return currentAddress_; }
+    const uint8_t* RecordBuffer() const { return recordBuffer_.get(); }
+
+  private:
+    int16_t Attach(DbIndex* index, bool compareCounts);
+    int16_t CheckHeader();
+    bool IsSlot(int64_t address, int64_t length) const;
+    int64_t SlotCount(int64_t length) const;
+    // Walks the free chain and repairs it and the count as the class comment says. When
+    // freeMap is given it receives one bit per slot, set for the slots on the chain. Returns
+    // 0, or -1 when the map cannot be allocated.
+    int16_t RepairChain(std::unique_ptr<uint8_t[]>* freeMap);
+    bool IsFreeIn(const uint8_t* freeMap, int64_t address) const;
+    int16_t WritePackedFile(const std::string& packName, DbIndex& order);
+
+    File file_;
+    std::array<std::unique_ptr<DbField>, kMaxFields> fields_;
+    std::array<DbIndex*, kMaxIndexes> indexes_{};
+    int16_t fieldCount_ = 0;
+    int16_t indexCount_ = 0;
+    int16_t recordSize_ = 0;
+    std::unique_ptr<uint8_t[]> recordBuffer_;
+    int32_t currentAddress_ = 0;
+    int32_t freeHead_ = kHeaderSize;
+    int32_t recordCount_ = 0;
+    uint8_t isOpen_ = 0;
+    uint8_t maxFields_ = 0;
+    std::string fileName_;
+};
+
+}  // namespace soldaon

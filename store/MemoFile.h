@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/File.h"
+
+namespace soldaon {
+
+// One memo file: variable-length texts stored as chains of fixed-size blocks.
+//
+// Layout (integers little-endian): a 4-byte free-chain head, then blocks of BlockSize()
+// bytes from offset 4. Each block starts with a 4-byte link to the next block of its chain
+// (0 in the last block), followed by its payload. A memo address is the offset of a chain's
+// first block. Free blocks form one chain through the same links; the head equals the file
+// length when no block is free. The block size is not stored: every user of a file must use
+// the same one.
+//
+// Guarantees:
+// - Every walk along a chain is bounded by the number of blocks in the file and never leaves
+//   the file: a chain that loops or links outside the file is reported, never followed.
+// - ReadText never writes past the caller's buffer.
+// - No block is handed out by AddText unless it lies inside the file on a block boundary (or
+//   is appended at the end), so a corrupt head or free chain cannot make it write elsewhere.
+// - Nothing throws. Work buffers are allocated without throwing; a failed allocation gives
+//   the operation's failure result.
+//
+// The object owns its file and its name.
+class MemoFile {
+  public:
+    static constexpr int32_t kHeaderSize = 4;
+    static constexpr int32_t kLinkSize = 4;
+    static constexpr int32_t kDefaultBlockSize = 128;
+    static constexpr int32_t kMinBlockSize = 8;
+
+    // Open modes: text mode stores texts up to their first zero byte (the dictionaries use
+    // it); any other mode stores a given number of bytes.
+    static constexpr uint8_t kTextMode = 0;
+    static constexpr uint8_t kCountedMode = 1;
+
+    // Results of AddText and ReadText.
+    static constexpr int32_t kBadAddress = -1;   // below 4 or beyond the file; AddText failed
+    static constexpr int32_t kOffBoundary = -2;  // not on a block boundary
+    static constexpr int32_t kReadFailed = -3;   // a read returned no data
+    static constexpr int32_t kNotOpen = -10;     // the file is not open ("File not open!")
+    // ReadText: the text does not fit the caller's buffer. The buffer holds as much of it as
+    // fits, followed by a zero byte (text mode).
+    static constexpr int32_t kTextCut = -11;
+    // ReadText: the chain links outside the file, off a block boundary, or loops (corrupt
+    // file). The buffer holds the bytes read up to there, followed by a zero byte (text mode).
+    static constexpr int32_t kBrokenChain = -12;
+
+    explicit MemoFile(std::string fileName);
+    ~MemoFile();
+    MemoFile(const MemoFile&) = delete;
+    MemoFile& operator=(const MemoFile&) = delete;
+
+    // Works only while the file is closed; a value of 8 or less gives 8.
+    void SetBlockSize(int32_t size);
+    int32_t BlockSize() const { return blockSize_; }
+
+    // Opens the existing file for reading and writing (never creates it) and reads the head.
+    // A file shorter than its 4-byte head is made an empty memo file (head 4, length 4).
+    // Returns 1 on success, 0 on failure.
+    int Open(uint8_t mode);
+    void Close();
+    bool IsOpen() const { return file_.IsOpen(); }
+    int32_t FreeHead() const { return freeHead_; }
+    uint8_t Mode() const { return mode_; }
+
+    // Stores a text and returns its memo address (at least 4), -1 on failure, -10 when the
+    // file is not open. Text mode: the text ends at its first zero byte, and never runs past
+    // length bytes when length is positive (the dictionaries pass 0). Counted mode: length
+    // bytes are stored (a negative length fails with -1).
+    int32_t AddText(const void* text, int32_t length);
+    // The same for a text held in a view: in text mode it ends at its first zero byte or at
+    // the end of the view; in counted mode the whole view is stored.
+    int32_t AddText(std::string_view text);
+
+    // Reads the text at address into buffer, which holds bufferSize bytes. Text mode: returns
+    // the number of text bytes read, and the buffer holds them followed by a zero byte.
+    // Counted mode: copies each block's whole payload in turn and returns 0. Failures: -10,
+    // -1, -2, -3, kTextCut, kBrokenChain (see above).
+    int32_t ReadText(int32_t address, void* buffer, int32_t bufferSize);
+
+    // Puts the whole chain at address in front of the free chain. Does nothing when the file
+    // is not open, when address is not a block of the file, or when the chain loops, leaves
+    // the file or shares a block with the free chain (a text freed twice).
+    void DelText(int32_t address);
+
+    // Closes the file if it is open and deletes it.
+    void Drop();
+
+  private:
+    void WriteHeader();
+    // Takes one block for AddText as the format prescribes; returns its offset, or -1 when
+    // the head is not a usable block (the free chain is then dropped) or the file cannot grow.
+    int32_t TakeBlock();
+    int32_t StoreBytes(const uint8_t* bytes, size_t count);
+    // True when offset is the start of a block that begins inside a file of this length.
+    bool IsBlockStart(int64_t offset, int64_t length) const;
+    int64_t BlocksIn(int64_t length) const;
+    int32_t ReadTextChain(int32_t address, uint8_t* out, int32_t size, int64_t length);
+    int32_t ReadCountedChain(int32_t address, uint8_t* out, int32_t size, int64_t length);
+
+    int32_t freeHead_ = 0;
+    std::string fileName_;
+    File file_;
+    int32_t blockSize_ = kDefaultBlockSize;
+    uint8_t mode_ = kTextMode;
+};
+
+}  // namespace soldaon

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "IndexFixture.h"
+#include "index/DbIndex.h"
+#include "index/EngineError.h"
+#include "index/SortPlan.h"
+
+namespace soldaon {
+namespace {
+
+using testing::Bytes;
+using testing::Cp;
+using testing::Entry;
+
+constexpr int kWordKey = 15;
+constexpr int kWordEntry = kWordKey + 4;
+using WordEntry = std::array<uint8_t, kWordEntry>;
+
+// Distinct Korean words of two to seven syllables, in random order.
+std::vector<std::string> RandomWords(size_t count, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> syllable(0xAC00, 0xD7A3);
+    std::uniform_int_distribution<int> length(2, 7);
+    std::set<std::string> seen;
+    std::vector<std::string> words;
+    while (words.size() < count) {
+        std::u16string w;
+        for (int n = length(rng); n > 0; --n) w.push_back(static_cast<char16_t>(syllable(rng)));
+        std::string cp = Cp(w);
+        if (seen.insert(cp).second) words.push_back(cp);
+    }
+    return words;
+}
+
+Bytes WordIndexFile(const std::vector<std::string>& words) {
+    Bytes out;
+    out.reserve(words.size() * kWordEntry);
+    for (size_t i = 0; i < words.size(); ++i) {
+        Bytes e = Entry(words[i], kWordKey, static_cast<int32_t>(8 + i * 19));
+        out.insert(out.end(), e.begin(), e.end());
+    }
+    return out;
+}
+
+std::vector<WordEntry> Split(const Bytes& file) {
+    std::vector<WordEntry> entries(file.size() / kWordEntry);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(i * kWordEntry), kWordEntry,
+                    entries[i].begin());
+    }
+    return entries;
+}
+
+// The order a correct sort must give: the same entries under the same comparator.
+std::vector<WordEntry> Reference(const Bytes& file) {
+    std::vector<WordEntry> entries = Split(file);
+    CompareKeyLength = kWordKey;
+    std::sort(entries.begin(), entries.end(), [](const WordEntry& a, const WordEntry& b) {
+        return CompareWideText(a.data(), b.data()) < 0;
+    });
+    return entries;
+}
+
+class SortTest : public testing::TempDirTest {
+  protected:
+    std::unique_ptr<DbIndex> OpenWords(const std::string& path) {
+        return std::make_unique<DbIndex>(path, 0, kWordKey, record_.data(), CompareWideText);
+    }
+    // Sorts a word index of the given words and returns its result; the file is t.idx.
+    int16_t SortWords(const std::vector<std::string>& words) {
+        WriteFile(PathOf("t.idx"), WordIndexFile(words));
+        auto index = OpenWords(PathOf("t.idx"));
+        return index->SortEntries();
+    }
+    std::array<uint8_t, 32> record_{};
+};
+
+TEST(SortPlan, BudgetsRunsAndTheInMemoryLimit) {
+    struct Case {
+        int e, runEntries, bufferBytes, inMemoryUpTo;
+    };
+    const Case cases[] = {
+        {7, 146284, 1023988, 146283},
+        {8, 127999, 1023992, 127998},
+        {19, 53893, 1023967, 53892},
+    };
+    for (const Case& c : cases) {
+        SortPlan below = SortPlan::For(int64_t{c.inMemoryUpTo} * c.e, c.e);
+        EXPECT_EQ(below.runEntries, c.runEntries) << c.e;
+        EXPECT_EQ(below.bufferBytes, c.bufferBytes) << c.e;
+        EXPECT_TRUE(below.inMemory) << c.e;
+        SortPlan at = SortPlan::For(int64_t{c.inMemoryUpTo + 1} * c.e, c.e);
+        EXPECT_FALSE(at.inMemory) << c.e;
+        EXPECT_EQ(at.runCount, 2) << c.e;  // one full run and an empty one
+        EXPECT_EQ(SortPlan::For(int64_t{2 * c.runEntries + 1} * c.e, c.e).runCount, 3) << c.e;
+    }
+}
+
+TEST_F(SortTest, EmptyIndexSortsToAnEmptyFile) {
+    auto index = OpenWords(PathOf("e.idx"));
+    EXPECT_EQ(index->SortEntries(), 0);
+    EXPECT_EQ(index->EntryCount(), 0);
+    EXPECT_EQ(ReadFile(PathOf("e.idx")).size(), 0u);
+}
+
+TEST_F(SortTest, SmallIndexSortsInMemoryAndKeepsTrailingBytes) {
+    std::vector<std::string> words = RandomWords(500, 1);
+    Bytes file = WordIndexFile(words);
+    Bytes expected;
+    for (const WordEntry& e : Reference(file)) expected.insert(expected.end(), e.begin(), e.end());
+    file.insert(file.end(), {0xEE, 0xEE, 0xEE});  // a cut-off entry after the last
+    expected.insert(expected.end(), {0xEE, 0xEE, 0xEE});
+    WriteFile(PathOf("t.idx"), file);
+    auto index = OpenWords(PathOf("t.idx"));
+    index->SetEntryCount(3);  // the sort counts the entries itself
+    EXPECT_EQ(index->SortEntries(), 0);
+    EXPECT_EQ(index->EntryCount(), 500);
+    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+}
+
+// With equal keys the order among equals is free: the result must equal the reference key for
+// key and hold the same entries overall.
+void ExpectSortedLike(const Bytes& sortedFile, const Bytes& original) {
+    std::vector<WordEntry> got = Split(sortedFile);
+    std::vector<WordEntry> want = Reference(original);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_TRUE(std::equal(got[i].begin(), got[i].begin() + kWordKey, want[i].begin())) << i;
+    }
+    std::multiset<WordEntry> a(got.begin(), got.end()), b(want.begin(), want.end());
+    EXPECT_TRUE(a == b);
+}
+
+TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
+    std::mt19937 rng(7);
+    std::vector<std::string> few = RandomWords(40, 8);
+    for (size_t count : {size_t{3000}, size_t{2 * 53893 + 500}}) {
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < count; ++i) keys.push_back(few[rng() % few.size()]);
+        Bytes file = WordIndexFile(keys);
+        WriteFile(PathOf("t.idx"), file);
+        EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
+        ExpectSortedLike(ReadFile(PathOf("t.idx")), file);
+    }
+}
+
+// 53,893 entries of 19 bytes fill the run length exactly: the sort goes through the work
+// file in two runs, the second empty. A folder standing where the work file would go shows
+// which way a sort went: it stops the merge sort (-2) but not the in-memory one.
+TEST_F(SortTest, ExactlyOneRunLengthGoesThroughTheWorkFile) {
+    std::vector<std::string> words = RandomWords(53893, 2);
+    Bytes file = WordIndexFile(words);
+    WriteFile(PathOf("t.idx"), file);
+    auto index = OpenWords(PathOf("t.idx"));
+    EXPECT_EQ(index->SortEntries(), 0);
+    EXPECT_EQ(index->EntryCount(), 53893);
+    std::vector<WordEntry> want = Reference(file);
+    EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == want);
+    EXPECT_FALSE(Exists(PathOf("tmp.idx")));
+    index.reset();
+
+    WriteFile(PathOf("t.idx"), file);
+    std::filesystem::create_directory(PathOf("tmp.idx"));
+    SetLastError(0);
+    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), kCannotCreateData);
+    EXPECT_EQ(LastError(), kCannotCreateData);
+    EXPECT_TRUE(ReadFile(PathOf("t.idx")) == file);
+}
+
+TEST_F(SortTest, OneFewerThanARunSortsInMemory) {
+    std::vector<std::string> words = RandomWords(53892, 3);
+    Bytes file = WordIndexFile(words);
+    std::filesystem::create_directory(PathOf("tmp.idx"));  // would stop a merge sort
+    WriteFile(PathOf("t.idx"), file);
+    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
+    EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == Reference(file));
+    EXPECT_TRUE(std::filesystem::is_directory(PathOf("tmp.idx")));
+}
+
+TEST_F(SortTest, MergesThreeRunsAndMore) {
+    // 2R + 1000 entries: three runs, the last a short one; then 4 full runs plus an empty.
+    for (size_t count : {size_t{2 * 53893 + 1000}, size_t{4 * 53893}}) {
+        std::vector<std::string> words = RandomWords(count, static_cast<uint32_t>(count));
+        Bytes file = WordIndexFile(words);
+        WriteFile(PathOf("t.idx"), file);
+        auto index = OpenWords(PathOf("t.idx"));
+        ASSERT_EQ(index->SortEntries(), 0);
+        EXPECT_EQ(index->EntryCount(), static_cast<int32_t>(count));
+        EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == Reference(file)) << count;
+        EXPECT_FALSE(Exists(PathOf("tmp.idx")));
+    }
+}
+
+TEST_F(SortTest, WorkFileGoesInTheIndexFolder) {
+    std::filesystem::create_directory(PathOf("sub"));
+    std::filesystem::create_directory(PathOf("tmp.idx"));  // in the working folder only
+    std::vector<std::string> words = RandomWords(53893, 4);
+    Bytes file = WordIndexFile(words);
+    WriteFile(PathOf("sub/t.idx"), file);
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    int16_t result = OpenWords(PathOf("sub/t.idx"))->SortEntries();
+    // A relative index name puts the work file in the working folder, beside the index.
+    WriteFile(PathOf("rel.idx"), file);
+    int16_t relative = OpenWords("sub/../rel.idx")->SortEntries();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(Exists(PathOf("sub/tmp.idx")));
+    EXPECT_TRUE(Split(ReadFile(PathOf("sub/t.idx"))) == Reference(file));
+    EXPECT_EQ(relative, kCannotCreateData);  // sub/../ is the working folder, tmp.idx a folder
+}
+
+TEST_F(SortTest, NeverFollowsALinkNamedLikeTheWorkFile) {
+    Bytes target = {'k', 'e', 'e', 'p'};
+    WriteFile(PathOf("target"), target);
+    ASSERT_EQ(symlink(PathOf("target").c_str(), PathOf("tmp.idx").c_str()), 0);
+    std::vector<std::string> words = RandomWords(53893, 5);
+    Bytes file = WordIndexFile(words);
+    WriteFile(PathOf("t.idx"), file);
+    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), kCannotCreateData);
+    EXPECT_EQ(ReadFile(PathOf("target")), target);
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("tmp.idx")));
+    EXPECT_TRUE(ReadFile(PathOf("t.idx")) == file);
+}
+
+TEST_F(SortTest, RemovesAStaleWorkFileAndLeavesNone) {
+    WriteFile(PathOf("tmp.idx"), Bytes(100, 0x33));  // left by a sort that was cut short
+    std::vector<std::string> words = RandomWords(53893, 6);
+    Bytes file = WordIndexFile(words);
+    WriteFile(PathOf("t.idx"), file);
+    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
+    EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == Reference(file));
+    EXPECT_FALSE(Exists(PathOf("tmp.idx")));
+}
+
+TEST_F(SortTest, NumberIndexUnderDefaultComparatorSortsByBytes) {
+    // An index opened without a comparator compares its K key bytes as unsigned bytes.
+    std::vector<Bytes> keys = {{0x02, 0x01}, {0x01, 0xFF}, {0x01, 0x00}, {0xFF, 0x00}};
+    Bytes file;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        Bytes e = keys[i];
+        e.resize(6);
+        StoreI32(e.data() + 2, static_cast<int32_t>(i));
+        file.insert(file.end(), e.begin(), e.end());
+    }
+    WriteFile(PathOf("n.idx"), file);
+    DbIndex index(PathOf("n.idx"), 0, 2, record_.data(), nullptr);
+    EXPECT_EQ(index.SortEntries(), 0);
+    EXPECT_EQ(ReadFile(PathOf("n.idx")), (Bytes{0x01, 0x00, 2, 0, 0, 0, 0x01, 0xFF, 1, 0, 0, 0,
+                                                0x02, 0x01, 0, 0, 0, 0, 0xFF, 0x00, 3, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace soldaon
