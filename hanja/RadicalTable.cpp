@@ -263,17 +263,10 @@ constexpr const char16_t* kNames[kRadicalCount] = {
 };
 
 // 234 rows of 21 signed 16-bit counts; a row of fewer than 21 ends with -1, a full row has no
-// end mark. Derived from the shipped dictionary by the dictionary tool, which writes
-// resources/RemainingStrokes.inc; a tree without it yet builds with every row empty.
-#if __has_include("resources/RemainingStrokes.inc")
-constexpr bool kHaveRemaining = true;
+// end mark. Derived from the shipped dictionary by the dictionary tool.
 constexpr int16_t kRemaining[kRadicalCount][kMaxRemainingStrokes] = {
 #include "resources/RemainingStrokes.inc"
 };
-#else
-constexpr bool kHaveRemaining = false;
-constexpr int16_t kRemaining[kRadicalCount][kMaxRemainingStrokes] = {};
-#endif
 
 }  // namespace
 
@@ -296,16 +289,12 @@ GlyphCorner RadicalGlyphCorner(int r) {
 
 std::vector<int> RemainingStrokes(int r) {
     std::vector<int> counts;
-    if (r < 0 || r >= kRadicalCount || !kHaveRemaining) return counts;
+    if (r < 0 || r >= kRadicalCount) return counts;
     for (int16_t v : kRemaining[r]) {
         if (v < 0) break;
         counts.push_back(v);
     }
     return counts;
-}
-
-bool RemainingStrokesBuiltIn() {
-    return kHaveRemaining;
 }
 
 }  // namespace soldaon

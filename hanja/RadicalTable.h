@@ -43,7 +43,5 @@ GlyphCorner RadicalGlyphCorner(int r);
 // The ascending remaining-stroke counts of radical index r (0 to 21 values); empty for an r
 // out of range.
 std::vector<int> RemainingStrokes(int r);
-// Whether the remaining-stroke lists were compiled in (resources/RemainingStrokes.inc).
-bool RemainingStrokesBuiltIn();
 
 }  // namespace soldaon

@@ -161,3 +161,47 @@ TEST_F(DetailFixture, TappingARowRedrawsThePanelForIt) {
 
 }  // namespace
 }  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+int BlackPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == Qt::black;
+    }
+    return n;
+}
+
+TEST(RadicalStrip, Bitmap111IsCompiledInAndThePanelDrawsFromIt) {
+    const RadicalArtwork& art = TheRadicalArtwork();
+    ASSERT_EQ(art.Strip().size(), QSize(160, 384));
+    for (int r : {0, 9, 10, 233}) {
+        const QImage glyph = art.Glyph(r);
+        ASSERT_EQ(glyph.size(), QSize(16, 16)) << r;
+        EXPECT_GT(BlackPixels(glyph), 4) << r;
+        EXPECT_EQ(glyph, art.Strip().copy(16 * (r % 10), 16 * (r / 10), 16, 16)) << r;
+    }
+    // The squares after the last entry hold no radical.
+    EXPECT_EQ(BlackPixels(art.Strip().copy(64, 368, 96, 16)), 0);
+    EXPECT_TRUE(art.Glyph(234).isNull());
+
+    HanjaResults().clear();
+    HanjaResults().push_back(test::ResultLine({u"龠", u"17", u"약", u"피리", u"0", u"233", u""}));
+    CGridCtrl grid;
+    grid.resize(233, 126);
+    LayoutHanjaGrid(grid, 1);
+    FillHanjaGrid(grid);
+    GlyphPanel panel;
+    panel.resize(159, 49);
+    QLineEdit detail;
+    QObject::connect(&panel, &GlyphPanel::drawItem, [&](QPainter* painter) {
+        DrawHanjaDetail(*painter, grid, panel, detail, art);
+    });
+    const QImage image = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(image.copy(50, 2, 16, 16), art.Glyph(233).convertToFormat(QImage::Format_RGB32));
+    HanjaResults().clear();
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -64,7 +64,6 @@ std::vector<int> Range(int first, int last, std::vector<int> more = {}) {
 }
 
 TEST(RadicalTable, RemainingStrokesOfTheTellingRows) {
-    if (!RemainingStrokesBuiltIn()) GTEST_SKIP() << "resources/RemainingStrokes.inc not present";
     EXPECT_EQ(RemainingStrokes(0), Range(0, 5));
     EXPECT_EQ(RemainingStrokes(1), (std::vector<int>{3, 6}));
     EXPECT_EQ(RemainingStrokes(9), Range(2, 16, {19, 20}));
