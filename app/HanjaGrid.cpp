@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "app/CGridCtrl.h"
@@ -79,6 +80,9 @@ void FillHanjaGrid(CGridCtrl& grid) {
         }
     }
     if (count > 0) {
+        // The point lies in row 1 only while the grid shows its first rows; a grid the user
+        // scrolled down for the previous results is brought back to the top first.
+        grid.verticalScrollBar()->setValue(0);
         const QPointF point(10, 31);
         QWidget* client = grid.viewport();
         QMouseEvent press(QEvent::MouseButtonPress, point, client->mapToGlobal(point),

@@ -13,8 +13,9 @@ void LayoutHanjaGrid(CGridCtrl& grid, int rows);
 // Empties the data cells of every row that can hold a result of HanjaResults, then lets the
 // grid redraw and recompute its scroll bars.
 void ClearHanjaGrid(CGridCtrl& grid);
-// Shows HanjaResults in the grid; when there is a result, sends the grid a left-button-down
-// at client point (10, 31), which selects row 1 and has the grid notify its owner.
+// Shows HanjaResults in the grid; when there is a result, scrolls the grid to its first rows
+// and sends it a left-button-down at client point (10, 31), which selects row 1 and has the
+// grid notify its owner.
 void FillHanjaGrid(CGridCtrl& grid);
 
 }  // namespace soldaon

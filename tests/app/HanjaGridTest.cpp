@@ -1,7 +1,9 @@
 // The hanja result grid laid out, filled from HanjaResults and cleared.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFontInfo>
+#include <QScrollBar>
 #include <vector>
 
 #include "app/CGridCtrl.h"
@@ -93,6 +95,18 @@ TEST_F(HanjaGridFixture, FillSelectsTheFirstRowOfAGridNotShownYet) {
     SetResults(2);
     FillHanjaGrid(hidden);
     EXPECT_EQ(hidden.FirstSelectedRow(), 1);
+}
+
+TEST_F(HanjaGridFixture, FillSelectsTheFirstResultEvenWhenTheGridWasScrolledDown) {
+    SetResults(12);
+    FillHanjaGrid(grid);
+    QCoreApplication::processEvents();
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    ASSERT_GT(grid.verticalScrollBar()->value(), 21);
+    SetResults(10);
+    FillHanjaGrid(grid);
+    EXPECT_EQ(grid.FirstSelectedRow(), 1);
+    EXPECT_EQ(grid.CellRect(1, 0).top(), 21);
 }
 
 TEST_F(HanjaGridFixture, FillWithNoResultSelectsNothing) {
