@@ -154,9 +154,14 @@ class DictionaryCheck {
             Fault(name, "missing", "파일이 없거나 읽을 수 없습니다");
             return false;
         }
-        if (image.size > DictionaryChecker::kMaxFileBytes || image.data == nullptr) {
+        if (image.size > DictionaryChecker::kMaxFileBytes) {
             Fault(name, "size",
-                  "파일이 너무 커서 검사하지 않았습니다 (" + Num(image.size) + "바이트)");
+                  "파일이 너무 커서 검사하지 않았습니다 (" + Num(static_cast<int64_t>(image.size)) +
+                      "바이트)");
+            return false;
+        }
+        if (image.data == nullptr && image.size > 0) {
+            Fault(name, "missing", "파일을 읽을 수 없습니다");
             return false;
         }
         return true;
