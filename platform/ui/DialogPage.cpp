@@ -44,18 +44,19 @@ DialogPage::DialogPage(const DialogTemplate& dialogTemplate, QWidget* parent)
 }
 
 QSize DialogPage::sizeHint() const {
-    return DluSizeToPixels(template_.w, template_.h);
+    return DluSizeToPixels(template_.w, template_.h, BaseUnitsFor(template_.fontPoints));
 }
 
 void DialogPage::Build(const ControlFactory& factory) {
     if (built_) return;
     built_ = true;
+    const BaseUnits units = BaseUnitsFor(template_.fontPoints);
     for (const ControlSpec& spec : template_.controls) {
         QWidget* control = factory ? factory(spec, this) : nullptr;
         if (control == nullptr) control = MakeStandardControl(spec);
-        QRect place = DluToPixels(spec.x, spec.y, spec.w, spec.h);
+        QRect place = DluToPixels(spec.x, spec.y, spec.w, spec.h, units);
         if (spec.kind == ControlKind::kComboBox) {
-            place.setHeight(std::min(place.height(), DluToPixelsY(kComboFieldDlu)));
+            place.setHeight(std::min(place.height(), DluToPixelsY(kComboFieldDlu, units)));
         }
         control->setGeometry(place);
         if (spec.id != kNoId) {
@@ -84,7 +85,8 @@ QWidget* DialogPage::MakeStandardControl(const ControlSpec& spec) {
         }
         case ControlKind::kIcon: {
             auto* label = new QLabel(this);
-            const QRect place = DluToPixels(spec.x, spec.y, spec.w, spec.h);
+            const QRect place =
+                DluToPixels(spec.x, spec.y, spec.w, spec.h, BaseUnitsFor(template_.fontPoints));
             const int side = std::min(place.width(), place.height());
             label->setPixmap(LoadIconResource(spec.iconId).pixmap(side, side));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

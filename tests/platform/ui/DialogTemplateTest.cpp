@@ -21,6 +21,15 @@ TEST(DialogUnits, PageAndControlsConvertWithBaseUnitsSevenByFourteen) {
     EXPECT_EQ(DluToPixels(136, 0, 1, 1).left(), DluToPixels(3, 68, 133, 72).right() + 1);
 }
 
+TEST(DialogUnits, ALargerDialogFontScalesTheBaseUnits) {
+    // The conversion dialog's 16-point font: a 77 × 65 dialog fills the 240-pixel screen.
+    const BaseUnits units = BaseUnitsFor(16);
+    EXPECT_EQ(DluSizeToPixels(77, 65, units), QSize(239, 202));
+    EXPECT_EQ(DluToPixels(1, 24, 75, 40, units), QRect(3, 74, 233, 125));
+    // The pages' font keeps 7 × 14.
+    EXPECT_EQ(DluSizeToPixels(139, 146, BaseUnitsFor(9)), QSize(243, 255));
+}
+
 TEST(DialogTemplates, EveryTemplateExistsWithUniqueIdsAndControlsInsideIt) {
     for (int id : kTemplateIds) {
         SCOPED_TRACE(id);
