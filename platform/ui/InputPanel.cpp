@@ -1,5 +1,9 @@
 #include "platform/ui/InputPanel.h"
 
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
 namespace soldaon::ui {
 
 namespace {
@@ -14,6 +18,22 @@ PanelState& State() {
     static PanelState state;
     return state;
 }
+
+// Shows the panel when its field gets the focus and hides it when the field loses it.
+class FocusWatcher : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            InputPanel::Show();
+        } else if (event->type() == QEvent::FocusOut) {
+            InputPanel::Hide();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -38,6 +58,10 @@ int InputPanel::HideCount() {
 }
 void InputPanel::Reset() {
     State() = PanelState{};
+}
+
+void InputPanel::FollowFocus(QWidget& field) {
+    field.installEventFilter(new FocusWatcher(&field));
 }
 
 }  // namespace soldaon::ui

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 // The on-screen input panel of the handheld. A desktop has a keyboard, so showing and hiding
 // the panel changes nothing on the screen; the service keeps the state, which tests read.
 // User-interface thread only.
@@ -14,6 +16,10 @@ class InputPanel {
     static int ShowCount();
     static int HideCount();
     static void Reset();
+
+    // The panel follows field's keyboard focus: Show when the field gets it, Hide when it
+    // loses it. The watcher is a child of field and goes with it.
+    static void FollowFocus(QWidget& field);
 };
 
 }  // namespace soldaon::ui

@@ -3,11 +3,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/ui/InformationBox.h"
+#include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace soldaon::ui {
@@ -39,6 +43,31 @@ TEST(WaitCursor, ShownInItsScopeAndRestoredOnEveryPathOut) {
         EXPECT_TRUE(WaitCursorShown());
     }
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST(InputPanel, FollowsTheFocusOfItsFieldOnly) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 30);
+    InputPanel::FollowFocus(*field);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    InputPanel::Reset();
+
+    field->setFocus();
+    EXPECT_TRUE(InputPanel::IsShown());
+    other->setFocus();
+    EXPECT_FALSE(InputPanel::IsShown());
+    EXPECT_EQ(InputPanel::ShowCount(), 1);
+    EXPECT_EQ(InputPanel::HideCount(), 1);
+    // Focus moving between fields that do not follow it changes nothing.
+    field->clearFocus();
+    other->setFocus();
+    EXPECT_EQ(InputPanel::ShowCount(), 1);
+    EXPECT_EQ(InputPanel::HideCount(), 1);
 }
 
 TEST(InformationBox, IsModalWithCaptionIconAndOneOkAndReturnsWhenClosed) {
