@@ -1,20 +1,167 @@
 #include "words/CPageRegister.h"
 
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <optional>
+
 #include "app/ColorButton.h"
+#include "app/DeviceFonts.h"
+#include "app/GlyphPanel.h"
+#include "app/Messages.h"
+#include "app/Notices.h"
+#include "app/Settings.h"
+#include "platform/ui/InformationBox.h"
+#include "platform/ui/InputPanel.h"
 #include "resources/ResourceIds.h"
+#include "words/HanjaFormBox.h"
+#include "words/WordCheck.h"
 
 namespace soldaon {
 
 namespace {
-constexpr int kCommandButtons[] = {1045, 1005};
+
+constexpr int kWordEdit = 1003;
+constexpr int kConvertButton = 1045;
+constexpr int kHanjaForm = 1023;
+constexpr int kExplanationEdit = 1047;
+constexpr int kRegisterButton = 1005;
+constexpr int kCommandButtons[] = {kConvertButton, kRegisterButton};
+constexpr int kFormCellHeight = 28;
+
+// The explanation as the dictionary stores it: lines broken by "\r\n".
+std::u16string StoredExplanation(const QPlainTextEdit& edit) {
+    QString text = edit.toPlainText();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text.toStdU16String();
+}
+
+// Shows the message of a word that fails the check; true when it passes.
+bool CheckWord(const std::u16string& word) {
+    if (const char16_t* message = WordCheckMessage(word)) {
+        ShowNoticeText(message);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CPageRegister::CPageRegister(QWidget* parent) : SheetPage(res::kRegisterPage, parent) {}
 
 void CPageRegister::Initialize() {
+    wordEdit_ = ItemAs<QLineEdit>(kWordEdit);
+    explanationEdit_ = ItemAs<QPlainTextEdit>(kExplanationEdit);
+    if (wordEdit_ != nullptr) ui::InputPanel::FollowFocus(*wordEdit_);
+    if (explanationEdit_ != nullptr) ui::InputPanel::FollowFocus(*explanationEdit_);
+    if (auto* convert = ItemAs<ColorButton>(kConvertButton)) {
+        connect(convert, &QAbstractButton::clicked, this, &CPageRegister::Convert);
+    }
+    if (auto* registerButton = ItemAs<ColorButton>(kRegisterButton)) {
+        connect(registerButton, &QAbstractButton::clicked, this, &CPageRegister::Register);
+    }
+    if (auto* form = ItemAs<GlyphPanel>(kHanjaForm)) {
+        connect(form, &GlyphPanel::drawItem, this, &CPageRegister::DrawHanjaForm);
+    }
+
+    const std::optional<std::u16string> dir = ReadInstallDir();
+    if (!dir) {
+        // Initialisation stops here: "등록" stays enabled, and every registration then fails
+        // to open the dictionary and says so.
+        ShowNoticeText(msg::kBadInstall);
+        return;
+    }
+    paths_ = WordDictionaryPaths::In(*dir);
     for (int id : kCommandButtons) {
         if (auto* button = ItemAs<ColorButton>(id)) SetSearchColors(*button);
     }
+    if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(false);
+}
+
+QWidget* CPageRegister::RegisterButton() const {
+    return Item(kRegisterButton);
+}
+
+void CPageRegister::SetHanjaText(const std::u16string& text) {
+    hanjaText_ = text;
+    if (QWidget* form = Item(kHanjaForm)) form->update();
+}
+
+void CPageRegister::EnableRegister() {
+    if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(true);
+}
+
+void CPageRegister::Deactivate() {
+    wordText_.clear();
+    hanjaText_.clear();
+    if (wordEdit_ != nullptr) wordEdit_->setText(QString::fromStdU16String(wordText_));
+    if (QWidget* form = Item(kHanjaForm)) form->update();
+    if (QWidget* convert = Item(kConvertButton)) convert->setFocus(Qt::OtherFocusReason);
+}
+
+void CPageRegister::mousePressEvent(QMouseEvent* event) {
+    ui::InputPanel::Hide();
+    SheetPage::mousePressEvent(event);
+}
+
+void CPageRegister::Convert() {
+    if (wordEdit_ != nullptr) wordText_ = wordEdit_->text().toStdU16String();
+    ui::InputPanel::Hide();
+    if (!CheckWord(wordText_)) return;
+    if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(false);
+
+    HanjaConvertDialog dialog;  // without a parent window, as the caller of a modal tool
+    dialog.Start(this, wordText_);
+    dialog.exec();
+    // A complete conversion has set the hanja form and enabled "등록" already.
+}
+
+void CPageRegister::Register() {
+    const std::u16string word =
+        wordEdit_ != nullptr ? wordEdit_->text().toStdU16String() : std::u16string();
+    const std::u16string explanation =
+        explanationEdit_ != nullptr ? StoredExplanation(*explanationEdit_) : std::u16string();
+    if (!CheckWord(word)) return;
+
+    {
+        WordDictionary words(paths_);
+        const WordStatus opened =
+            words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
+        if (opened != WordStatus::kOk) {
+            ShowWordStatus(opened);
+            return;
+        }
+        int32_t code = 0;
+        const WordStatus added = words.AddEntry(word, hanjaText_, explanation, &code);
+        words.Close();
+        if (added == WordStatus::kSyncFailed) {
+            // The entry is in the files; only their arrival on the disk is unconfirmed.
+            ShowWordStatus(added);
+        } else if (added != WordStatus::kOk) {
+            ShowWordStatus(added, code);
+            return;
+        }
+    }
+
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(ui::kInformationCaption),
+                    QString::fromUtf16(msg::kRegistered), QMessageBox::Ok, this);
+    box.exec();
+
+    hanjaText_.clear();
+    if (wordEdit_ != nullptr) wordEdit_->clear();
+    if (explanationEdit_ != nullptr) explanationEdit_->clear();
+    if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(false);
+    if (QWidget* form = Item(kHanjaForm)) form->update();
+}
+
+void CPageRegister::DrawHanjaForm(QPainter* painter) {
+    const QWidget* form = Item(kHanjaForm);
+    if (form == nullptr) return;
+    DrawHanjaFormBox(*painter, form->rect(), HanjaFont(kFormCellHeight), QColor(0, 0, 0),
+                     QString::fromStdU16String(hanjaText_));
 }
 
 }  // namespace soldaon

@@ -1,20 +1,56 @@
 #pragma once
 
-#include "app/SheetPage.h"
+#include <string>
 
-// The page "단어등록": type a Korean word, convert it to hanja, add an explanation, and
-// register it in the word dictionary. Built from dialog template 144. Initialize gives the
-// buttons their colours.
+#include "app/SheetPage.h"
+#include "words/HanjaConvertDialog.h"
+#include "words/WordDictionary.h"
+
+class QLineEdit;
+class QPainter;
+class QPlainTextEdit;
+
+// The page "단어등록" (dialog template 144): the user types a Korean word in edit 1003,
+// converts it with the dialog "한자변환" (button 1045), may type an explanation in edit 1047
+// and registers the word with button 1005 "등록": one entry of the word dictionary, its text
+// the hanja form, "@" and the explanation.
+//
+// "등록" is enabled only by a complete conversion: it is disabled at creation, when a
+// conversion starts and after a registration. The hanja form is drawn in button 1023.
+// Losing the tab empties the word and the hanja form; the explanation and the state of
+// "등록" stay. The installation directory is read once, at creation; the dictionary files are
+// open only while one registration runs. A text that does not fit the dictionary's 511 bytes
+// is refused with a message and nothing is written.
 namespace soldaon {
 
-class CPageRegister : public SheetPage {
+class CPageRegister : public SheetPage, public HanjaFormTarget {
     Q_OBJECT
 
   public:
     explicit CPageRegister(QWidget* parent = nullptr);
 
+    // HanjaFormTarget, for the conversion dialog.
+    void SetHanjaText(const std::u16string& text) override;
+    void EnableRegister() override;
+
+    const std::u16string& HanjaText() const { return hanjaText_; }
+
   protected:
     void Initialize() override;
+    void Deactivate() override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void Convert();
+    void Register();
+    void DrawHanjaForm(QPainter* painter);
+    QWidget* RegisterButton() const;
+
+    QLineEdit* wordEdit_ = nullptr;
+    QPlainTextEdit* explanationEdit_ = nullptr;
+    std::u16string wordText_;
+    std::u16string hanjaText_;
+    WordDictionaryPaths paths_;
 };
 
 }  // namespace soldaon

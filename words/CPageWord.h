@@ -1,21 +1,102 @@
 #pragma once
 
-#include "app/SheetPage.h"
+#include <cstdint>
+#include <string>
+#include <vector>
 
-// The page "단어": browse the word dictionary five words at a time, look a word up, see its
-// hanja forms with the chosen one's explanation, delete a form. Built from dialog template
-// 143. Initialize gives the buttons their colours and the explanation field 1002 its blue on
-// white.
+#include "app/SheetPage.h"
+#include "words/WordDictionary.h"
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QScrollBar;
+
+// The page "단어" (dialog template 143): browse the word dictionary five words at a time in
+// list 1000 with scroll bar 1041, look a word up (edit 1003, button 1006 "찾기"), see its hanja
+// forms in grid 1032 with the chosen one's explanation in edit 1002, and delete a form (button
+// 1008 "삭제").
+//
+// Invariants:
+// - List page p shows the words at index positions 5p to 5p + 4; the scroll bar's range is
+//   0 to ceil(word count / 5) - 1 as last set (at creation and after a deletion), its
+//   position the page shown.
+// - Grid row j shows the hanja form of the j-th entry found by the last search (at most 20
+//   rows); Found() holds every entry found, in the grid's order, and FirstHit() is the index
+//   position of the first, or -1 when there is no search result to delete from.
+// - Typing moves the list to the typed word's page and selects the word there, but never
+//   searches; choosing a word in the list searches it.
+// - The installation directory is read once, at creation; the dictionary files are open
+//   only during one action. A deletion removes the entry shown in the grid's chosen row, or,
+//   if another program changed the dictionary since the search, nothing.
+// - Losing the tab empties the word, the grid and the explanation; the list keeps its page.
 namespace soldaon {
+
+class CGridCtrl;
+class ColorButton;
 
 class CPageWord : public SheetPage {
     Q_OBJECT
 
   public:
+    static constexpr int kWordsPerPage = 5;
+    static constexpr int kGridRows = 20;
+
     explicit CPageWord(QWidget* parent = nullptr);
+
+    int32_t FirstHit() const { return firstHit_; }
+    int32_t WordCount() const { return wordCount_; }
+    const std::vector<WordEntry>& Found() const { return found_; }
 
   protected:
     void Initialize() override;
+    void Deactivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    enum class ScrollCode {
+        kLineUp,
+        kLineDown,
+        kPageUp,
+        kPageDown,
+        kThumbTrack,  // also the thumb's final position
+        kTop,
+        kBottom,
+        kEndScroll,
+    };
+
+    void LayoutGrid();
+    void FirstFill();
+    void FillList(int32_t page);
+    void SetScrollRange(int32_t wordCount);
+    void OnScrollAction(int action);
+    void Scroll(ScrollCode code, int carried);
+    void FollowTyping();
+    void ChooseFromList();
+    void Search(bool reportMiss);
+    void ShowExplanation(int message, int wParam, int lParam);
+    void Delete();
+    void Reset(bool keepWord);
+    void ClearGrid();
+    void ShowExplanationText();
+    bool HasListSelection() const;
+
+    QLineEdit* wordEdit_ = nullptr;
+    ColorButton* searchButton_ = nullptr;
+    ColorButton* deleteButton_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
+    QPlainTextEdit* explanationEdit_ = nullptr;
+    CGridCtrl* grid_ = nullptr;
+
+    std::u16string wordText_;
+    std::u16string explanationText_;
+    std::vector<WordEntry> found_;
+    std::u16string searchedWord_;  // the word whose entries found_ holds
+    int32_t wordCount_ = 0;
+    int32_t firstHit_ = -1;
+    WordDictionaryPaths paths_;
+    bool listMouseDown_ = false;
 };
 
 }  // namespace soldaon
