@@ -31,6 +31,9 @@ constexpr int kRegisterButton = 1005;
 constexpr int kCommandButtons[] = {kConvertButton, kRegisterButton};
 constexpr int kFormCellHeight = 28;
 
+// Shown when the word in the edit is not the one the hanja form was made for.
+constexpr char16_t kConvertAgain[] = u"한자변환한 단어와 다릅니다. 한자변환을 다시 하세요.";
+
 // The explanation as the dictionary stores it: lines broken by "\r\n".
 std::u16string StoredExplanation(const QPlainTextEdit& edit) {
     QString text = edit.toPlainText();
@@ -87,16 +90,19 @@ QWidget* CPageRegister::RegisterButton() const {
 
 void CPageRegister::SetHanjaText(const std::u16string& text) {
     hanjaText_ = text;
+    formWord_.clear();  // complete only when EnableRegister follows
     if (QWidget* form = Item(kHanjaForm)) form->update();
 }
 
 void CPageRegister::EnableRegister() {
+    formWord_ = converting_;
     if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(true);
 }
 
 void CPageRegister::Deactivate() {
     wordText_.clear();
     hanjaText_.clear();
+    formWord_.clear();
     if (wordEdit_ != nullptr) wordEdit_->setText(QString::fromStdU16String(wordText_));
     if (QWidget* form = Item(kHanjaForm)) form->update();
     if (QWidget* convert = Item(kConvertButton)) convert->setFocus(Qt::OtherFocusReason);
@@ -114,8 +120,10 @@ void CPageRegister::Convert() {
     if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(false);
 
     HanjaConvertDialog dialog;  // without a parent window, as the caller of a modal tool
+    converting_ = wordText_;
     dialog.Start(this, wordText_);
     dialog.exec();
+    converting_.clear();
     // A complete conversion has set the hanja form and enabled "등록" already.
 }
 
@@ -132,6 +140,11 @@ void CPageRegister::Register() {
             words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
         if (opened != WordStatus::kOk) {
             ShowWordStatus(opened);
+            return;
+        }
+        // The form goes only with the word it was made for: one hanja per syllable of it.
+        if (word != formWord_) {
+            ShowNoticeText(kConvertAgain);
             return;
         }
         int32_t code = 0;
@@ -151,6 +164,7 @@ void CPageRegister::Register() {
     box.exec();
 
     hanjaText_.clear();
+    formWord_.clear();
     if (wordEdit_ != nullptr) wordEdit_->clear();
     if (explanationEdit_ != nullptr) explanationEdit_->clear();
     if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(false);

@@ -19,8 +19,12 @@ class QPlainTextEdit;
 // conversion starts and after a registration. The hanja form is drawn in button 1023.
 // Losing the tab empties the word and the hanja form; the explanation and the state of
 // "등록" stay. The installation directory is read once, at creation; the dictionary files are
-// open only while one registration runs. A text that does not fit the dictionary's 511 bytes
-// is refused with a message and nothing is written.
+// open only while one registration runs.
+//
+// Nothing is written for a registration that is refused with a message: a word that fails
+// the check, a word other than the one the hanja form was converted from (so every entry's
+// form has one hanja per syllable of its word), a text that does not fit the dictionary's
+// 511 bytes, a dictionary that cannot be opened or is busy.
 namespace soldaon {
 
 class CPageRegister : public SheetPage, public HanjaFormTarget {
@@ -50,6 +54,8 @@ class CPageRegister : public SheetPage, public HanjaFormTarget {
     QPlainTextEdit* explanationEdit_ = nullptr;
     std::u16string wordText_;
     std::u16string hanjaText_;
+    std::u16string formWord_;    // the word hanjaText_ is the complete conversion of
+    std::u16string converting_;  // the word of the conversion running now
     WordDictionaryPaths paths_;
 };
 
