@@ -119,7 +119,11 @@ void CPageRegister::Convert() {
     if (!CheckWord(wordText_)) return;
     if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(false);
 
-    HanjaConvertDialog dialog;  // without a parent window, as the caller of a modal tool
+    HanjaConvertDialog dialog;  // without a parent window
+    // Over the sheet, as on the handheld's one screen, rather than wherever a window without
+    // a parent would open on a desktop.
+    const QRect sheet = window()->frameGeometry();
+    dialog.move(sheet.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
     converting_ = wordText_;
     dialog.Start(this, wordText_);
     dialog.exec();
