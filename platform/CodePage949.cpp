@@ -51,14 +51,10 @@ const Tables& GetTables() {
 
 }  // namespace
 
+const char16_t* PairTable() { return GetTables().decode.data(); }
+
 char16_t DecodeNext(const uint8_t*& p, const uint8_t* end) {
-    uint8_t b = *p++;
-    if (b < 0x80) return b;
-    if (b == 0x80 || b == 0xFF || p == end) return kReplacement;
-    char16_t c = GetTables().decode[(b - 0x80) * 256 + *p];
-    if (c == 0) return kReplacement;
-    ++p;
-    return c;
+    return DecodeNextIn(PairTable(), p, end);
 }
 
 std::u16string Decode(const uint8_t* bytes, size_t count) {

@@ -24,6 +24,23 @@ inline constexpr char16_t kReplacement = 0xFFFD;
 // Decodes the character at p (p < end) and advances p past it (one or two bytes).
 char16_t DecodeNext(const uint8_t*& p, const uint8_t* end);
 
+// The pair table behind DecodeNext, for loops that decode many characters (the comparator of
+// every index): entry (lead - 0x80) * 256 + trail is the character of that pair, 0 when the
+// pair is no code (so the rows of 0x80 and 0xFF, and every trail below 0x41, hold 0). Made on
+// first use; valid for the rest of the program.
+const char16_t* PairTable();
+
+// DecodeNext with the pair table in hand: the same result, without a call per character.
+inline char16_t DecodeNextIn(const char16_t* pairs, const uint8_t*& p, const uint8_t* end) {
+    uint8_t b = *p++;
+    if (b < 0x80) return b;
+    if (p == end) return kReplacement;
+    char16_t c = pairs[(b - 0x80) * 256 + *p];  // 0 for the leads 0x80 and 0xFF
+    if (c == 0) return kReplacement;
+    ++p;
+    return c;
+}
+
 // Decodes bytes up to the first zero byte or count bytes, whichever comes first.
 std::u16string Decode(const uint8_t* bytes, size_t count);
 std::u16string Decode(std::string_view bytes);
