@@ -64,6 +64,10 @@ class DbIndex {
     void FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last);
 
     void AppendEntry(int32_t address);
+    // AppendEntry without its flush, for a refill that appends one entry per record in a row
+    // (Reindex, Pack) and flushes once at its end: the entry reaches the operating system at
+    // the next flush, sort or close of the index, and every read of this index sees it at once.
+    void AppendEntryUnflushed(int32_t address);
     void InsertEntry(int32_t address);
     int16_t RemoveEntry(int32_t address);
     int16_t SortEntries();

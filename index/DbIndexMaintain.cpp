@@ -11,13 +11,18 @@ namespace soldaon {
 
 void DbIndex::AppendEntry(int32_t address) {
     if (!Usable()) return;
+    AppendEntryUnflushed(address);
+    file_.Flush();
+}
+
+void DbIndex::AppendEntryUnflushed(int32_t address) {
+    if (!Usable()) return;
     BuildEntry(address);
     // Bytes after the last whole entry (a cut-off write) are overwritten, so that the new
     // entry lands on an entry boundary.
     int64_t at = file_.Length() / entrySize_ * entrySize_;
     file_.Seek(at, File::Origin::kBegin);
     file_.Write(entryBuffer_.get(), entrySize_);
-    file_.Flush();
     ++entryCount_;
 }
 

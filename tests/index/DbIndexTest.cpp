@@ -54,6 +54,25 @@ TEST_F(DbIndexTest, EntriesAreKeyBytesThenAddressLittleEndian) {
     EXPECT_EQ(readings->ReadEntry(0), 8);
 }
 
+// A refill appends without flushing each entry: the index reads its entries at once, and the
+// file holds them after one flush, as AppendEntry leaves it after each.
+TEST_F(DbIndexTest, UnflushedAppendsAreReadAtOnceAndReachTheFileAtFlush) {
+    auto index = Open("r.idx", 3);
+    SetKey(Cp(u"나"));
+    index->AppendEntryUnflushed(8);
+    SetKey(Cp(u"가"));
+    index->AppendEntryUnflushed(18);
+    EXPECT_EQ(index->EntryCount(), 2);
+    EXPECT_EQ(index->ReadEntry(1), 18);
+    index->file().Flush();
+    Bytes expected = Entries({Cp(u"나"), Cp(u"가")}, 3);
+    EXPECT_EQ(ReadFile(PathOf("r.idx")), expected);
+    SetKey(Cp(u"다"));
+    index->AppendEntry(28);
+    expected.insert(expected.end(), {0xB4, 0xD9, 0, 28, 0, 0, 0});
+    EXPECT_EQ(ReadFile(PathOf("r.idx")), expected);
+}
+
 TEST_F(DbIndexTest, KeyTypeOneStoresTheKeyFolded) {
     SetKey("abc");
     auto index = Open("fold.idx", 4, 1);
