@@ -250,27 +250,20 @@ TEST(FoldTable, FoldsLettersAndAccentsOnly) {
     for (auto [from, to] : cases) EXPECT_EQ(FoldTable[from], to) << std::hex << from;
 }
 
-TEST(LoadFoldTable, ReplacesTheStartOfTheTableOrNothing) {
+class LoadFoldTableTest : public testing::TempDirTest {};
+
+TEST_F(LoadFoldTableTest, ReplacesTheStartOfTheTableOrNothing) {
     const auto saved = FoldTable;
-    EXPECT_EQ(LoadFoldTable("/nonexistent-folder-for-soldaon/fold.bin"), 0);
+    EXPECT_EQ(LoadFoldTable(PathOf("missing.bin")), 0);
     EXPECT_EQ(FoldTable, saved);
 
-    char tmpl[] = "/tmp/soldaon-fold-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string path = std::string(tmpl) + "/fold.bin";
-    {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fputs("xyz", f);  // three bytes: only entries 0 to 2 change
-        std::fclose(f);
-    }
-    EXPECT_EQ(LoadFoldTable(path), 1);
+    WriteFile(PathOf("fold.bin"), {'x', 'y', 'z'});  // only entries 0 to 2 change
+    EXPECT_EQ(LoadFoldTable(PathOf("fold.bin")), 1);
     EXPECT_EQ(FoldTable[0], 'x');
     EXPECT_EQ(FoldTable[2], 'z');
     EXPECT_EQ(FoldTable[3], saved[3]);
     EXPECT_EQ(FoldTable[0x61], 0x41);
     FoldTable = saved;
-    std::filesystem::remove_all(tmpl);
 }
 
 TEST(ParseDate, ReadsEachGroupOnItsOwn) {
