@@ -311,7 +311,6 @@ TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
 // Offsets into the word dictionary's files.
 constexpr size_t kRecord = 19;
 constexpr size_t kEntry = 19;
-constexpr size_t kBlock = 32;
 
 TEST_F(SoldaonDictTest, CheckReportsEachInjectedFaultInBoundedTime) {
     // Two free slots (a chain to loop) and a text of two blocks (a chain to cycle).
