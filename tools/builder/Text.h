@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// Small text helpers of the build tool: splitting source lines, reading numbers, and moving
+// Small text functions of the build tool: splitting source lines, reading numbers, and moving
 // between UTF-8 (the sources), code points (the work of the tool) and UTF-16 (the system's
 // text). Malformed UTF-8 decodes to U+FFFD; nothing throws.
 namespace soldaon::builder {
