@@ -57,6 +57,9 @@ void HanjaLookupPage::ClearDisplay() {
         ClearHanjaGrid(*grid);
         grid->SetSelectedRange(-1, -1, -1, -1);
     }
+    // The grid no longer shows the previous results, so the list no longer holds them: a
+    // tap on an empty row must not bring one of them back into the panel.
+    HanjaResults().clear();
     if (GlyphPanel* panel = Panel()) panel->update();
 }
 
@@ -67,6 +70,9 @@ void HanjaLookupPage::ShowFound(int found) {
         HanjaResults().clear();
     } else if (found > 0) {
         if (CGridCtrl* grid = Grid()) FillHanjaGrid(*grid);
+    } else {
+        // A search that failed part way keeps the lines it made; the grid shows none of them.
+        HanjaResults().clear();
     }
 }
 

@@ -39,12 +39,13 @@ class HanjaLookupPage : public SheetPage {
     void ResetResults();
 
     // Before a search: empties the detail field and the grid's data cells, clears the
-    // selection and repaints the panel, which is then white.
+    // selection, empties HanjaResults and repaints the panel, which is then white.
     void ClearDisplay();
 
     // After FindHanja: for 0 tells the user that nothing was found (string 1) and empties
     // the detail field and HanjaResults; above 0 fills the grid, which selects its first row
-    // and so has the panel draw it; below 0 does nothing more (the search has reported it).
+    // and so has the panel draw it; below 0 empties HanjaResults of the lines a failed search
+    // may have left (the search has reported the failure).
     void ShowFound(int found);
 
     CGridCtrl* Grid() const;
