@@ -124,19 +124,22 @@ inline void TypeInto(QWidget* field, const QString& text) {
     Settle();
 }
 
-// Opens the list's drop-down and taps its item.
+// Opens the list's drop-down with a tap, moves to its item with the arrow keys and takes it
+// with Return, so that the list reports one choice of the user.
 inline void ChooseItem(QComboBox* list, int item) {
     ASSERT_NE(list, nullptr);
+    ASSERT_GE(item, 0);
     ASSERT_LT(item, list->count());
     QTest::mouseClick(list, Qt::LeftButton);
     QAbstractItemView* view = list->view();
     ASSERT_TRUE(view->isVisible());
-    const QModelIndex index = view->model()->index(item, list->modelColumn());
-    view->scrollTo(index);
-    const QPoint point = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    const int from = view->currentIndex().isValid() ? view->currentIndex().row() : 0;
+    for (int row = from; row < item; ++row) QTest::keyClick(view, Qt::Key_Down);
+    for (int row = from; row > item; --row) QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
     Settle();
     ASSERT_FALSE(view->isVisible());
+    ASSERT_EQ(list->currentIndex(), item);
 }
 
 // The texts of one column of the grid's data rows that hold a result.
@@ -169,6 +172,26 @@ inline bool GridShowsResults(const CGridCtrl& grid) {
 
 inline QImage Grab(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Two pictures the same size with the same pixels; else where they first differ.
+inline ::testing::AssertionResult SamePixels(const QImage& actual, const QImage& expected) {
+    const QImage a = actual.convertToFormat(QImage::Format_RGB32);
+    const QImage e = expected.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != e.size()) {
+        return ::testing::AssertionFailure() << "size " << a.width() << "x" << a.height()
+                                             << ", expected " << e.width() << "x" << e.height();
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != e.pixel(x, y)) {
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << std::hex << a.pixel(x, y)
+                       << ", expected " << e.pixel(x, y);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 inline bool AllWhite(const QImage& image, const QRect& area) {
