@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/NarrowComboStyle.h"
 #include "platform/ui/ResourceImages.h"
 
 namespace soldaon::ui {
@@ -108,6 +109,7 @@ QWidget* DialogPage::MakeStandardControl(const ControlSpec& spec) {
         }
         case ControlKind::kComboBox: {
             auto* combo = new QComboBox(this);
+            if (QStyle* narrow = NarrowComboStyle::Instance()) combo->setStyle(narrow);
             combo->setEditable(spec.style & style::kDropDown);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(Items(spec));

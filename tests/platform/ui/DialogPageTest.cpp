@@ -8,9 +8,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "platform/ui/DialogPage.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/NarrowComboStyle.h"
 
 namespace soldaon::ui {
 namespace {
@@ -69,6 +72,31 @@ TEST(DialogPage, StandardKindsBecomeTheirQtWidgets) {
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->pixmap().isNull());  // icon 102 is compiled in
     EXPECT_FALSE(about.ItemAs<QPlainTextEdit>(1037)->isReadOnly());
+}
+
+TEST(DialogPage, NarrowListsShowTwoDigitsBesideTheirButton) {
+    DialogPage radical(Template(105));
+    radical.Build({});
+    for (int id : {2028, 1010}) {
+        SCOPED_TRACE(id);
+        auto* list = radical.ItemAs<QComboBox>(id);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->width(), 38);  // 22 dialog units
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxArrow, list);
+        EXPECT_EQ(arrow.width(), NarrowComboStyle::kNarrowArrowWidth);
+        EXPECT_LE(field.right(), arrow.left());
+        // The widest stroke counts of these lists, with a pixel of margin each side.
+        for (const QString& text : {QStringLiteral("17"), QStringLiteral("24")}) {
+            EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(text) + 2);
+        }
+    }
 }
 
 TEST(DialogPage, FactoryMakesTheControlsItWantsAndBuildRunsOnce) {
