@@ -1,4 +1,4 @@
-#include "platform/ui/NarrowComboStyle.h"
+#include "platform/ui/DeviceComboStyle.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -8,12 +8,12 @@
 
 namespace soldaon::ui {
 
-NarrowComboStyle* NarrowComboStyle::Instance() {
-    static QPointer<NarrowComboStyle> instance;
+DeviceComboStyle* DeviceComboStyle::Instance() {
+    static QPointer<DeviceComboStyle> instance;
     if (instance.isNull() && qApp != nullptr) {
         // A proxy over a style of its own kind, not over the application's object, which
         // QProxyStyle would otherwise take over.
-        auto* style = new NarrowComboStyle();
+        auto* style = new DeviceComboStyle();
         style->setBaseStyle(QStyleFactory::create(QApplication::style()->name()));
         style->setParent(qApp);
         instance = style;
@@ -21,7 +21,7 @@ NarrowComboStyle* NarrowComboStyle::Instance() {
     return instance.data();
 }
 
-QRect NarrowComboStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
+QRect DeviceComboStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option,
                                        SubControl subControl, const QWidget* widget) const {
     const QRect base = QProxyStyle::subControlRect(control, option, subControl, widget);
     if (control != CC_ComboBox || option == nullptr) return base;
@@ -37,6 +37,12 @@ QRect NarrowComboStyle::subControlRect(ComplexControl control, const QStyleOptio
         default:
             return base;
     }
+}
+
+int DeviceComboStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                QStyleHintReturn* returnData) const {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 }  // namespace soldaon::ui
