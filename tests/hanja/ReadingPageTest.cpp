@@ -10,6 +10,7 @@
 
 #include "app/CGridCtrl.h"
 #include "app/CSheetMain.h"
+#include "app/HanjaDictionary.h"
 #include "app/HanjaResults.h"
 #include "app/Messages.h"
 #include "hanja/CPageSound.h"
@@ -191,6 +192,25 @@ TEST_F(ReadingPage, ASearchThatCannotReadTheDictionaryShowsOnlyItsOwnNotices) {
     EXPECT_EQ(notices.texts(), std::vector<std::u16string>{msg::kHanjaDataError});
     EXPECT_TRUE(GridColumn(*Grid(), 0).isEmpty());
     EXPECT_TRUE(PanelIsEmpty(PanelImage(page)));
+}
+
+TEST_F(ReadingPage, ASearchThatFailsPartWayLeavesNoCharacterToTap) {
+    // A meaning text without "@" stops the search with the lines made before it.
+    InstalledDictionary damaged({
+        {u"가", u"家", u"40", u"7", u"10", u"집 가, no separator"},
+        {u"가", u"佳", u"9", u"6", u"8", u"아름다울@아름다울 가"},
+        {u"가", u"加", u"20", u"3", u"5", u"더할@더할 가"},
+    });
+    ASSERT_EQ(FindHanja(kByReading, u"가", u""), -1);
+    ASSERT_FALSE(HanjaResults().empty());
+
+    Search();
+    EXPECT_TRUE(notices.texts().empty());  // the search reports nothing for it
+    EXPECT_TRUE(HanjaResults().empty());
+    EXPECT_TRUE(GridColumn(*Grid(), 0).isEmpty());
+    TapRow(Grid(), 1);
+    EXPECT_TRUE(PanelIsEmpty(PanelImage(page)));
+    EXPECT_EQ(Detail()->text(), QString());
 }
 
 TEST(ReadingPageInTheSheet, TurningToAnotherPageAndBackResetsIt) {
