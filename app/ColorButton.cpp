@@ -12,7 +12,11 @@ namespace {
 constexpr int kEdge = 2;
 }  // namespace
 
-ColorButton::ColorButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+ColorButton::ColorButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+    // In a dialog a push button would become its default when it takes the focus or comes
+    // first in the focus chain, and Return in a field would then press it.
+    setAutoDefault(false);
+}
 
 void ColorButton::SetColors(const QColor& normalText, const QColor& normalBackground,
                             const QColor& pressedText, const QColor& pressedBackground) {

@@ -9,7 +9,7 @@
 // centred in the pressed text colour while pressed, else in the normal text colour (also
 // when disabled). Pressed is set when the left button goes down on the button and cleared
 // when it comes up, wherever that is. Until SetColors is called the button draws with its
-// palette.
+// palette. It is never a dialog's default button: Return in a field does not press it.
 namespace soldaon {
 
 class ColorButton : public QPushButton {

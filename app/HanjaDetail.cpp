@@ -47,6 +47,9 @@ void DrawHanjaDetail(QPainter& painter, const CGridCtrl& grid, const QWidget& pa
     const std::vector<std::u16string> parts = SplitResultLine(results[static_cast<size_t>(index)]);
     const int radical = LeadingNumber(parts[5]);
     detail.setText(ToQ(parts[6]));
+    // A line edit puts its cursor, and so its view, at the end of a new text; the field
+    // shows the explanation from its beginning.
+    detail.setCursorPosition(0);
 
     painter.save();
     painter.setBackground(Qt::white);

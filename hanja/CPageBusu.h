@@ -1,20 +1,59 @@
 #pragma once
 
-#include "app/SheetPage.h"
+#include "hanja/HanjaLookupPage.h"
+#include "hanja/RadicalPicker.h"
 
-// The page "부수": the hanja of one radical and remaining-stroke count.
-// Built from dialog template 105. Initialize gives the buttons their colours, the detail
-// field 1002 its blue on white and the grid the empty hanja list.
+class QComboBox;
+
+// The page "부수": the hanja of one radical and remaining-stroke count. Built from dialog
+// template 105, with the radical strip (hanja/RadicalStrip.h) painted by the page itself.
+//
+// The user picks the radical's stroke count in list 2028, turns the group's pages of ten
+// with "◀" and "▶" (each shown only where there is a page to turn to), taps a radical in the
+// strip, and picks a remaining-stroke count in list 1010, which always holds the counts
+// under which the dictionary has characters of the chosen radical (string 5 when it has
+// none). Only "찾기" searches. The chosen cell is shown inverted at every paint of the strip
+// but the page's very first one. Every deactivation resets the page to group "1", page 0,
+// entry 0, with an empty grid, panel and detail field.
 namespace soldaon {
 
-class CPageBusu : public SheetPage {
+class CPageBusu : public HanjaLookupPage {
     Q_OBJECT
 
   public:
+    static constexpr int kGroupList = 2028;
+    static constexpr int kPreviousButton = 2030;
+    static constexpr int kNextButton = 2031;
+    static constexpr int kRemainingList = 1010;
+
     explicit CPageBusu(QWidget* parent = nullptr);
+
+    // The chosen radical entry: its group's first index + 10 · page + cell.
+    int RadicalIndex() const { return picker_.RadicalIndex(); }
 
   protected:
     void Initialize() override;
+    void Deactivate() override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    void Reset();
+    void ChooseGroup(int group);
+    void TurnPage(bool forward);
+    void Search();
+
+    // After the strip's page or cell changed: the page buttons, the strip repainted and
+    // the remaining-stroke counts of the chosen radical.
+    void StripChanged();
+    void ShowPageButtons();
+    void RefillRemainingStrokes();
+
+    QComboBox* Groups() const;
+    QComboBox* Remaining() const;
+
+    RadicalPicker picker_;
+    bool firstPaint_ = false;
 };
 
 }  // namespace soldaon

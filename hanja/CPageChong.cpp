@@ -1,29 +1,149 @@
 #include "hanja/CPageChong.h"
 
-#include "app/CGridCtrl.h"
+#include <QComboBox>
+#include <string>
+
 #include "app/ColorButton.h"
-#include "app/HanjaGrid.h"
-#include "app/ShellControls.h"
+#include "app/HanjaDictionary.h"
+#include "app/Notices.h"
+#include "platform/ui/InputPanel.h"
+#include "platform/ui/WaitCursor.h"
 #include "resources/ResourceIds.h"
 
 namespace soldaon {
 
 namespace {
-constexpr int kSearchButton = 1006;
-constexpr int kPadButtons[] = {1007, 1009, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 2029};
-constexpr int kDetail = 1002;
+
 constexpr int kGrid = 1035;
+
+struct Digit {
+    int button;
+    int digit;
+};
+constexpr Digit kDigits[] = {
+    {1007, 1}, {1009, 2}, {1011, 3}, {1012, 4}, {1013, 5},
+    {1014, 6}, {1015, 7}, {1016, 8}, {1017, 9}, {1018, 0},
+};
+
+constexpr int kMaxStrokes = 30;
+// The longest entry the pad builds, and the most a stroke field holds.
+constexpr qsizetype kMaxDigits = 2;
+
+// String-table notices of the page.
+constexpr int kEnterStrokes = 7;  // "찾을 총획을 입력하세요."
+constexpr int kOutOfRange = 8;    // "입력한 총획에 해당하는 한자가 없습니다."
+
+// The value of the entry's leading decimal digits; 0 when it begins with none. Stops
+// growing past any stroke count, so that a long run of digits cannot overflow.
+int LeadingValue(const QString& text) {
+    int value = 0;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9') break;
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > 1000) break;
+    }
+    return value;
+}
+
+// True when every character is ASCII, so that the entry's code page 949 form is no longer
+// than the entry.
+bool IsAscii(const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() > 0x7F) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-CPageChong::CPageChong(QWidget* parent) : SheetPage(res::kStrokesPage, parent) {}
+CPageChong::CPageChong(QWidget* parent) : HanjaLookupPage(res::kStrokesPage, kGrid, parent) {}
+
+QComboBox* CPageChong::Strokes() const {
+    return ItemAs<QComboBox>(kStrokesList);
+}
+
+QString CPageChong::ReadEntry() const {
+    QComboBox* strokes = Strokes();
+    return strokes != nullptr ? strokes->currentText() : QString();
+}
+
+void CPageChong::WriteEntry(const QString& text) {
+    QComboBox* strokes = Strokes();
+    if (strokes == nullptr) return;
+    const int item = strokes->findText(text, Qt::MatchExactly);
+    if (item >= 0) {
+        strokes->setCurrentIndex(item);
+    } else {
+        strokes->setCurrentIndex(-1);
+        strokes->setEditText(text);
+    }
+}
 
 void CPageChong::Initialize() {
-    if (auto* search = ItemAs<ColorButton>(kSearchButton)) SetSearchColors(*search);
-    for (int id : kPadButtons) {
-        if (auto* pad = ItemAs<ColorButton>(id)) SetPadColors(*pad);
+    InitializeResults();
+    for (const Digit& digit : kDigits) {
+        auto* button = ItemAs<ColorButton>(digit.button);
+        if (button == nullptr) continue;
+        SetPadColors(*button);
+        const int d = digit.digit;
+        connect(button, &QAbstractButton::clicked, this, [this, d] { TypeDigit(d); });
     }
-    if (QWidget* detail = Item(kDetail)) SetBlueOnWhite(*detail);
-    if (auto* grid = ItemAs<CGridCtrl>(kGrid)) LayoutHanjaGrid(*grid, 1);
+    if (auto* clear = ItemAs<ColorButton>(kClearButton)) {
+        SetPadColors(*clear);
+        connect(clear, &QAbstractButton::clicked, this, &CPageChong::ClearEntry);
+    }
+    if (auto* search = ItemAs<ColorButton>(kSearchButton)) {
+        connect(search, &QAbstractButton::clicked, this, &CPageChong::Search);
+    }
+    Reset();
+}
+
+void CPageChong::Deactivate() {
+    Reset();
+}
+
+void CPageChong::Reset() {
+    ResetResults();
+    if (QComboBox* strokes = Strokes()) strokes->setCurrentIndex(0);
+}
+
+void CPageChong::TypeDigit(int digit) {
+    QString entry = ReadEntry();
+    if (digit != 0) {
+        if (entry.size() < kMaxDigits) entry.append(QChar(u'0' + digit));
+    } else if (entry.size() == 1) {
+        entry.append(u'0');  // a leading 0 is never typed
+    }
+    if (LeadingValue(entry) > kMaxStrokes) entry = QString::number(kMaxStrokes);
+    WriteEntry(entry);
+}
+
+void CPageChong::ClearEntry() {
+    WriteEntry(QString());
+}
+
+void CPageChong::Search() {
+    ClearDisplay();
+    ui::InputPanel::Hide();
+    const ui::WaitCursor wait;
+    const QString entry = ReadEntry();
+    if (entry.isEmpty()) {
+        ShowNotice(kEnterStrokes);
+        return;
+    }
+    const int value = LeadingValue(entry);
+    if (value < 1 || value > kMaxStrokes) {
+        ShowNotice(kOutOfRange);
+        return;
+    }
+    // A stroke field holds at most two characters, so a longer entry (leading zeros or
+    // trailing text typed into the edit field) matches no record: it gets the answer a
+    // search would give, without one.
+    if (entry.size() > kMaxDigits || !IsAscii(entry)) {
+        ShowFound(0);
+        return;
+    }
+    ShowFound(FindHanja(kByStrokes, entry.toStdU16String(), std::u16string()));
 }
 
 }  // namespace soldaon

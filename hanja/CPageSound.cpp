@@ -1,30 +1,109 @@
 #include "hanja/CPageSound.h"
 
-#include "app/CGridCtrl.h"
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <string>
+
 #include "app/ColorButton.h"
-#include "app/HanjaGrid.h"
-#include "app/ShellControls.h"
+#include "app/HanjaDictionary.h"
+#include "app/Notices.h"
+#include "platform/ui/InputPanel.h"
 #include "resources/ResourceIds.h"
 
 namespace soldaon {
 
 namespace {
-constexpr int kSearchButton = 1006;
-constexpr int kPadButtons[] = {1019, 1020, 1021, 1022, 2024, 2025, 2026,
-                               2027, 1028, 1029, 1030, 1031, 1032, 1033};
-constexpr int kDetail = 1002;
+
 constexpr int kGrid = 1034;
+
+// Each consonant button and the list item it selects: the first reading of the list that
+// begins with that consonant (readings with a doubled consonant belong to the plain one).
+struct Consonant {
+    int button;
+    int item;
+};
+constexpr Consonant kConsonants[] = {
+    {1019, 0},   {1020, 61},  {1021, 89},  {1022, 107}, {2024, 146}, {2025, 171}, {2026, 197},
+    {2027, 238}, {1028, 306}, {1029, 345}, {1030, 384}, {1031, 385}, {1032, 401}, {1033, 420},
+};
+
+constexpr char16_t kFirstSyllable = 0xAC00;  // 가
+constexpr char16_t kLastSyllable = 0xD7A3;   // 힣
+
+// String-table notices of the page.
+constexpr int kNotHangul = 3;     // "정상적인 한글만 입력하세요."
+constexpr int kEnterReading = 4;  // "찾을 독음을 입력하세요."
+
 }  // namespace
 
-CPageSound::CPageSound(QWidget* parent) : SheetPage(res::kReadingPage, parent) {}
+CPageSound::CPageSound(QWidget* parent) : HanjaLookupPage(res::kReadingPage, kGrid, parent) {}
+
+QComboBox* CPageSound::Readings() const {
+    return ItemAs<QComboBox>(kReadingList);
+}
 
 void CPageSound::Initialize() {
-    if (auto* search = ItemAs<ColorButton>(kSearchButton)) SetSearchColors(*search);
-    for (int id : kPadButtons) {
-        if (auto* pad = ItemAs<ColorButton>(id)) SetPadColors(*pad);
+    InitializeResults();
+    for (const Consonant& consonant : kConsonants) {
+        auto* button = ItemAs<ColorButton>(consonant.button);
+        if (button == nullptr) continue;
+        SetPadColors(*button);
+        const int item = consonant.item;
+        connect(button, &QAbstractButton::clicked, this, [this, item] {
+            if (QComboBox* readings = Readings()) readings->setCurrentIndex(item);
+        });
     }
-    if (QWidget* detail = Item(kDetail)) SetBlueOnWhite(*detail);
-    if (auto* grid = ItemAs<CGridCtrl>(kGrid)) LayoutHanjaGrid(*grid, 1);
+    if (QComboBox* readings = Readings()) {
+        readings->installEventFilter(this);
+        if (QLineEdit* edit = readings->lineEdit()) {
+            edit->setMaxLength(1);
+            edit->installEventFilter(this);
+        }
+    }
+    if (auto* search = ItemAs<ColorButton>(kSearchButton)) {
+        connect(search, &QAbstractButton::clicked, this, &CPageSound::Search);
+    }
+    Reset();
+}
+
+void CPageSound::Deactivate() {
+    Reset();
+}
+
+bool CPageSound::eventFilter(QObject* watched, QEvent* event) {
+    // The focus goes to the list's edit field or to the list itself, depending on how it
+    // came; either is the list gaining it.
+    if (event->type() == QEvent::FocusIn) {
+        QComboBox* readings = Readings();
+        if (readings != nullptr && (watched == readings || watched == readings->lineEdit())) {
+            ui::InputPanel::Show();
+        }
+    }
+    return HanjaLookupPage::eventFilter(watched, event);
+}
+
+void CPageSound::Reset() {
+    ResetResults();
+    if (QComboBox* readings = Readings()) readings->setCurrentIndex(0);
+}
+
+void CPageSound::Search() {
+    ClearDisplay();
+    ui::InputPanel::Hide();
+    QComboBox* readings = Readings();
+    if (readings == nullptr) return;
+    const std::u16string reading = readings->currentText().toStdU16String();
+    if (reading.empty()) {
+        ShowNotice(kEnterReading);
+        return;
+    }
+    if (reading.size() > 1) return;
+    if (reading[0] < kFirstSyllable || reading[0] > kLastSyllable) {
+        ShowNotice(kNotHangul);
+        return;
+    }
+    ShowFound(FindHanja(kByReading, reading, std::u16string()));
 }
 
 }  // namespace soldaon

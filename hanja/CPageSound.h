@@ -1,20 +1,36 @@
 #pragma once
 
-#include "app/SheetPage.h"
+#include "hanja/HanjaLookupPage.h"
 
-// The page "독음": the hanja of one Korean reading, picked from list 1008 or typed.
-// Built from dialog template 107. Initialize gives the buttons their colours, the detail
-// field 1002 its blue on white and the grid the empty hanja list.
+class QComboBox;
+
+// The page "독음": the hanja of one Korean reading, picked from list 1008 or typed into its
+// edit field (one character at most). Built from dialog template 107.
+//
+// The fourteen consonant buttons only move the list to the first reading of their consonant;
+// "찾기" searches any precomposed Hangul syllable, listed or not, and refuses other input
+// with a notice. The on-screen input panel is shown when the list gets the focus and hidden
+// by a search. Every deactivation resets the page: "가" in the list, an empty grid, panel
+// and detail field.
 namespace soldaon {
 
-class CPageSound : public SheetPage {
+class CPageSound : public HanjaLookupPage {
     Q_OBJECT
 
   public:
+    static constexpr int kReadingList = 1008;
+
     explicit CPageSound(QWidget* parent = nullptr);
 
   protected:
     void Initialize() override;
+    void Deactivate() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Reset();
+    void Search();
+    QComboBox* Readings() const;
 };
 
 }  // namespace soldaon

@@ -147,28 +147,34 @@ int CompareWideText(const void* first, const void* second) {
         aEnd = a + TextLength(a);
         bEnd = b + TextLength(b);
     }
+    const char16_t* pairs = cp949::PairTable();
     while (true) {
-        bool aDone = a == aEnd || *a == 0;
-        bool bDone = b == bEnd || *b == 0;
-        if (aDone || bDone) return aDone == bDone ? 0 : (aDone ? -1 : 1);
-        // Equal ASCII bytes decode to equal code units; skip the table for them.
-        if (*a == *b && *a < 0x80) {
-            ++a;
-            ++b;
-            continue;
-        }
-        // The same two bytes on both sides decode alike and advance both texts alike: one
-        // decoding serves both.
-        if (a + 1 < aEnd && b + 1 < bEnd && a[0] == b[0] && a[1] == b[1]) {
-            const uint8_t* before = a;
-            cp949::DecodeNext(a, aEnd);
-            b += a - before;
-            continue;
+        // The byte at each side, 0 once its text has ended.
+        const unsigned x = a < aEnd ? *a : 0;
+        const unsigned y = b < bEnd ? *b : 0;
+        if (x == y) {
+            if (x == 0) return 0;
+            // Equal ASCII bytes decode to equal code units; skip the table for them.
+            if (x < 0x80) {
+                ++a;
+                ++b;
+                continue;
+            }
+            // The same two bytes on both sides decode alike and advance both texts alike: a
+            // pair that is a code is one character, any other lead byte decodes alone.
+            if (a + 1 < aEnd && b + 1 < bEnd && a[1] == b[1]) {
+                const int width = pairs[(x - 0x80) * 256 + a[1]] != 0 ? 2 : 1;
+                a += width;
+                b += width;
+                continue;
+            }
+        } else if (x == 0 || y == 0) {
+            return x == 0 ? -1 : 1;  // the text that ended first sorts first
         }
         // A lead byte whose trail is the zero byte decodes alone (the pair is no code), so
         // the walk stops at the zero byte next time round.
-        char16_t ca = cp949::DecodeNext(a, aEnd);
-        char16_t cb = cp949::DecodeNext(b, bEnd);
+        char16_t ca = cp949::DecodeNextIn(pairs, a, aEnd);
+        char16_t cb = cp949::DecodeNextIn(pairs, b, bEnd);
         if (ca != cb) return ca < cb ? -1 : 1;
     }
 }

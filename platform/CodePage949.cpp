@@ -1,32 +1,28 @@
 #include "platform/CodePage949.h"
 
 #include <array>
-#include <memory>
 
 namespace soldaon::cp949 {
 
 namespace {
 
-// The pairs as iconv's CP949 converter decodes them, written by the build
-// (platform/CodePage949TableMaker.cpp): entry (lead - 0x80) * 256 + trail, 0 for no code.
-constexpr std::array<char16_t, 128 * 256> kPairs = {
-#include "CodePage949Pairs.inc"
+// decode[(lead - 0x80) * 256 + trail] for lead 0x80-0xFF; 0 marks "no code". Made by the build
+// from iconv (MakeCodePage949Table), so that no conversion waits for it at run time.
+const char16_t kDecode[128 * 256] = {
+#include "CodePage949Table.inc"
 };
 
 struct Tables {
-    // decode[(lead - 0x80) * 256 + trail] for lead 0x80-0xFF; 0 marks "no code".
-    std::array<char16_t, 128 * 256> decode = kPairs;
-    // encode[c]: the code of c, 0 when c is not in the code page; where two codes decode to
-    // one character, the first in code order.
+    // encode[c]: the code of c, 0 when c is not in the code page; where two pairs decode to
+    // the same character, the first in code order.
     std::array<uint16_t, 65536> encode{};
 
     Tables() {
         for (int b = 1; b < 0x80; ++b) encode[b] = static_cast<uint16_t>(b);
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
             for (int trail = 0x41; trail <= 0xFE; ++trail) {
-                char16_t c = decode[(lead - 0x80) * 256 + trail];
-                if (c != 0 && encode[c] == 0)
-                    encode[c] = static_cast<uint16_t>((lead << 8) | trail);
+                char16_t c = kDecode[(lead - 0x80) * 256 + trail];
+                if (c != 0 && encode[c] == 0) encode[c] = static_cast<uint16_t>((lead << 8) | trail);
             }
         }
     }
@@ -39,14 +35,10 @@ const Tables& GetTables() {
 
 }  // namespace
 
+const char16_t* PairTable() { return kDecode; }
+
 char16_t DecodeNext(const uint8_t*& p, const uint8_t* end) {
-    uint8_t b = *p++;
-    if (b < 0x80) return b;
-    if (b == 0x80 || b == 0xFF || p == end) return kReplacement;
-    char16_t c = GetTables().decode[(b - 0x80) * 256 + *p];
-    if (c == 0) return kReplacement;
-    ++p;
-    return c;
+    return DecodeNextIn(PairTable(), p, end);
 }
 
 std::u16string Decode(const uint8_t* bytes, size_t count) {
@@ -65,9 +57,7 @@ std::u16string Decode(std::string_view bytes) {
     return Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-uint16_t EncodeChar(char16_t c) {
-    return GetTables().encode[c];
-}
+uint16_t EncodeChar(char16_t c) { return GetTables().encode[c]; }
 
 std::string Encode(std::u16string_view text) {
     const Tables& t = GetTables();

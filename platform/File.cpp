@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <utility>
 
 #include "platform/DevicePath.h"
 
@@ -18,7 +19,10 @@ namespace {
 
 // The buffer holds one window of the file. A fill after a random seek reads one small
 // aligned block (a binary-search probe touches one entry); a fill that continues where the
-// last window ended reads the whole capacity (a slot-by-slot scan).
+// last window ended reads the whole capacity (a slot-by-slot scan). The window a fill
+// replaces is kept as a spare: a binary search that closes in across a block boundary, or a
+// lookup that goes back and forth between an index entry and the record it names, then finds
+// the block it left still in memory.
 constexpr int64_t kCapacity = 32 * 1024;
 constexpr int64_t kProbeBlock = 4 * 1024;
 
@@ -52,18 +56,25 @@ struct File::Impl {
     bool writable = false;
     int64_t position = 0;
     int64_t diskLength = 0;  // length of the file as the operating system holds it
-    std::vector<uint8_t> buffer = std::vector<uint8_t>(kCapacity);
+    // Neither buffer is cleared when made: only bytes read from the file or written by the
+    // caller are ever copied out of them.
+    std::unique_ptr<uint8_t[]> buffer = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
     int64_t bufStart = 0;  // file offset of buffer[0]
     int64_t bufLen = 0;    // valid bytes in the buffer; the window has no holes
     int64_t dirtyLo = 0;   // [dirtyLo, dirtyHi) of the buffer must still reach the file
     int64_t dirtyHi = 0;
+    // The window before the last fill, clean, as on disk. Every write and length change
+    // empties it (spareLen = 0).
+    std::unique_ptr<uint8_t[]> spare = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
+    int64_t spareStart = 0;
+    int64_t spareLen = 0;
 
     bool Dirty() const { return dirtyHi > dirtyLo; }
 
     bool FlushBuffer() {
         if (!Dirty()) return true;
         size_t n = static_cast<size_t>(dirtyHi - dirtyLo);
-        ssize_t w = PwriteAll(fd, buffer.data() + dirtyLo, n, bufStart + dirtyLo);
+        ssize_t w = PwriteAll(fd, buffer.get() + dirtyLo, n, bufStart + dirtyLo);
         if (w > 0) diskLength = std::max(diskLength, bufStart + dirtyLo + w);
         dirtyLo = dirtyHi = 0;
         return w == static_cast<ssize_t>(n);
@@ -75,10 +86,25 @@ struct File::Impl {
 
     bool Fill(int64_t at) {
         FlushBuffer();
-        bool sequential = (at == bufStart + bufLen);
+        if (at >= spareStart && at < spareStart + spareLen) {
+            std::swap(buffer, spare);
+            std::swap(bufStart, spareStart);
+            std::swap(bufLen, spareLen);
+            return true;
+        }
+        // Only a window that holds data can be continued; the first fill is a probe.
+        bool sequential = bufLen > 0 && at == bufStart + bufLen;
         int64_t start = sequential ? at : at - (at % kProbeBlock);
         int64_t size = sequential ? kCapacity : kProbeBlock;
-        ssize_t n = PreadAll(fd, buffer.data(), static_cast<size_t>(size), start);
+        // What the file holds past its known length is asked for only when nothing before it
+        // is wanted, so that a read up to the end costs no second call that finds nothing.
+        if (start < diskLength) size = std::min(size, diskLength - start);
+        if (bufLen > 0) {
+            std::swap(buffer, spare);
+            spareStart = bufStart;
+            spareLen = bufLen;
+        }
+        ssize_t n = PreadAll(fd, buffer.get(), static_cast<size_t>(size), start);
         bufStart = start;
         bufLen = n > 0 ? n : 0;
         return at < bufStart + bufLen;
@@ -90,6 +116,7 @@ struct File::Impl {
         position = 0;
         diskLength = 0;
         bufStart = bufLen = dirtyLo = dirtyHi = 0;
+        spareStart = spareLen = 0;
     }
 
     bool OpenWith(const std::string& devicePath, int flags) {
@@ -176,7 +203,7 @@ int32_t File::Read(void* buffer, int32_t count) {
         if (f.position >= f.bufStart && f.position < f.bufStart + f.bufLen) {
             int64_t off = f.position - f.bufStart;
             int64_t n = std::min(remaining, f.bufLen - off);
-            std::memcpy(out + done, f.buffer.data() + off, static_cast<size_t>(n));
+            std::memcpy(out + done, f.buffer.get() + off, static_cast<size_t>(n));
             done += n;
             f.position += n;
             continue;
@@ -199,6 +226,7 @@ int32_t File::Write(const void* buffer, int32_t count) {
     Impl& f = *impl_;
     if (f.fd < 0 || !f.writable || count <= 0 || buffer == nullptr) return 0;
     const auto* in = static_cast<const uint8_t*>(buffer);
+    f.spareLen = 0;
     int64_t done = 0;
     while (done < count) {
         int64_t remaining = count - done;
@@ -207,7 +235,7 @@ int32_t File::Write(const void* buffer, int32_t count) {
         if (inWindow) {
             int64_t off = f.position - f.bufStart;
             int64_t n = std::min(remaining, kCapacity - off);
-            std::memcpy(f.buffer.data() + off, in + done, static_cast<size_t>(n));
+            std::memcpy(f.buffer.get() + off, in + done, static_cast<size_t>(n));
             if (f.Dirty()) {
                 f.dirtyLo = std::min(f.dirtyLo, off);
                 f.dirtyHi = std::max(f.dirtyHi, off + n);
@@ -253,6 +281,7 @@ bool File::SetLength(int64_t length) {
     Impl& f = *impl_;
     if (f.fd < 0 || !f.writable || length < 0) return false;
     bool ok = f.FlushBuffer();
+    f.spareLen = 0;
     if (::ftruncate(f.fd, static_cast<off_t>(length)) != 0) return false;
     f.diskLength = length;
     if (f.bufStart + f.bufLen > length) f.bufLen = std::max<int64_t>(0, length - f.bufStart);

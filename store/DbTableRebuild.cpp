@@ -46,7 +46,7 @@ int16_t DbTable::Reindex(int i, int32_t /*count*/) {
             file_.Read(recordBuffer_.get(), recordSize_) != recordSize_) {
             return Fail(kReadError);
         }
-        index->AppendEntry(static_cast<int32_t>(address));
+        index->AppendEntryUnflushed(static_cast<int32_t>(address));
         ++found;
     }
     recordCount_ = found;
@@ -139,8 +139,9 @@ int16_t DbTable::Pack(int i) {
         const int32_t address = kHeaderSize + k * static_cast<int32_t>(recordSize_);
         GotoRec(address);
         for (int n = 0; n < indexCount_; ++n)
-            indexes_[static_cast<size_t>(n)]->AppendEntry(address);
+            indexes_[static_cast<size_t>(n)]->AppendEntryUnflushed(address);
     }
+    for (int n = 0; n < indexCount_; ++n) indexes_[static_cast<size_t>(n)]->file().Flush();
     int16_t result = kOk;
     for (int n = 0; n < indexCount_; ++n) {
         if (n == i) continue;  // written in its own key order

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "platform/ui/DeviceComboStyle.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/ResourceImages.h"
 
@@ -33,6 +34,8 @@ QStringList Items(const ControlSpec& spec) {
 // The height of a combo box's selection field: the template's height is that of the box
 // with its list dropped down, the field itself is one text line high.
 constexpr int kComboFieldDlu = 12;
+// The pixels a dropped list's item takes beyond its text line.
+constexpr int kListItemPadding = 2;
 
 }  // namespace
 
@@ -56,7 +59,13 @@ void DialogPage::Build(const ControlFactory& factory) {
         if (control == nullptr) control = MakeStandardControl(spec);
         QRect place = DluToPixels(spec.x, spec.y, spec.w, spec.h, units);
         if (spec.kind == ControlKind::kComboBox) {
+            const int dropped = place.height();
             place.setHeight(std::min(place.height(), DluToPixelsY(kComboFieldDlu, units)));
+            // The dropped list reaches as far down as the template's height.
+            if (auto* combo = qobject_cast<QComboBox*>(control)) {
+                const int itemHeight = combo->fontMetrics().height() + kListItemPadding;
+                combo->setMaxVisibleItems(std::max(1, (dropped - place.height()) / itemHeight));
+            }
         }
         control->setGeometry(place);
         if (spec.id != kNoId) {
@@ -110,6 +119,7 @@ QWidget* DialogPage::MakeStandardControl(const ControlSpec& spec) {
         }
         case ControlKind::kComboBox: {
             auto* combo = new QComboBox(this);
+            if (QStyle* narrow = DeviceComboStyle::Instance()) combo->setStyle(narrow);
             combo->setEditable(spec.style & style::kDropDown);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(Items(spec));

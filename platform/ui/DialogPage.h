@@ -12,8 +12,9 @@
 //
 // Standard controls become Qt widgets: static → QLabel, icon → QLabel with the icon's
 // picture, single-line edit → QLineEdit, multi-line edit → QPlainTextEdit, combo box →
-// QComboBox (editable for a drop-down), list box → QListWidget, scroll bar → vertical
-// QScrollBar, push button → QPushButton. A ControlFactory may make any control itself (the
+// QComboBox (editable for a drop-down; drawn as the handheld's, see DeviceComboStyle.h; its
+// list dropping down as far as the template's height), list box → QListWidget, scroll bar →
+// vertical QScrollBar, push button → QPushButton. A ControlFactory may make any control itself (the
 // application's own buttons and its grid); it returns null to leave a control to the
 // standard making. A grid that no factory makes becomes an empty framed placeholder.
 //

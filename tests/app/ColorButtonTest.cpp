@@ -1,6 +1,8 @@
 // The colour button's face and caption in its states, pressed by real mouse events.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <cstdlib>
@@ -80,6 +82,28 @@ TEST_F(ColorButtonFixture, SearchColoursAndTheFrameOutsideTheFace) {
     // The two-pixel button frame is not face.
     EXPECT_NE(image.pixelColor(0, 12), QColor(128, 128, 255));
     EXPECT_NE(image.pixelColor(59, 12), QColor(128, 128, 255));
+}
+
+}  // namespace
+}  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+// Return in a field of the sheet (a dialog) must not press a colour button that happens to
+// come next in the focus chain.
+TEST(ColorButtonInADialog, ReturnInAFieldPressesNoButton) {
+    QDialog dialog;
+    auto* field = new QLineEdit(&dialog);
+    auto* button = new ColorButton(QStringLiteral("ㄱ"), &dialog);
+    button->move(0, 30);
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 }  // namespace

@@ -141,6 +141,17 @@ TEST_F(DetailFixture, DrawsHanjaNameAndStrokesAndSetsTheExplanation) {
     EXPECT_EQ(detail.text(), QStringLiteral("하나"));
 }
 
+TEST_F(DetailFixture, ALongExplanationShowsFromItsBeginning) {
+    const QString longText = QStringLiteral("집 가 / house, home, residence; family").repeated(3);
+    HanjaResults()[0] =
+        ResultLine({u"家", u"10", u"가", u"집", u"7", u"40", longText.toStdU16String()});
+    detail.resize(233, 21);
+    detail.show();
+    PanelFor(1);
+    EXPECT_EQ(detail.text(), longText);
+    EXPECT_EQ(detail.cursorPosition(), 0);
+}
+
 TEST_F(DetailFixture, RadicalOutsideTheTableDrawsNeitherPictureNorName) {
     const QImage image = PanelFor(4);
     EXPECT_TRUE(AllWhite(image, QRect(50, 2, 108, 24)));

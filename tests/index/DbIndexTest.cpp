@@ -54,6 +54,25 @@ TEST_F(DbIndexTest, EntriesAreKeyBytesThenAddressLittleEndian) {
     EXPECT_EQ(readings->ReadEntry(0), 8);
 }
 
+// A refill appends without flushing each entry: the index reads its entries at once, and the
+// file holds them after one flush, as AppendEntry leaves it after each.
+TEST_F(DbIndexTest, UnflushedAppendsAreReadAtOnceAndReachTheFileAtFlush) {
+    auto index = Open("r.idx", 3);
+    SetKey(Cp(u"나"));
+    index->AppendEntryUnflushed(8);
+    SetKey(Cp(u"가"));
+    index->AppendEntryUnflushed(18);
+    EXPECT_EQ(index->EntryCount(), 2);
+    EXPECT_EQ(index->ReadEntry(1), 18);
+    index->file().Flush();
+    Bytes expected = Entries({Cp(u"나"), Cp(u"가")}, 3);
+    EXPECT_EQ(ReadFile(PathOf("r.idx")), expected);
+    SetKey(Cp(u"다"));
+    index->AppendEntry(28);
+    expected.insert(expected.end(), {0xB4, 0xD9, 0, 28, 0, 0, 0});
+    EXPECT_EQ(ReadFile(PathOf("r.idx")), expected);
+}
+
 TEST_F(DbIndexTest, KeyTypeOneStoresTheKeyFolded) {
     SetKey("abc");
     auto index = Open("fold.idx", 4, 1);
@@ -437,6 +456,29 @@ TEST_F(RemoveTest, MovesMoreThanTheWorkBudgetInPasses) {
     expected.erase(expected.begin() + 19, expected.begin() + 38);
     EXPECT_EQ(index->EntryCount(), 59999);
     EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected);
+}
+
+// The entry is looked for among many, block by block: found at the first and last entry of a
+// block of the search and beyond, the first of two holders taken, the buffer left at it.
+TEST_F(RemoveTest, FindsTheFirstHolderAnywhereInALongIndex) {
+    std::vector<std::string> keys(1000);
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = "k" + std::to_string(1000 + i);
+    const Bytes all = Entries(keys, 15, 19);  // entry n holds 8 + 19 n
+    for (int32_t n : {0, 430, 431, 432, 862, 999}) {
+        WriteFile(PathOf("t.idx"), all);
+        auto index = Open("t.idx", 15);
+        ASSERT_EQ(index->RemoveEntry(8 + 19 * n), 0) << n;
+        Bytes expected = all;
+        expected.erase(expected.begin() + 19 * n, expected.begin() + 19 * (n + 1));
+        EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected) << n;
+        EXPECT_EQ(index->Position(), n) << n;
+    }
+    Bytes twice = all;
+    StoreI32(twice.data() + 19 * 900 + 15, 8 + 19 * 600);  // entry 900 holds 600's address too
+    WriteFile(PathOf("t.idx"), twice);
+    auto index = Open("t.idx", 15);
+    ASSERT_EQ(index->RemoveEntry(8 + 19 * 600), 0);
+    EXPECT_EQ(index->ReadEntry(899), 8 + 19 * 600);  // the later holder stays
 }
 
 TEST_F(DbIndexTest, RewriteEntryWritesTheNewKeyOverTheEntryLastRead) {

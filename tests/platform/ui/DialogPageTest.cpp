@@ -1,6 +1,7 @@
 // A page built from its template: controls made at their pixel places, found by id, filled.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 
+#include "platform/ui/DeviceComboStyle.h"
 #include "platform/ui/DialogPage.h"
 #include "platform/ui/DialogUnits.h"
 
@@ -69,6 +74,57 @@ TEST(DialogPage, StandardKindsBecomeTheirQtWidgets) {
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->pixmap().isNull());  // icon 102 is compiled in
     EXPECT_FALSE(about.ItemAs<QPlainTextEdit>(1037)->isReadOnly());
+}
+
+TEST(DialogPage, NarrowListsShowTwoDigitsBesideTheirButton) {
+    DialogPage radical(Template(105));
+    radical.Build({});
+    for (int id : {2028, 1010}) {
+        SCOPED_TRACE(id);
+        auto* list = radical.ItemAs<QComboBox>(id);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->width(), 38);  // 22 dialog units
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.frame = true;
+        option.subControls = QStyle::SC_All;
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        const QRect arrow = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxArrow, list);
+        EXPECT_EQ(arrow.width(), DeviceComboStyle::kNarrowArrowWidth);
+        EXPECT_LE(field.right(), arrow.left());
+        // The widest stroke counts of these lists, with a pixel of margin each side.
+        for (const QString& text : {QStringLiteral("17"), QStringLiteral("24")}) {
+            EXPECT_GE(field.width(), list->fontMetrics().horizontalAdvance(text) + 2);
+        }
+    }
+}
+
+TEST(DialogPage, AListDropsBelowItsFieldNoLowerThanItsTemplateReaches) {
+    struct Case {
+        int templateId, id, dluHeight;
+    };
+    for (const Case c : {Case{105, 2028, 80}, Case{105, 1010, 80}, Case{107, 1008, 99}}) {
+        SCOPED_TRACE(c.id);
+        DialogPage page(Template(c.templateId));
+        page.Build({});
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        auto* list = page.ItemAs<QComboBox>(c.id);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->count(), list->maxVisibleItems());  // the list must scroll
+        // A tap on the drop-down button.
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->width() - 5, list->height() / 2));
+        QWidget* popup = list->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        const QPoint fieldBottom = list->mapToGlobal(QPoint(0, list->height()));
+        EXPECT_GE(popup->geometry().top(), fieldBottom.y() - 1);
+        EXPECT_LE(popup->geometry().bottom(),
+                  list->mapToGlobal(QPoint(0, DluToPixelsY(c.dluHeight))).y());
+        EXPECT_GE(list->maxVisibleItems(), 5);
+        list->hidePopup();
+    }
 }
 
 TEST(DialogPage, FactoryMakesTheControlsItWantsAndBuildRunsOnce) {

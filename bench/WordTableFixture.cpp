@@ -1,0 +1,57 @@
+#include "bench/WordTableFixture.h"
+
+#include "bench/WordGenerator.h"
+#include "index/Compare.h"
+#include "platform/ByteOrder.h"
+#include "platform/File.h"
+#include "store/DbTable.h"
+
+namespace soldaon::bench {
+
+bool WordTableFixture::Build(const std::string& folder, int32_t count, uint64_t seed) {
+    tablePath_ = folder + "/WordDic.dat";
+    indexPath_ = folder + "/WordDic.idx";
+    words_.clear();
+    unsorted_.clear();
+    {
+        File empty;  // a zero-length file opens as an empty table
+        if (!empty.Create(tablePath_)) return false;
+    }
+    WordGenerator generator(seed);
+    words_.reserve(static_cast<size_t>(count));
+    {
+        DbTable table(tablePath_, 2);
+        DbField* word = table.AddField(1, kWordWidth);
+        DbField* memo = table.AddField(9, 1);
+        if (word == nullptr || memo == nullptr || table.Open() != 0) return false;
+        for (int32_t k = 0; k < count; ++k) {
+            words_.push_back(generator.Next());
+            table.ClearRec();
+            word->SetText(words_.back());
+            memo->SetInt32(0);
+            if (table.AddRec() != DbTable::kHeaderSize + k * kRecordSize) return false;
+        }
+        table.Close();
+    }
+    // The entries in record order, as a rebuild appends them before it sorts.
+    unsorted_.resize(static_cast<size_t>(count) * (kWordWidth + 4));
+    for (int32_t k = 0; k < count; ++k) {
+        uint8_t* entry = unsorted_.data() + static_cast<size_t>(k) * (kWordWidth + 4);
+        const std::string& w = words_[static_cast<size_t>(k)];
+        for (size_t i = 0; i < w.size(); ++i) entry[i] = static_cast<uint8_t>(w[i]);
+        StoreI32(entry + kWordWidth, DbTable::kHeaderSize + k * kRecordSize);
+    }
+    DbTable table(tablePath_, 2);
+    DbField* word = table.AddField(1, kWordWidth);
+    table.AddField(9, 1);
+    if (table.Open() != 0) return false;
+    File::Remove(indexPath_);
+    if (table.AttachIndex(indexPath_, 0, kWordWidth, word->Value(), CompareWideText) != 0) {
+        return false;
+    }
+    bool ok = table.Index(0)->EntryCount() == count;
+    table.Close();
+    return ok;
+}
+
+}  // namespace soldaon::bench
