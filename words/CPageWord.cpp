@@ -123,7 +123,7 @@ void CPageWord::Initialize() {
 }
 
 void CPageWord::Deactivate() {
-    Reset(false);
+    if (wordEdit_ != nullptr) Reset(false);
 }
 
 bool CPageWord::eventFilter(QObject* watched, QEvent* event) {
