@@ -89,7 +89,8 @@ void CPageWord::Initialize() {
     if (wordEdit_ == nullptr || searchButton_ == nullptr || deleteButton_ == nullptr ||
         list_ == nullptr || scrollBar_ == nullptr || explanationEdit_ == nullptr ||
         grid_ == nullptr) {
-        return;  // not this page's template
+        wordEdit_ = nullptr;  // not this page's template: the page stays inert
+        return;
     }
 
     // What the page answers whatever the installation: the field's colours and the controls'
