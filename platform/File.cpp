@@ -63,6 +63,7 @@ struct File::Impl {
     int64_t bufLen = 0;    // valid bytes in the buffer; the window has no holes
     int64_t dirtyLo = 0;   // [dirtyLo, dirtyHi) of the buffer must still reach the file
     int64_t dirtyHi = 0;
+    bool failed = false;  // a write, flush or length change has failed since opening
     // The window before the last fill, clean, as on disk. Every write and length change
     // empties it (spareLen = 0).
     std::unique_ptr<uint8_t[]> spare = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
@@ -77,6 +78,7 @@ struct File::Impl {
         ssize_t w = PwriteAll(fd, buffer.get() + dirtyLo, n, bufStart + dirtyLo);
         if (w > 0) diskLength = std::max(diskLength, bufStart + dirtyLo + w);
         dirtyLo = dirtyHi = 0;
+        if (w != static_cast<ssize_t>(n)) failed = true;
         return w == static_cast<ssize_t>(n);
     }
 
@@ -116,6 +118,7 @@ struct File::Impl {
         position = 0;
         diskLength = 0;
         bufStart = bufLen = dirtyLo = dirtyHi = 0;
+        failed = false;
         spareStart = spareLen = 0;
     }
 
@@ -133,13 +136,16 @@ struct File::Impl {
         position = 0;
         diskLength = st.st_size;
         bufStart = bufLen = dirtyLo = dirtyHi = 0;
+        failed = false;
         return true;
     }
 };
 
 File::File() : impl_(std::make_unique<Impl>()) {}
 
-File::~File() { Close(); }
+File::~File() {
+    Close();
+}
 
 File::File(File&& other) noexcept : impl_(std::move(other.impl_)) {
     other.impl_ = std::make_unique<Impl>();
@@ -174,16 +180,24 @@ bool File::CreateNew(const std::string& devicePath) {
     return impl_->OpenWith(devicePath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 
-bool File::IsOpen() const { return impl_->fd >= 0; }
+bool File::IsOpen() const {
+    return impl_->fd >= 0;
+}
 
 int64_t File::Seek(int64_t offset, Origin origin) {
     Impl& f = *impl_;
     if (f.fd < 0) return -1;
     int64_t base = 0;
     switch (origin) {
-        case Origin::kBegin: base = 0; break;
-        case Origin::kCurrent: base = f.position; break;
-        case Origin::kEnd: base = f.LogicalLength(); break;
+        case Origin::kBegin:
+            base = 0;
+            break;
+        case Origin::kCurrent:
+            base = f.position;
+            break;
+        case Origin::kEnd:
+            base = f.LogicalLength();
+            break;
     }
     int64_t target = base + offset;
     if (target < 0) return -1;
@@ -191,7 +205,9 @@ int64_t File::Seek(int64_t offset, Origin origin) {
     return target;
 }
 
-int64_t File::Position() const { return impl_->position; }
+int64_t File::Position() const {
+    return impl_->position;
+}
 
 int32_t File::Read(void* buffer, int32_t count) {
     Impl& f = *impl_;
@@ -251,6 +267,7 @@ int32_t File::Write(const void* buffer, int32_t count) {
         if (!f.FlushBuffer()) break;
         if (remaining >= kCapacity) {
             ssize_t n = PwriteAll(f.fd, in + done, static_cast<size_t>(remaining), f.position);
+            if (n != static_cast<ssize_t>(remaining)) f.failed = true;
             if (n <= 0) break;
             // The window may hold stale copies of what was just written.
             if (f.position < f.bufStart + f.bufLen && f.position + n > f.bufStart) f.bufLen = 0;
@@ -274,7 +291,11 @@ bool File::Flush() {
 bool File::Sync() {
     if (impl_->fd < 0) return false;
     bool ok = impl_->FlushBuffer();
-    return ::fsync(impl_->fd) == 0 && ok;
+    return ::fsync(impl_->fd) == 0 && ok && !impl_->failed;
+}
+
+bool File::WriteFailed() const {
+    return impl_->failed;
 }
 
 bool File::SetLength(int64_t length) {
@@ -282,7 +303,10 @@ bool File::SetLength(int64_t length) {
     if (f.fd < 0 || !f.writable || length < 0) return false;
     bool ok = f.FlushBuffer();
     f.spareLen = 0;
-    if (::ftruncate(f.fd, static_cast<off_t>(length)) != 0) return false;
+    if (::ftruncate(f.fd, static_cast<off_t>(length)) != 0) {
+        f.failed = true;
+        return false;
+    }
     f.diskLength = length;
     if (f.bufStart + f.bufLen > length) f.bufLen = std::max<int64_t>(0, length - f.bufStart);
     return ok;

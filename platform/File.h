@@ -20,7 +20,7 @@ namespace soldaon {
 //
 // A File owns its descriptor and buffer; it is movable, not copyable.
 class File {
-public:
+  public:
     enum class Origin { kBegin, kCurrent, kEnd };
 
     File();
@@ -55,8 +55,14 @@ public:
 
     // Hands buffered writes to the operating system.
     bool Flush();
-    // Flush() and then fsync: the data are on the disk when it returns true.
+    // Flush() and then fsync: the data are on the disk when it returns true. Returns false
+    // when any write of this open file failed, even one that an earlier call reported.
     bool Sync();
+
+    // True once a write, flush or length change of this open file has failed (short or
+    // refused); opening a file clears it. A buffered write that cannot reach the system is
+    // lost, and this is how its owner learns of it.
+    bool WriteFailed() const;
 
     // Cuts or extends (with zero bytes) the file; the position is kept.
     bool SetLength(int64_t length);
@@ -71,7 +77,7 @@ public:
     static bool Rename(const std::string& fromDevicePath, const std::string& toDevicePath);
     static bool Exists(const std::string& devicePath);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -140,6 +140,11 @@ class DbTable {
     static std::string PackFileName(const std::string& fileName);
 
     bool IsOpen() const { return isOpen_ != 0; }
+    // Puts the table file's data on the disk. False when the table is not open, the sync
+    // fails, or any write of the table file since Open was lost.
+    bool SyncFile() { return isOpen_ != 0 && file_.Sync(); }
+    // True once a write of the table file since Open was refused or cut short.
+    bool WriteFailed() const { return file_.WriteFailed(); }
     const std::string& FileName() const { return fileName_; }
     int FieldCount() const { return fieldCount_; }
     DbField* Field(int i) const;

@@ -66,6 +66,11 @@ class MemoFile {
     int Open(uint8_t mode);
     void Close();
     bool IsOpen() const { return file_.IsOpen(); }
+    // Puts the memo file's data on the disk. False when the file is not open, the sync fails,
+    // or any write since Open was lost.
+    bool SyncFile() { return file_.IsOpen() && file_.Sync(); }
+    // True once a write since Open was refused or cut short.
+    bool WriteFailed() const { return file_.WriteFailed(); }
     int32_t FreeHead() const { return freeHead_; }
     uint8_t Mode() const { return mode_; }
 

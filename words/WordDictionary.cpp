@@ -55,14 +55,6 @@ bool InStep(const WordDictionaryPaths& paths, int64_t recordSize) {
     return index.Length() == count * (WordDictionary::kWordFieldBytes + 4);
 }
 
-// Asks the system to put a file's data on the disk, through a descriptor of its own: the
-// engine has handed every write to the system already, and a sync covers the file whatever
-// descriptor wrote it.
-bool SyncPath(const std::string& path) {
-    File file;
-    return file.OpenReadOnly(path) && file.Sync();
-}
-
 }  // namespace
 
 WordDictionaryPaths WordDictionaryPaths::In(const std::u16string& installDir) {
@@ -229,7 +221,7 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     // An entry that did not go in is made by the next opening, which rebuilds an index whose
     // count differs from the table's.
     if (index->EntryCount() != entries + 1) return WordStatus::kIndexError;
-    return SyncFiles() ? WordStatus::kOk : WordStatus::kSyncFailed;
+    return FinishChange();
 }
 
 WordStatus WordDictionary::DeleteEntry(int32_t position) {
@@ -240,14 +232,19 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     const int32_t memoAddress = text_->GetInt32();
     if (table_->DelRec(address) != 0) return WordStatus::kDeleteFailed;
     memo_->DelText(memoAddress);
-    return SyncFiles() ? WordStatus::kOk : WordStatus::kSyncFailed;
+    return FinishChange();
 }
 
-bool WordDictionary::SyncFiles() {
-    bool ok = Index()->file().Sync();
-    ok = SyncPath(paths_.table) && ok;
-    ok = SyncPath(paths_.memo) && ok;
-    return ok;
+WordStatus WordDictionary::FinishChange() {
+    // Each file syncs through the object that wrote it, so that a write the system refused
+    // (a full disk, say) fails the action instead of being lost behind a success.
+    bool synced = Index()->file().Sync();
+    synced = table_->SyncFile() && synced;
+    synced = memo_->SyncFile() && synced;
+    if (Index()->file().WriteFailed() || table_->WriteFailed() || memo_->WriteFailed()) {
+        return WordStatus::kWriteFailed;
+    }
+    return synced ? WordStatus::kOk : WordStatus::kSyncFailed;
 }
 
 }  // namespace soldaon

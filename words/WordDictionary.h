@@ -51,7 +51,9 @@ struct WordEntry {
 //   with its word and a live text, and the table, the index and the memo file are on the disk
 //   (synced). An AddEntry refused or failing before AddRec succeeds leaves no record behind;
 //   after it (kIndexError: the index entry did not go in; kSyncFailed) the entry is stored and
-//   the next opening indexes it. A failed DeleteEntry removes nothing.
+//   the next opening indexes it. kWriteFailed: the system refused a write of the change (a
+//   full disk), so the change is not wholly in the files; the next opening repairs what the
+//   engine can, and the caller must not report success. A failed DeleteEntry removes nothing.
 // - Texts are converted between UTF-16 and code page 949 at this edge; all sizes are checked
 //   before anything is written.
 class WordDictionary {
@@ -109,7 +111,9 @@ class WordDictionary {
     WordStatus Lock(Access access);
     WordStatus CanChange() const;
     // Puts the three files on the disk.
-    bool SyncFiles();
+    // Ends a change: kWriteFailed when a write of any of the three files was lost, else
+    // kSyncFailed when they could not be put on the disk, else kOk.
+    WordStatus FinishChange();
     DbIndex* Index() const;
 
     WordDictionaryPaths paths_;

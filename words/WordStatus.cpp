@@ -17,6 +17,8 @@ constexpr char16_t kTextTooLong[] =
 constexpr char16_t kMemoWriteFailed[] = u"단어사전 뜻풀이 데이터 파일에 기록하지 못했습니다.";
 constexpr char16_t kDeleteFailed[] = u"단어사전에서 단어를 삭제하지 못했습니다.";
 constexpr char16_t kReadOnly[] = u"단어사전이 읽기 전용으로 열려 있어 바꿀 수 없습니다.";
+constexpr char16_t kWriteFailed[] =
+    u"단어사전 파일에 기록하지 못했습니다. 저장 공간을 확인하고 다시 하세요.";
 constexpr char16_t kSyncFailed[] =
     u"변경한 내용을 디스크에 기록했는지 확인하지 못했습니다. 저장 장치를 확인하세요.";
 
@@ -46,6 +48,8 @@ std::u16string WordStatusText(WordStatus status, int32_t code) {
             return kDeleteFailed;
         case WordStatus::kSyncFailed:
             return kSyncFailed;
+        case WordStatus::kWriteFailed:
+            return kWriteFailed;
         case WordStatus::kOk:
         case WordStatus::kNotOpen:
         case WordStatus::kBadPosition:

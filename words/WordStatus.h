@@ -24,6 +24,7 @@ enum class WordStatus {
     kAddRecFailed,     // AddRec gave no record address; nothing was added
     kDeleteFailed,     // DelRec refused the record; nothing was deleted
     kSyncFailed,       // the change is made but could not be confirmed on the disk
+    kWriteFailed,      // the system refused a write of the change; it is not wholly stored
 };
 
 // The message for a status, or the empty text for the statuses the pages handle without one

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -331,6 +333,59 @@ TEST_F(WordDictionaryTest, ReaderThatMustRebuildTheIndexWaitsForSharedHolders) {
     reader.Release();
     EXPECT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
     EXPECT_EQ(words.WordCount(), 1);
+}
+
+}  // namespace
+}  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+// The file-size limit of this process, lowered for one scope: every write that would make a
+// file longer than limit bytes is refused (EFBIG), as a full disk refuses it.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(WordDictionaryTest, RefusedWritesFailTheChangeAndKeepEarlierWords) {
+    Write({{u"가나", u"加那@앞"}, {u"마바", u"磨婆@뒤"}});
+    // No file may grow: the new record, its text and its index entry all need room.
+    const size_t smallest =
+        std::min({ReadBytes(File("WordDic.dat")).size(), ReadBytes(File("WordDic.idx")).size(),
+                  ReadBytes(File("WordDic.mem")).size()});
+    WordDictionary words(Paths());
+    {
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        FileSizeLimit limit(smallest);
+        ASSERT_TRUE(limit.ok());
+        int32_t added = 0;
+        EXPECT_EQ(words.AddEntry(u"한자", u"漢字", u"", &added), WordStatus::kWriteFailed);
+        words.Close();
+    }
+    EXPECT_FALSE(WordStatusText(WordStatus::kWriteFailed).empty());
+
+    // The next opening settles what the engine can; the words registered before are whole.
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+    EXPECT_EQ(FormsOf(words, u"가나"), std::vector<std::u16string>{u"加那"});
+    EXPECT_EQ(FormsOf(words, u"마바"), std::vector<std::u16string>{u"磨婆"});
+    words.Close();
 }
 
 }  // namespace
