@@ -1,5 +1,6 @@
 #include "app/DeviceFonts.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
@@ -47,7 +48,11 @@ QString InstallDeviceFonts() {
                                    {korean, QStringLiteral("Noto Sans CJK KR")});
     }
     const QString path = QString::fromStdString(DevicePathToHost(kHanjaFontFile));
-    const int id = QFontDatabase::addApplicationFont(path);
+    // A cut-short copy of a full font still names its hanja, but draws them blank.
+    const QFileInfo file(path);
+    const int id = file.exists() && file.size() >= kHanjaFontMinLength
+                       ? QFontDatabase::addApplicationFont(path)
+                       : -1;
     const QStringList families =
         id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     LoadedHanjaFamily() = families.isEmpty() ? QString() : families.first();

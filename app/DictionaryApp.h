@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DeviceFonts.h"
+
 // The application: at its start it checks the hanja font file, then runs the main sheet
 // modally until the user closes it; closing the sheet ends the program.
 namespace soldaon {
@@ -7,7 +9,7 @@ namespace soldaon {
 class DictionaryApp {
   public:
     // The length below which "\Velmot.ttf" counts as a font without the hanja glyphs.
-    static constexpr long long kHanjaFontMinLength = 2668276;
+    static constexpr long long kHanjaFontMinLength = ::soldaon::kHanjaFontMinLength;
 
     // Shows the warning (ShowNoticeText) when "\Velmot.ttf" opens and is shorter than
     // kHanjaFontMinLength; a missing file or a long enough one shows nothing. Returns

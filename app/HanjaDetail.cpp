@@ -34,10 +34,12 @@ QString ToQ(const std::u16string& s) {
 
 void DrawHanjaDetail(QPainter& painter, const CGridCtrl& grid, const QWidget& panel,
                      QLineEdit& detail, const RadicalArt& radicals) {
-    painter.save();
-    painter.setBrush(Qt::white);
-    painter.drawRect(panel.rect().adjusted(0, 0, -1, -1));
-    painter.restore();
+    // The frame is filled, not stroked: under a fractional display scale a one-pixel stroke
+    // along the panel's top and left edges can fall outside the pixels the panel is clipped
+    // to, and those sides would not show.
+    const QRect whole = panel.rect();
+    painter.fillRect(whole, painter.pen().color());
+    painter.fillRect(whole.adjusted(1, 1, -1, -1), Qt::white);
 
     const std::vector<std::u16string>& results = HanjaResults();
     if (results.empty()) return;

@@ -32,12 +32,15 @@ void PaintRadicalStrip(QPainter& painter, const RadicalPicker& picker, const QIm
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::white);
     // The frame covers x 62 to 233 and y 4 to 21: a stroked QRect covers its size plus one.
-    painter.drawRect(
-        QRect(kStripLeft - 1, kStripTop, kCells * kStripCellWidth + 1, kBoxHeight - 1));
-    for (int k = 1; k < kCells; ++k) {
-        const int x = kStripLeft + kStripCellWidth * k;
-        painter.drawLine(x, kStripTop, x, kStripTop + kBoxHeight - 1);
-    }
+    const QRect frame(kStripLeft - 1, kStripTop, kCells * kStripCellWidth + 1, kBoxHeight - 1);
+    auto drawLines = [&painter, &frame] {
+        painter.drawRect(frame);
+        for (int k = 1; k < kCells; ++k) {
+            const int x = kStripLeft + kStripCellWidth * k;
+            painter.drawLine(x, kStripTop, x, kStripTop + kBoxHeight - 1);
+        }
+    };
+    drawLines();
 
     const int first = picker.FirstOnPage();
     for (int k = 0; k < picker.EntriesOnPage(); ++k) {
@@ -46,6 +49,11 @@ void PaintRadicalStrip(QPainter& painter, const RadicalPicker& picker, const QIm
         painter.drawImage(QPoint(kStripLeft + kStripCellWidth * k + 1, kStripTop + 1), glyphs,
                           QRect(corner.x, corner.y, kGlyphSize, kGlyphSize));
     }
+    // Under a fractional display scale a picture covers part of a device pixel beyond its
+    // cell and hides pieces of the frame and the lines; they are drawn again over it (at a
+    // whole scale this changes no pixel).
+    painter.setBrush(Qt::NoBrush);
+    drawLines();
 
     if (highlight) {
         // The inside of the cell's box, inverted: white over it in difference mode is

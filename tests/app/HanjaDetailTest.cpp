@@ -103,6 +103,41 @@ TEST_F(DetailFixture, WithoutResultsOnlyTheWhiteFramedPanel) {
     EXPECT_EQ(detail.text(), QStringLiteral("before"));
 }
 
+// The program scales its whole interface, often by a fraction (1.5 on a 700-pixel screen),
+// so a panel may start half-way into a device pixel and be clipped there: the frame must
+// still show on all four sides. The panel is painted as the window paints it, moved to its
+// place and clipped to its rectangle; the outermost painted pixels of each side are black.
+TEST_F(DetailFixture, TheFrameShowsOnEverySideAtAFractionalScale) {
+    HanjaResults().clear();
+    for (const qreal scale : {1.0, 1.5, 2.0}) {
+        for (const QPoint place : {QPoint(0, 0), QPoint(75, 45)}) {
+            SCOPED_TRACE(testing::Message() << scale << " at " << place.x() << "," << place.y());
+            QImage image(QSize(480, 300), QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.fill(Qt::red);
+            {
+                QPainter painter(&image);
+                painter.translate(place);
+                painter.setClipRect(panel.rect());
+                DrawHanjaDetail(painter, grid, panel, detail, art);
+            }
+            QRect painted;  // in device pixels
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixelColor(x, y) != Qt::red) painted |= QRect(x, y, 1, 1);
+                }
+            }
+            ASSERT_FALSE(painted.isEmpty());
+            const QPoint mid = painted.center();
+            EXPECT_EQ(image.pixelColor(mid.x(), painted.top()), Qt::black);
+            EXPECT_EQ(image.pixelColor(mid.x(), painted.bottom()), Qt::black);
+            EXPECT_EQ(image.pixelColor(painted.left(), mid.y()), Qt::black);
+            EXPECT_EQ(image.pixelColor(painted.right(), mid.y()), Qt::black);
+            EXPECT_EQ(image.pixelColor(mid), Qt::white);
+        }
+    }
+}
+
 TEST_F(DetailFixture, HeadingOrNoSelectionLeavesThePanelWhite) {
     EXPECT_TRUE(AllWhite(PanelFor(0), QRect(1, 1, 157, 47)));
     grid.SetSelectedRange(-1, -1, -1, -1);

@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 #include <cstdio>
 #include <filesystem>
@@ -109,6 +111,42 @@ TEST(DeviceFonts, TheFontFileIsLoadedAndDrawnFirstForHanja) {
     QFontDatabase::removeAllApplicationFonts();
     EXPECT_EQ(InstallDeviceFonts(), QString());
     EXPECT_EQ(QFontInfo(HanjaFont(44)).family(), KoreanFontFamily());
+}
+
+// Black pixels of text drawn in font, black on white.
+int InkOf(const QFont& font, const QString& text) {
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ink += image.pixelColor(x, y) != Qt::white;
+    }
+    return ink;
+}
+
+// A file one byte short of the full length counts as a font without the hanja, and the user
+// is warned of it; a cut-short copy of a real font still names its hanja but draws them
+// blank, so it is not used and the hanja come from the Korean font.
+TEST(DeviceFonts, AFontFileTooShortToHoldTheHanjaIsNotUsedForThem) {
+    const std::string gothic = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+    if (!std::filesystem::exists(gothic)) GTEST_SKIP() << "fonts-nanum is not installed";
+    std::filesystem::copy_file(gothic, FontPath(),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(FontPath(), static_cast<uintmax_t>(kHanjaFontMinLength - 1));
+    QFontDatabase::removeAllApplicationFonts();
+    EXPECT_EQ(InstallDeviceFonts(), QString());
+    EXPECT_EQ(QFontInfo(HanjaFont(44)).family(), KoreanFontFamily());
+    EXPECT_GT(InkOf(HanjaFont(44), QStringLiteral("家")), 20);
+
+    std::filesystem::remove(FontPath());
+    QFontDatabase::removeAllApplicationFonts();
+    InstallDeviceFonts();
 }
 
 TEST(DisplayScale, CommandLineOptionInBothSpellings) {

@@ -5,12 +5,16 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTabBar>
 
 #include "app/CGridCtrl.h"
 #include "app/CSheetMain.h"
 #include "app/HanjaResults.h"
 #include "hanja/CPageBusu.h"
+#include "hanja/RadicalArtwork.h"
+#include "hanja/RadicalPicker.h"
+#include "hanja/RadicalStrip.h"
 #include "hanja/RadicalTable.h"
 #include "tests/hanja/PageTestSupport.h"
 
@@ -121,6 +125,51 @@ TEST_F(RadicalPage, OpensOnTheOneStrokeGroupWithoutAHighlightUntilItsNextPaint) 
     EXPECT_TRUE(Next()->isHidden());
     EXPECT_TRUE(GridColumn(*Grid(), 0).isEmpty());
     EXPECT_TRUE(notices.texts().empty());
+}
+
+// Under a fractional display scale (the program's 1.5 on a 700-pixel screen) a 16-pixel
+// picture covers a fraction of a device pixel more than its cell: the frame and the lines
+// between the cells must still show whole, under the pictures as beside them.
+TEST(RadicalStripPainting, TheFrameStaysWholeUnderThePicturesAtAFractionalScale) {
+    RadicalPicker picker;  // the 1-stroke group: pictures in cells 0 to 5, cells 6 to 9 empty
+    for (const qreal scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        QImage image(QSize(480, 60), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::red);
+        {
+            QPainter painter(&image);
+            PaintRadicalStrip(painter, picker, TheRadicalArtwork().Strip(), false);
+        }
+        QRect painted;  // in device pixels
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) != Qt::red) painted |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(painted.isEmpty());
+        int gaps = 0;
+        for (int x = painted.left(); x <= painted.right(); ++x) {
+            gaps += image.pixelColor(x, painted.top()) != Qt::black;
+            gaps += image.pixelColor(x, painted.bottom()) != Qt::black;
+        }
+        EXPECT_EQ(gaps, 0);
+        // Every line between two cells runs from the top of the frame to its bottom: some
+        // device column of the line's logical pixel is black all the way down.
+        for (int k = 1; k < 10; ++k) {
+            const int line = 63 + 17 * k;
+            bool whole = false;
+            for (int x = static_cast<int>(line * scale);
+                 x < static_cast<int>((line + 1) * scale) + 1 && !whole; ++x) {
+                int black = 0;
+                for (int y = painted.top(); y <= painted.bottom(); ++y) {
+                    black += image.pixelColor(x, y) == Qt::black;
+                }
+                whole = black == painted.height();
+            }
+            EXPECT_TRUE(whole) << k;
+        }
+    }
 }
 
 TEST_F(RadicalPage, EachPageOfAGroupShowsItsTenPicturesAndTheButtonsThatLeadOn) {
