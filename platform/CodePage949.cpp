@@ -1,46 +1,30 @@
 #include "platform/CodePage949.h"
 
-#include <iconv.h>
-
 #include <array>
-#include <memory>
 
 namespace soldaon::cp949 {
 
 namespace {
 
+// decode[(lead - 0x80) * 256 + trail] for lead 0x80-0xFF; 0 marks "no code". Made by the build
+// from iconv (MakeCodePage949Table), so that no conversion waits for it at run time.
+const char16_t kDecode[128 * 256] = {
+#include "CodePage949Table.inc"
+};
+
 struct Tables {
-    // decode[(lead - 0x80) * 256 + trail] for lead 0x80-0xFF; 0 marks "no code".
-    std::array<char16_t, 128 * 256> decode{};
-    // encode[c]: the code of c, 0 when c is not in the code page.
+    // encode[c]: the code of c, 0 when c is not in the code page; where two pairs decode to
+    // the same character, the first in code order.
     std::array<uint16_t, 65536> encode{};
 
     Tables() {
         for (int b = 1; b < 0x80; ++b) encode[b] = static_cast<uint16_t>(b);
-        iconv_t cd = iconv_open("UTF-16LE", "CP949");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
             for (int trail = 0x41; trail <= 0xFE; ++trail) {
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                char out[8] = {};
-                char* inp = in;
-                char* outp = out;
-                size_t inLeft = 2;
-                size_t outLeft = sizeof out;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
-                if (r == static_cast<size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 2) {
-                    continue;
-                }
-                char16_t c = static_cast<char16_t>(static_cast<uint8_t>(out[0]) |
-                                                   (static_cast<uint8_t>(out[1]) << 8));
-                if (c == 0 || c == kReplacement) continue;
-                decode[(lead - 0x80) * 256 + trail] = c;
-                uint16_t code = static_cast<uint16_t>((lead << 8) | trail);
-                if (encode[c] == 0) encode[c] = code;
+                char16_t c = kDecode[(lead - 0x80) * 256 + trail];
+                if (c != 0 && encode[c] == 0) encode[c] = static_cast<uint16_t>((lead << 8) | trail);
             }
         }
-        iconv_close(cd);
     }
 };
 
@@ -51,7 +35,7 @@ const Tables& GetTables() {
 
 }  // namespace
 
-const char16_t* PairTable() { return GetTables().decode.data(); }
+const char16_t* PairTable() { return kDecode; }
 
 char16_t DecodeNext(const uint8_t*& p, const uint8_t* end) {
     return DecodeNextIn(PairTable(), p, end);

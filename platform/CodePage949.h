@@ -7,8 +7,9 @@
 
 // Conversion between UTF-16 and code page 949, the device's ANSI code page.
 //
-// The tables are made once, from iconv's CP949 converter, on first use; after that a
-// conversion is a table walk and never allocates beyond its result string.
+// The decode table is made once, by the build, from iconv's CP949 converter
+// (CodePage949Source, MakeCodePage949Table); the encode table is derived from it on first use.
+// A conversion is a table walk and never allocates beyond its result string.
 //
 // Decoding rules: bytes 0x00-0x7F are themselves; a lead byte 0x81-0xFE followed by a trail
 // byte that forms a code of the code page gives that character. Any other byte (0x80, 0xFF,
@@ -26,8 +27,8 @@ char16_t DecodeNext(const uint8_t*& p, const uint8_t* end);
 
 // The pair table behind DecodeNext, for loops that decode many characters (the comparator of
 // every index): entry (lead - 0x80) * 256 + trail is the character of that pair, 0 when the
-// pair is no code (so the rows of 0x80 and 0xFF, and every trail below 0x41, hold 0). Made on
-// first use; valid for the rest of the program.
+// pair is no code (so the rows of 0x80 and 0xFF, and every trail below 0x41, hold 0). Static
+// data, valid for the whole program.
 const char16_t* PairTable();
 
 // DecodeNext with the pair table in hand: the same result, without a call per character.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/CodePage949Source.h"
+
 namespace soldaon {
 namespace {
 
@@ -40,6 +44,33 @@ TEST(CodePage949Test, StopsAtZeroAndReplacesUnmappable) {
     EXPECT_EQ(cp949::Encode(u"가\u00E9나"), "\xB0\xA1?\xB3\xAA");
     EXPECT_FALSE(cp949::CanEncode(u"가\u00E9"));
     EXPECT_FALSE(cp949::CanEncode(u"\U0001F600"));
+}
+
+// The table the build made agrees with the converter of the machine the tests run on, for
+// every pair, and every character encodes to the first pair that decodes to it.
+TEST(CodePage949Test, BuiltTableIsTheSystemConverters) {
+    using cp949::CodePage949Source;
+    CodePage949Source source;
+    ASSERT_TRUE(source.ok());
+    const char16_t* pairs = cp949::PairTable();
+    std::vector<bool> encoded(65536, false);
+    int codes = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            const bool inRange = lead >= CodePage949Source::kFirstLead &&
+                                 lead <= CodePage949Source::kLastLead &&
+                                 trail >= CodePage949Source::kFirstTrail;
+            const char16_t expected = inRange ? source.Pair(lead, trail) : 0;
+            ASSERT_EQ(pairs[(lead - 0x80) * 256 + trail], expected) << lead << " " << trail;
+            if (expected == 0) continue;
+            ++codes;
+            if (!encoded[expected]) {
+                encoded[expected] = true;
+                EXPECT_EQ(cp949::EncodeChar(expected), (lead << 8) | trail);
+            }
+        }
+    }
+    EXPECT_EQ(codes, 17048);  // KS X 1001's two-byte codes and the extension's Hangul
 }
 
 }  // namespace
