@@ -102,6 +102,10 @@ class DbIndex {
     void FoldKey(int32_t count);
     // The matching test of FindRange: entry n's key text equals the work key's text.
     bool Matches(int32_t n, const uint8_t* workKey);
+    // The first entry, from entry 0 on, whose record address is address, as RemoveEntry looks
+    // for it; entryCount_ when none is. Leaves the entry buffer and position as reading the
+    // entries one by one up to there would: at the entry found, or at the last entry.
+    int32_t EntryHolding(int32_t address);
 
     int8_t keyType_ = 0;
     int32_t entryCount_ = 0;

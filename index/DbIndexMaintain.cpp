@@ -65,9 +65,37 @@ void DbIndex::InsertEntry(int32_t address) {
     ++entryCount_;
 }
 
+int32_t DbIndex::EntryHolding(int32_t address) {
+    // The entries are read a block at a time and only their addresses looked at; the one
+    // found (or the last one) is then read into the entry buffer.
+    uint8_t block[8192];
+    const int32_t e = entrySize_;
+    const int32_t perBlock = static_cast<int32_t>(sizeof block) / e;
+    int32_t found = entryCount_;
+    if (perBlock == 0) {
+        for (int32_t i = 0; i < entryCount_; ++i) {
+            if (ReadEntry(i) == address) return i;
+        }
+        return entryCount_;
+    }
+    file_.Seek(0, File::Origin::kBegin);
+    for (int32_t first = 0; first < entryCount_ && found == entryCount_; first += perBlock) {
+        const int32_t want = std::min(perBlock, entryCount_ - first);
+        const int32_t got = file_.Read(block, want * e) / e;
+        for (int32_t k = 0; k < got; ++k) {
+            if (LoadI32(block + k * e + keyLength_) == address) {
+                found = first + k;
+                break;
+            }
+        }
+        if (got < want) break;  // a short file: no entry past it holds the address
+    }
+    if (entryCount_ > 0) ReadEntry(found < entryCount_ ? found : entryCount_ - 1);
+    return found;
+}
+
 int16_t DbIndex::RemoveEntry(int32_t address) {
-    int32_t i = 0;
-    while (i < entryCount_ && ReadEntry(i) != address) ++i;
+    const int32_t i = Usable() ? EntryHolding(address) : entryCount_;
     if (!Usable() || i >= entryCount_) {
         // No entry holds the address: nothing is moved.
         SetLastError(kBadAddress);

@@ -458,6 +458,29 @@ TEST_F(RemoveTest, MovesMoreThanTheWorkBudgetInPasses) {
     EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected);
 }
 
+// The entry is looked for among many, block by block: found at the first and last entry of a
+// block of the search and beyond, the first of two holders taken, the buffer left at it.
+TEST_F(RemoveTest, FindsTheFirstHolderAnywhereInALongIndex) {
+    std::vector<std::string> keys(1000);
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = "k" + std::to_string(1000 + i);
+    const Bytes all = Entries(keys, 15, 19);  // entry n holds 8 + 19 n
+    for (int32_t n : {0, 430, 431, 432, 862, 999}) {
+        WriteFile(PathOf("t.idx"), all);
+        auto index = Open("t.idx", 15);
+        ASSERT_EQ(index->RemoveEntry(8 + 19 * n), 0) << n;
+        Bytes expected = all;
+        expected.erase(expected.begin() + 19 * n, expected.begin() + 19 * (n + 1));
+        EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected) << n;
+        EXPECT_EQ(index->Position(), n) << n;
+    }
+    Bytes twice = all;
+    StoreI32(twice.data() + 19 * 900 + 15, 8 + 19 * 600);  // entry 900 holds 600's address too
+    WriteFile(PathOf("t.idx"), twice);
+    auto index = Open("t.idx", 15);
+    ASSERT_EQ(index->RemoveEntry(8 + 19 * 600), 0);
+    EXPECT_EQ(index->ReadEntry(899), 8 + 19 * 600);  // the later holder stays
+}
+
 TEST_F(DbIndexTest, RewriteEntryWritesTheNewKeyOverTheEntryLastRead) {
     auto index = OpenWith({"a", "b", "c"}, 3);
     EXPECT_EQ(index->ReadEntry(1), 18);
