@@ -122,6 +122,7 @@ constexpr Work kWorks[] = {
     {"HanjaByReading_Warm",
      "the hanja of 가 in a warm process (FindHanja mode 0; hanja_table_load + match_exact)"},
     {"HanjaByReading_Cold", "the same from a cold process start to the first result"},
+    {"Memory_Idle", "a process start alone: the side's program, doing nothing, to its first line"},
     {"HanjaByReading_InFolder", "FindHanja without reading InstallDir (FindHanjaIn)"},
     {"HanjaByReading_TableLoaded", "libhangul's match alone, its table kept loaded"},
 };
