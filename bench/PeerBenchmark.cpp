@@ -430,8 +430,8 @@ BENCHMARK_CAPTURE(WordDelete_Sqlite, unsynced, false)->Name("WordDelete_Unsynced
 // file read and write, with nothing else, on a copy of the index: the part it moves, read and
 // written once, and for a deletion also the entries before it, read once (the deletion looks
 // for the record's address from the first entry on). pread and pwrite in passes of the work
-// budget through one buffer made beforehand.
-void WordChange_Floor(benchmark::State& state, bool up) {
+// budget through one buffer made beforehand; synced, one fsync of the index at the end.
+void WordChange_Floor(benchmark::State& state, bool up, bool synced) {
     if (!Ready(state)) return;
     Shared& s = Data();
     const std::string path = s.dir + "/floor.idx";
@@ -473,12 +473,18 @@ void WordChange_Floor(benchmark::State& state, bool up) {
             }
             done += n;
         }
+        if (synced && ::fsync(fd) != 0) {
+            state.SkipWithError("fsync failed");
+            break;
+        }
     }
     ::close(fd);
     File::Remove(path);
 }
-BENCHMARK_CAPTURE(WordChange_Floor, up, true)->Name("WordRegister_Unsynced/floor");
-BENCHMARK_CAPTURE(WordChange_Floor, down, false)->Name("WordDelete_Unsynced/floor");
+BENCHMARK_CAPTURE(WordChange_Floor, up_synced, true, true)->Name("WordRegister_Synced/floor");
+BENCHMARK_CAPTURE(WordChange_Floor, up, true, false)->Name("WordRegister_Unsynced/floor");
+BENCHMARK_CAPTURE(WordChange_Floor, down_synced, false, true)->Name("WordDelete_Synced/floor");
+BENCHMARK_CAPTURE(WordChange_Floor, down, false, false)->Name("WordDelete_Unsynced/floor");
 
 // ---- Building the word index ------------------------------------------------------------------
 
@@ -574,7 +580,6 @@ BENCHMARK(WordIndexSort_Floor)->Name("WordIndexSort/floor")->Unit(benchmark::kMi
 
 void HanjaByReading_Warm_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
-    Shared& s = Data();
     int found = 0;
     for (auto _ : state) {
         found = FindHanja(0, kReading, u"");
@@ -584,7 +589,6 @@ void HanjaByReading_Warm_Ours(benchmark::State& state) {
         }
     }
     state.counters["results"] = found;
-    benchmark::DoNotOptimize(s.dir.data());
 }
 BENCHMARK(HanjaByReading_Warm_Ours)->Name("HanjaByReading_Warm/ours");
 

@@ -211,10 +211,17 @@ int main(int argc, char** argv) {
            "the final sync. \"Synced\" is our `WordDictionary` (which syncs the three files) "
            "against `PRAGMA synchronous=FULL`; \"unsynced\" is the engine's steps without a sync "
            "against `synchronous=OFF`. The floor of a change is what the index format makes it "
-           "read "
-           "and write, done with nothing else: the part of the index it moves, read and written "
-           "once, and for a deletion also the entries before it, read once to find the one that "
-           "holds the record's address.\n\n";
+           "read and write, done with nothing else: the part of the index it moves, read and "
+           "written once, and for a deletion also the entries before it, read once to find the "
+           "one that holds the record's address (synced: then one fsync of the index). The hanja "
+           "dictionary holds libhangul's "
+           "characters that are in code page 949 (radical and strokes \"0\", which the lookup by "
+           "reading does not "
+           "read): FindHanja finds "
+        << peers.value("HanjaByReading_Warm/ours").counters.value("results")
+        << " hanja read 가, libhangul's match gives the "
+        << peers.value("HanjaByReading_Warm/libhangul").counters.value("results")
+        << " entries of its whole table under 가.\n\n";
     out << "| operation | ours | other side | theirs | ratio |\n|---|---:|---|---:|---:|\n";
     for (const Work& w : kWorks) {
         const QString work = w.name;
