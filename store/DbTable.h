@@ -30,7 +30,7 @@ namespace soldaon {
 // - the head is the file length or a slot address, and the chain from it visits distinct
 //   slots and ends with the file length;
 // - the record count is n minus the number of slots on the chain.
-// Open, AddRec and Reindex repair a header or chain that breaks these rules: a chain is cut
+// Open, AddRec, Reindex and Pack repair a header or chain that breaks these rules: a chain is cut
 // at its first link that leaves the slots or returns to a slot already visited (the last good
 // slot then links to the end), a head that names no slot drops the chain, and the count is
 // set to the slots not on the chain. No repair writes outside the header and the slots.

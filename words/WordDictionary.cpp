@@ -32,9 +32,11 @@ int32_t ToSearchKey(std::u16string_view text, SearchKey& key) {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(key.data())));
 }
 
-// True when the index file's entries match the table header's record count, so that
-// attaching it will not rewrite it. Reads only the header and the two lengths.
-bool IndexInStep(const WordDictionaryPaths& paths, int recordSize) {
+// True when opening the table will not repair it and attaching the index will not rewrite it:
+// the table's length lies on a slot boundary, its head names the end or a slot, its count
+// fits its slots, and the index holds one entry per record. Reads only the header and the two
+// lengths; a damaged free chain further on is left for Open to find.
+bool InStep(const WordDictionaryPaths& paths, int64_t recordSize) {
     File table;
     if (!table.OpenReadOnly(paths.table)) return true;  // opening will fail on its own
     uint8_t header[DbTable::kHeaderSize];
@@ -42,12 +44,15 @@ bool IndexInStep(const WordDictionaryPaths& paths, int recordSize) {
     if (length < DbTable::kHeaderSize || table.Read(header, sizeof header) != sizeof header) {
         return false;
     }
+    const int64_t room = length - DbTable::kHeaderSize;
+    const int64_t head = LoadI32(header);
     const int64_t count = LoadI32(header + 4);
+    const bool headOk = head == length || (head >= DbTable::kHeaderSize && head < length &&
+                                           (head - DbTable::kHeaderSize) % recordSize == 0);
+    if (room % recordSize != 0 || !headOk || count < 0 || count * recordSize > room) return false;
     File index;
     if (!index.OpenReadOnly(paths.index)) return false;
-    const int64_t entrySize = WordDictionary::kWordFieldBytes + 4;
-    return count >= 0 && count * recordSize <= length - DbTable::kHeaderSize &&
-           index.Length() == count * entrySize;
+    return index.Length() == count * (WordDictionary::kWordFieldBytes + 4);
 }
 
 // Asks the system to put a file's data on the disk, through a descriptor of its own: the
@@ -75,7 +80,7 @@ WordDictionary::~WordDictionary() {
 
 WordStatus WordDictionary::Lock(Access access) {
     constexpr int kRecordSize = kWordFieldBytes + 4;
-    const bool exclusive = access == Access::kChange || !IndexInStep(paths_, kRecordSize);
+    const bool exclusive = access == Access::kChange || !InStep(paths_, kRecordSize);
     const FileLock::Result locked = lock_.Acquire(
         paths_.table, exclusive ? FileLock::Mode::kExclusive : FileLock::Mode::kShared, lockWait_);
     // Unavailable: the table is missing (Open then reports it) or the file system has no

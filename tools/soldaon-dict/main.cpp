@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "platform/FileLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
+#include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "tools/soldaon-dict/WordInput.h"
 #include "words/WordDictionary.h"
@@ -42,16 +44,19 @@ constexpr int kNoWord = 10;
 
 constexpr char kUsage[] =
     "사용법: soldaon-dict [--dir 폴더] 명령 [인수...]\n"
-    "  reading 음절               독음으로 한자 찾기\n"
-    "  strokes 총획               총획으로 한자 찾기\n"
-    "  radical 부수번호 나머지획수   부수와 나머지 획수로 한자 찾기\n"
-    "  words [처음 [개수]]          색인 순서로 단어 목록 (기본 0, 5)\n"
-    "  word 단어                  단어의 한자 표기와 뜻 풀이\n"
+    "  reading 음절                 독음으로 한자 찾기\n"
+    "  strokes 총획                 총획으로 한자 찾기\n"
+    "  radical 부수번호 나머지획수  부수와 나머지 획수로 한자 찾기\n"
+    "  words [처음 [개수]]          색인 순서의 단어 목록 (기본 0, 5)\n"
+    "  word 단어                    단어의 한자 표기와 뜻 풀이\n"
     "  add-word 단어 한자 [뜻풀이]  단어 등록 (뜻 풀이의 \\n은 줄바꿈, \\\\는 \\)\n"
-    "  delete-word 단어 한자       단어의 그 한자 표기 하나 삭제\n"
-    "  check                      사전 파일 검사, 오류마다 한 줄\n"
-    "  setup 폴더                 InstallDir가 없으면 폴더로 정하고, 설치 폴더와 장치 루트를 보여 "
-    "줌\n"
+    "  delete-word 단어 한자        단어의 그 한자 표기 하나 삭제\n"
+    "  check                        사전 파일 검사, 오류마다 한 줄\n"
+    "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
+    "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
+    "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
+    "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
+    "                               설치 폴더와 장치 루트를 보여 줌\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
 
 int noticesShown = 0;
@@ -337,16 +342,34 @@ int Setup(const Invocation& call) {
     return kDone;
 }
 
+int Build(const Invocation& call) {
+    return RunBuildCommand(call.args, std::cout, std::cerr);
+}
+
+int RemainingStrokes(const Invocation& call) {
+    return RunRemainingStrokesCommand(call.args, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
 };
 
+// clang-format off
 constexpr Command kCommands[] = {
-    {"reading", Reading}, {"strokes", Strokes},  {"radical", Radical},        {"words", Words},
-    {"word", Word},       {"add-word", AddWord}, {"delete-word", DeleteWord}, {"check", Check},
+    {"reading", Reading},
+    {"strokes", Strokes},
+    {"radical", Radical},
+    {"words", Words},
+    {"word", Word},
+    {"add-word", AddWord},
+    {"delete-word", DeleteWord},
+    {"check", Check},
+    {"build", Build},
+    {"remaining-strokes", RemainingStrokes},
     {"setup", Setup},
 };
+// clang-format on
 
 }  // namespace
 
