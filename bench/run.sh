@@ -21,11 +21,11 @@ trap 'rm -rf "$work"' EXIT
 
 common=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
         --benchmark_out_format=json)
-"$build/bench/soldaon_engine_bench" "${common[@]}" --benchmark_out="$work/engine.json"
-"$build/bench/soldaon_peer_bench" "${common[@]}" --benchmark_out="$work/peers.json"
+"$build/bench/index/soldaon_engine_bench" "${common[@]}" --benchmark_out="$work/engine.json"
+"$build/bench/peers/soldaon_peer_bench" "${common[@]}" --benchmark_out="$work/peers.json"
 
 # System calls of one lookup: 1 and 101 lookups of the same word, counted apart.
-driver="$build/bench/soldaon_lookup_driver"
+driver="$build/bench/index/soldaon_lookup_driver"
 mkdir "$work/table"
 "$driver" build "$work/table" 250000
 strace -c -o "$work/strace-one.txt" "$driver" lookup "$work/table" 250000 1
@@ -41,7 +41,7 @@ strace -c -o "$work/strace-many.txt" "$driver" lookup "$work/table" 250000 101
 } > "$work/machine.txt"
 
 mkdir -p docs
-"$build/bench/soldaon_performance_report" --engine "$work/engine.json" \
+"$build/bench/peers/soldaon_performance_report" --engine "$work/engine.json" \
   --peers "$work/peers.json" --strace-one "$work/strace-one.txt" \
   --strace-many "$work/strace-many.txt" --lookups 100 --machine "$work/machine.txt" \
   --out docs/performance.md

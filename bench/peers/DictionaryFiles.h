@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bench/LibhangulTable.h"
+#include "bench/peers/LibhangulTable.h"
 
 namespace soldaon::bench {
 

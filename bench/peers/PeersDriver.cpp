@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/PeakResidentSize.h"
-#include "bench/SqliteWords.h"
+#include "bench/peers/PeakResidentSize.h"
+#include "bench/peers/SqliteWords.h"
 #include "index/Compare.h"
 #include "platform/File.h"
 #include "platform/Utf8.h"

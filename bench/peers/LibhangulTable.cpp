@@ -1,4 +1,4 @@
-#include "bench/LibhangulTable.h"
+#include "bench/peers/LibhangulTable.h"
 
 #include <fstream>
 #include <set>

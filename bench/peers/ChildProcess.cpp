@@ -1,4 +1,4 @@
-#include "bench/ChildProcess.h"
+#include "bench/peers/ChildProcess.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/LibhangulTable.h"
+#include "bench/peers/LibhangulTable.h"
 
 namespace soldaon::bench {
 

@@ -16,7 +16,7 @@
 
 #include "app/HanjaDictionary.h"
 #include "app/HanjaResults.h"
-#include "bench/PeakResidentSize.h"
+#include "bench/peers/PeakResidentSize.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/File.h"

@@ -13,10 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationProbe.h"
-#include "bench/TempFolder.h"
-#include "bench/WordLookup.h"
-#include "bench/WordTableFixture.h"
+#include "bench/support/AllocationProbe.h"
+#include "bench/support/TempFolder.h"
+#include "bench/support/WordLookup.h"
+#include "bench/support/WordTableFixture.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/ByteOrder.h"

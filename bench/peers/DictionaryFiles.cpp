@@ -1,4 +1,4 @@
-#include "bench/DictionaryFiles.h"
+#include "bench/peers/DictionaryFiles.h"
 
 #include "index/Compare.h"
 #include "platform/CodePage949.h"

@@ -1,4 +1,4 @@
-#include "bench/UnsyncedWordChanges.h"
+#include "bench/peers/UnsyncedWordChanges.h"
 
 #include <chrono>
 #include <memory>

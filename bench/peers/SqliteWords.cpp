@@ -1,4 +1,4 @@
-#include "bench/SqliteWords.h"
+#include "bench/peers/SqliteWords.h"
 
 #include <cstdio>
 
