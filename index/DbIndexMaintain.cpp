@@ -71,8 +71,8 @@ int32_t DbIndex::EntryHolding(int32_t address) {
     // one) is then read into the entry buffer. Without memory for a block, one entry at a time.
     constexpr int64_t kBlockBytes = 64 * 1024;
     const int32_t e = entrySize_;
-    const int32_t perBlock = static_cast<int32_t>(
-        std::min<int64_t>(kBlockBytes / e, std::max<int32_t>(entryCount_, 1)));
+    const int32_t perBlock =
+        static_cast<int32_t>(std::min<int64_t>(kBlockBytes / e, std::max<int32_t>(entryCount_, 1)));
     WorkBuffer block(static_cast<size_t>(perBlock) * static_cast<size_t>(e));
     if (perBlock == 0 || !block.ok()) {
         for (int32_t i = 0; i < entryCount_; ++i) {

@@ -37,7 +37,9 @@ const Tables& GetTables() {
 
 }  // namespace
 
-const char16_t* PairTable() { return kPairs.data(); }
+const char16_t* PairTable() {
+    return kPairs.data();
+}
 
 char16_t DecodeNext(const uint8_t*& p, const uint8_t* end) {
     return DecodeNextIn(PairTable(), p, end);

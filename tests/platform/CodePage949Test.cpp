@@ -1,9 +1,9 @@
-#include "platform/CodePage949.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <vector>
+
+#include "platform/CodePage949.h"
 
 namespace soldaon {
 namespace {
@@ -58,8 +58,8 @@ char16_t IconvPair(iconv_t cd, int lead, int trail) {
         sizeof out - outLeft != 2) {
         return 0;
     }
-    char16_t c = static_cast<char16_t>(static_cast<uint8_t>(out[0]) |
-                                       (static_cast<uint8_t>(out[1]) << 8));
+    char16_t c =
+        static_cast<char16_t>(static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8));
     return c == 0xFFFD ? 0 : c;
 }
 
