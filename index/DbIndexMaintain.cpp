@@ -66,24 +66,27 @@ void DbIndex::InsertEntry(int32_t address) {
 }
 
 int32_t DbIndex::EntryHolding(int32_t address) {
-    // The entries are read a block at a time and only their addresses looked at; the one
-    // found (or the last one) is then read into the entry buffer.
-    uint8_t block[8192];
+    // The entries are read a block at a time, straight into the block (a block is larger than
+    // the file's own buffer), and only their addresses looked at; the one found (or the last
+    // one) is then read into the entry buffer. Without memory for a block, one entry at a time.
+    constexpr int64_t kBlockBytes = 64 * 1024;
     const int32_t e = entrySize_;
-    const int32_t perBlock = static_cast<int32_t>(sizeof block) / e;
-    int32_t found = entryCount_;
-    if (perBlock == 0) {
+    const int32_t perBlock =
+        static_cast<int32_t>(std::min<int64_t>(kBlockBytes / e, std::max<int32_t>(entryCount_, 1)));
+    WorkBuffer block(static_cast<size_t>(perBlock) * static_cast<size_t>(e));
+    if (perBlock == 0 || !block.ok()) {
         for (int32_t i = 0; i < entryCount_; ++i) {
             if (ReadEntry(i) == address) return i;
         }
         return entryCount_;
     }
+    int32_t found = entryCount_;
     file_.Seek(0, File::Origin::kBegin);
     for (int32_t first = 0; first < entryCount_ && found == entryCount_; first += perBlock) {
         const int32_t want = std::min(perBlock, entryCount_ - first);
-        const int32_t got = file_.Read(block, want * e) / e;
+        const int32_t got = file_.Read(block.data(), want * e) / e;
         for (int32_t k = 0; k < got; ++k) {
-            if (LoadI32(block + k * e + keyLength_) == address) {
+            if (LoadI32(block.data() + static_cast<size_t>(k) * e + keyLength_) == address) {
                 found = first + k;
                 break;
             }

@@ -6,23 +6,25 @@ namespace soldaon::cp949 {
 
 namespace {
 
-// decode[(lead - 0x80) * 256 + trail] for lead 0x80-0xFF; 0 marks "no code". Made by the build
-// from iconv (MakeCodePage949Table), so that no conversion waits for it at run time.
-const char16_t kDecode[128 * 256] = {
-#include "CodePage949Table.inc"
+// The pairs as iconv's CP949 converter decodes them, written by the build
+// (platform/CodePage949TableMaker.cpp): entry (lead - 0x80) * 256 + trail, 0 for no code.
+// Static data, read where it lies: no copy is made at run time.
+constexpr std::array<char16_t, 128 * 256> kPairs = {
+#include "CodePage949Pairs.inc"
 };
 
 struct Tables {
-    // encode[c]: the code of c, 0 when c is not in the code page; where two pairs decode to
-    // the same character, the first in code order.
+    // encode[c]: the code of c, 0 when c is not in the code page; where two codes decode to
+    // one character, the first in code order.
     std::array<uint16_t, 65536> encode{};
 
     Tables() {
         for (int b = 1; b < 0x80; ++b) encode[b] = static_cast<uint16_t>(b);
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
             for (int trail = 0x41; trail <= 0xFE; ++trail) {
-                char16_t c = kDecode[(lead - 0x80) * 256 + trail];
-                if (c != 0 && encode[c] == 0) encode[c] = static_cast<uint16_t>((lead << 8) | trail);
+                char16_t c = kPairs[(lead - 0x80) * 256 + trail];
+                if (c != 0 && encode[c] == 0)
+                    encode[c] = static_cast<uint16_t>((lead << 8) | trail);
             }
         }
     }
@@ -35,7 +37,9 @@ const Tables& GetTables() {
 
 }  // namespace
 
-const char16_t* PairTable() { return kDecode; }
+const char16_t* PairTable() {
+    return kPairs.data();
+}
 
 char16_t DecodeNext(const uint8_t*& p, const uint8_t* end) {
     return DecodeNextIn(PairTable(), p, end);
@@ -57,7 +61,9 @@ std::u16string Decode(std::string_view bytes) {
     return Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-uint16_t EncodeChar(char16_t c) { return GetTables().encode[c]; }
+uint16_t EncodeChar(char16_t c) {
+    return GetTables().encode[c];
+}
 
 std::string Encode(std::u16string_view text) {
     const Tables& t = GetTables();

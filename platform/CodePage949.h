@@ -8,7 +8,7 @@
 // Conversion between UTF-16 and code page 949, the device's ANSI code page.
 //
 // The decode table is made once, by the build, from iconv's CP949 converter
-// (CodePage949Source, MakeCodePage949Table); the encode table is derived from it on first use.
+// (platform/CodePage949TableMaker.cpp); the encode table is derived from it on first use.
 // A conversion is a table walk and never allocates beyond its result string.
 //
 // Decoding rules: bytes 0x00-0x7F are themselves; a lead byte 0x81-0xFE followed by a trail

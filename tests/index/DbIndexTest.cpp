@@ -458,13 +458,14 @@ TEST_F(RemoveTest, MovesMoreThanTheWorkBudgetInPasses) {
     EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected);
 }
 
-// The entry is looked for among many, block by block: found at the first and last entry of a
-// block of the search and beyond, the first of two holders taken, the buffer left at it.
+// The entry is looked for among many, a block of 64 KB (3,449 entries of 19 bytes) at a time:
+// found at the first and last entry of a block and beyond, the first of two holders taken, the
+// buffer left at the entry found.
 TEST_F(RemoveTest, FindsTheFirstHolderAnywhereInALongIndex) {
-    std::vector<std::string> keys(1000);
-    for (size_t i = 0; i < keys.size(); ++i) keys[i] = "k" + std::to_string(1000 + i);
+    std::vector<std::string> keys(8000);
+    for (size_t i = 0; i < keys.size(); ++i) keys[i] = "k" + std::to_string(10000 + i);
     const Bytes all = Entries(keys, 15, 19);  // entry n holds 8 + 19 n
-    for (int32_t n : {0, 430, 431, 432, 862, 999}) {
+    for (int32_t n : {0, 3448, 3449, 3450, 6898, 7999}) {
         WriteFile(PathOf("t.idx"), all);
         auto index = Open("t.idx", 15);
         ASSERT_EQ(index->RemoveEntry(8 + 19 * n), 0) << n;
@@ -474,11 +475,11 @@ TEST_F(RemoveTest, FindsTheFirstHolderAnywhereInALongIndex) {
         EXPECT_EQ(index->Position(), n) << n;
     }
     Bytes twice = all;
-    StoreI32(twice.data() + 19 * 900 + 15, 8 + 19 * 600);  // entry 900 holds 600's address too
+    StoreI32(twice.data() + 19 * 7000 + 15, 8 + 19 * 600);  // entry 7000 holds 600's address too
     WriteFile(PathOf("t.idx"), twice);
     auto index = Open("t.idx", 15);
     ASSERT_EQ(index->RemoveEntry(8 + 19 * 600), 0);
-    EXPECT_EQ(index->ReadEntry(899), 8 + 19 * 600);  // the later holder stays
+    EXPECT_EQ(index->ReadEntry(6999), 8 + 19 * 600);  // the later holder stays
 }
 
 TEST_F(DbIndexTest, RewriteEntryWritesTheNewKeyOverTheEntryLastRead) {

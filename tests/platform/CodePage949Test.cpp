@@ -1,10 +1,9 @@
-#include "platform/CodePage949.h"
-
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <vector>
 
-#include "platform/CodePage949Source.h"
+#include "platform/CodePage949.h"
 
 namespace soldaon {
 namespace {
@@ -46,21 +45,36 @@ TEST(CodePage949Test, StopsAtZeroAndReplacesUnmappable) {
     EXPECT_FALSE(cp949::CanEncode(u"\U0001F600"));
 }
 
+// The pair a converter gives two bytes, as the build asks for it: one UTF-16 unit, or 0.
+char16_t IconvPair(iconv_t cd, int lead, int trail) {
+    char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char out[8] = {};
+    char* inp = in;
+    char* outp = out;
+    size_t inLeft = sizeof in;
+    size_t outLeft = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &inp, &inLeft, &outp, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+        sizeof out - outLeft != 2) {
+        return 0;
+    }
+    char16_t c =
+        static_cast<char16_t>(static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8));
+    return c == 0xFFFD ? 0 : c;
+}
+
 // The table the build made agrees with the converter of the machine the tests run on, for
 // every pair, and every character encodes to the first pair that decodes to it.
 TEST(CodePage949Test, BuiltTableIsTheSystemConverters) {
-    using cp949::CodePage949Source;
-    CodePage949Source source;
-    ASSERT_TRUE(source.ok());
+    iconv_t cd = iconv_open("UTF-16LE", "CP949");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
     const char16_t* pairs = cp949::PairTable();
     std::vector<bool> encoded(65536, false);
     int codes = 0;
     for (int lead = 0x80; lead <= 0xFF; ++lead) {
         for (int trail = 0; trail <= 0xFF; ++trail) {
-            const bool inRange = lead >= CodePage949Source::kFirstLead &&
-                                 lead <= CodePage949Source::kLastLead &&
-                                 trail >= CodePage949Source::kFirstTrail;
-            const char16_t expected = inRange ? source.Pair(lead, trail) : 0;
+            const bool inRange = lead >= 0x81 && lead <= 0xFE && trail >= 0x41 && trail <= 0xFE;
+            const char16_t expected = inRange ? IconvPair(cd, lead, trail) : 0;
             ASSERT_EQ(pairs[(lead - 0x80) * 256 + trail], expected) << lead << " " << trail;
             if (expected == 0) continue;
             ++codes;
@@ -70,6 +84,7 @@ TEST(CodePage949Test, BuiltTableIsTheSystemConverters) {
             }
         }
     }
+    iconv_close(cd);
     EXPECT_EQ(codes, 17048);  // KS X 1001's two-byte codes and the extension's Hangul
 }
 

@@ -1,4 +1,4 @@
-#include "bench/WordGenerator.h"
+#include "bench/support/WordGenerator.h"
 
 namespace soldaon::bench {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/WordGenerator.h"
-#include "bench/WordLookup.h"
-#include "bench/WordTableFixture.h"
+#include "bench/support/WordGenerator.h"
+#include "bench/support/WordLookup.h"
+#include "bench/support/WordTableFixture.h"
 #include "index/Compare.h"
 #include "store/DbTable.h"
 

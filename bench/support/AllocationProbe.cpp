@@ -1,4 +1,4 @@
-#include "bench/AllocationProbe.h"
+#include "bench/support/AllocationProbe.h"
 
 #include <malloc.h>
 

@@ -1,6 +1,6 @@
-#include "bench/WordTableFixture.h"
+#include "bench/support/WordTableFixture.h"
 
-#include "bench/WordGenerator.h"
+#include "bench/support/WordGenerator.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/File.h"

@@ -2,6 +2,8 @@
 // opening to closing, insertion and removal near the start of the index, and the sort of the
 // whole index through the work file, with the in-memory sort of the same entries as the floor.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,10 +13,10 @@
 #include <memory>
 #include <vector>
 
-#include "bench/AllocationProbe.h"
-#include "bench/TempFolder.h"
-#include "bench/WordLookup.h"
-#include "bench/WordTableFixture.h"
+#include "bench/support/AllocationProbe.h"
+#include "bench/support/TempFolder.h"
+#include "bench/support/WordLookup.h"
+#include "bench/support/WordTableFixture.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/ByteOrder.h"
@@ -209,6 +211,36 @@ void BM_RemoveEntry_NearStart(benchmark::State& state) {
     ReportMemory(state, probe);
 }
 BENCHMARK(BM_RemoveEntry_NearStart)->Unit(benchmark::kMicrosecond);
+
+// The floor of both: the same 4.7 MB read and written once, by one entry up, with pread and
+// pwrite in passes of the work budget through one buffer made beforehand.
+void BM_MoveTail_Floor(benchmark::State& state) {
+    if (!Ready(state)) return;
+    WorkIndex work;
+    if (!work.Open()) {
+        state.SkipWithError("the work index could not be made");
+        return;
+    }
+    work.index.reset();
+    const int fd = ::open(work.path.c_str(), O_RDWR);
+    std::vector<uint8_t> buffer(DbIndex::kWorkBytes, 1);
+    const int64_t start = int64_t{100} * kEntrySize;
+    const int64_t tail = int64_t{kEntries} * kEntrySize - start;
+    for (auto _ : state) {
+        for (int64_t remaining = tail; remaining > 0;) {
+            const int64_t n = std::min<int64_t>(remaining, DbIndex::kWorkBytes);
+            const int64_t from = start + remaining - n;
+            if (::pread(fd, buffer.data(), static_cast<size_t>(n), from) != n ||
+                ::pwrite(fd, buffer.data(), static_cast<size_t>(n), from + kEntrySize) != n) {
+                state.SkipWithError("the move failed");
+                break;
+            }
+            remaining -= n;
+        }
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_MoveTail_Floor)->Unit(benchmark::kMicrosecond);
 
 // SortEntries of the whole index from record order: five runs through "tmp.idx" and a merge.
 void BM_SortEntries(benchmark::State& state) {

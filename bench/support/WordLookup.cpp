@@ -1,4 +1,4 @@
-#include "bench/WordLookup.h"
+#include "bench/support/WordLookup.h"
 
 #include "index/Compare.h"
 #include "store/DbTable.h"

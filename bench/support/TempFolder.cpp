@@ -1,4 +1,4 @@
-#include "bench/TempFolder.h"
+#include "bench/support/TempFolder.h"
 
 #include <stdlib.h>
 

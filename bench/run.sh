@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds every benchmark, runs them in one go and writes docs/performance.md: the engine on
+# 250,000 word entries, the stores and the engine side by side with SQLite, libhangul and the
+# in-memory sort, the peak memory of each side, and the system calls of one word lookup.
+#   bench/run.sh [--quick]    (--quick: one repetition instead of five)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repetitions=5
+[ "${1:-}" = "--quick" ] && repetitions=1
+
+# The peers and strace are needed here only; the normal build needs none of them.
+scripts/install-deps.sh libsqlite3-dev libhangul-dev strace
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLDAON_WIDGETS=OFF \
+  -DSOLDAON_BENCH=ON -DSOLDAON_BENCH_PEERS=ON
+cmake --build "$build" -j "$(nproc)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+common=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
+        --benchmark_out_format=json)
+"$build/bench/index/soldaon_engine_bench" "${common[@]}" --benchmark_out="$work/engine.json"
+"$build/bench/peers/soldaon_peer_bench" "${common[@]}" --benchmark_out="$work/peers.json"
+
+# System calls of one lookup: 1 and 101 lookups of the same word, counted apart.
+driver="$build/bench/index/soldaon_lookup_driver"
+mkdir "$work/table"
+"$driver" build "$work/table" 250000
+strace -c -o "$work/strace-one.txt" "$driver" lookup "$work/table" 250000 1
+strace -c -o "$work/strace-many.txt" "$driver" lookup "$work/table" 250000 101
+
+{
+  echo "processor: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) logical CPUs"
+  echo "memory: $(awk '/MemTotal/ {printf "%.1f GB", $2 / 1048576}' /proc/meminfo)"
+  echo "system: $(. /etc/os-release && echo "$PRETTY_NAME"), Linux $(uname -r)"
+  echo "temporary folder's file system: $(df -T "${TMPDIR:-/tmp}" | awk 'NR == 2 {print $2}')"
+  echo "compiler: $(c++ --version | head -1), CMake build type RelWithDebInfo (-O2 -g)"
+  echo "SQLite $(pkg-config --modversion sqlite3), libhangul $(pkg-config --modversion libhangul), Google Benchmark $(dpkg-query -W -f='${Version}' libbenchmark-dev)"
+} > "$work/machine.txt"
+
+mkdir -p docs
+"$build/bench/peers/soldaon_performance_report" --engine "$work/engine.json" \
+  --peers "$work/peers.json" --strace-one "$work/strace-one.txt" \
+  --strace-many "$work/strace-many.txt" --lookups 100 --machine "$work/machine.txt" \
+  --out docs/performance.md
+echo "docs/performance.md written"
