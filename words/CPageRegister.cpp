@@ -90,19 +90,16 @@ QWidget* CPageRegister::RegisterButton() const {
 
 void CPageRegister::SetHanjaText(const std::u16string& text) {
     hanjaText_ = text;
-    formWord_.clear();  // complete only when EnableRegister follows
     if (QWidget* form = Item(kHanjaForm)) form->update();
 }
 
 void CPageRegister::EnableRegister() {
-    formWord_ = converting_;
     if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(true);
 }
 
 void CPageRegister::Deactivate() {
     wordText_.clear();
     hanjaText_.clear();
-    formWord_.clear();
     if (wordEdit_ != nullptr) wordEdit_->setText(QString::fromStdU16String(wordText_));
     if (QWidget* form = Item(kHanjaForm)) form->update();
     if (QWidget* convert = Item(kConvertButton)) convert->setFocus(Qt::OtherFocusReason);
@@ -124,10 +121,8 @@ void CPageRegister::Convert() {
     // a parent would open on a desktop.
     const QRect sheet = window()->frameGeometry();
     dialog.move(sheet.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
-    converting_ = wordText_;
     dialog.Start(this, wordText_);
     dialog.exec();
-    converting_.clear();
     // A complete conversion has set the hanja form and enabled "등록" already.
 }
 
@@ -146,8 +141,11 @@ void CPageRegister::Register() {
             ShowWordStatus(opened);
             return;
         }
-        // The form goes only with the word it was made for: one hanja per syllable of it.
-        if (word != formWord_) {
+        // A word changed after its conversion is registered as it stands, with the form of
+        // the word converted; but an entry whose form is not one hanja per syllable of its
+        // word (a word of another length, or no form at all after the page lost the tab)
+        // would be a broken entry, so that is refused.
+        if (hanjaText_.empty() || hanjaText_.size() != word.size()) {
             ShowNoticeText(kConvertAgain);
             return;
         }
@@ -168,7 +166,6 @@ void CPageRegister::Register() {
     box.exec();
 
     hanjaText_.clear();
-    formWord_.clear();
     if (wordEdit_ != nullptr) wordEdit_->clear();
     if (explanationEdit_ != nullptr) explanationEdit_->clear();
     if (QWidget* registerButton = RegisterButton()) registerButton->setEnabled(false);

@@ -54,8 +54,6 @@ class CPageRegister : public SheetPage, public HanjaFormTarget {
     QPlainTextEdit* explanationEdit_ = nullptr;
     std::u16string wordText_;
     std::u16string hanjaText_;
-    std::u16string formWord_;    // the word hanjaText_ is the complete conversion of
-    std::u16string converting_;  // the word of the conversion running now
     WordDictionaryPaths paths_;
 };
 

@@ -150,7 +150,18 @@ TEST_F(RegisterPageTest, ConvertAndRegisterStoresTheFormAndTheExplanation) {
     EXPECT_FALSE(RegisterButton()->isEnabled());
 }
 
-TEST_F(RegisterPageTest, AWordChangedAfterTheConversionIsRefusedUntilItIsConvertedAgain) {
+TEST_F(RegisterPageTest, AWordChangedAfterTheConversionIsRegisteredAsItStands) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
+    // Another word of as many syllables goes in with the form of the word converted.
+    word_->clear();
+    Type(word_, u"한국");
+    ASSERT_TRUE(Register().shown);
+    EXPECT_EQ(Stored().back(), (StoredEntry{u"한국", u"國語", u""}));
+    EXPECT_TRUE(Notices().empty());
+}
+
+TEST_F(RegisterPageTest, AFormThatIsNotOneHanjaPerSyllableIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Show());
     ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
     word_->clear();
@@ -160,7 +171,7 @@ TEST_F(RegisterPageTest, AWordChangedAfterTheConversionIsRefusedUntilItIsConvert
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(WordFiles(), files);
     EXPECT_TRUE(RegisterButton()->isEnabled());
-    // The word it was converted from still goes with the form.
+    // The word of the form's length still goes with it.
     word_->clear();
     Type(word_, u"국어");
     ASSERT_TRUE(Register().shown);
