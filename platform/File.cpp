@@ -11,10 +11,23 @@
 #include <vector>
 
 #include "platform/DevicePath.h"
+#ifdef SOLDAON_FILE_FAULTS
+#include "platform/FileFaults.h"
+#endif
 
 namespace soldaon {
 
 namespace {
+
+// Every change asked of the operating system passes here first. Only the tests' build of
+// this file can refuse one (FileFaults.h); the program's build always lets it happen.
+inline bool MayChange() {
+#ifdef SOLDAON_FILE_FAULTS
+    return faults::MayChange();
+#else
+    return true;
+#endif
+}
 
 // The buffer holds one window of the file. A fill after a random seek reads one small
 // aligned block (a binary-search probe touches one entry); a fill that continues where the
@@ -35,6 +48,7 @@ ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
 }
 
 ssize_t PwriteAll(int fd, const uint8_t* data, size_t count, int64_t offset) {
+    if (!MayChange()) return -1;
     size_t done = 0;
     while (done < count) {
         ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + done));
@@ -94,6 +108,7 @@ struct File::Impl {
 
     bool OpenWith(const std::string& devicePath, int flags) {
         std::string host = DevicePathToHost(devicePath);
+        if ((flags & (O_CREAT | O_TRUNC)) != 0 && !MayChange()) return false;
         int f = ::open(host.c_str(), flags | O_CLOEXEC, 0644);
         if (f < 0) return false;
         struct stat st {};
@@ -253,7 +268,7 @@ bool File::SetLength(int64_t length) {
     Impl& f = *impl_;
     if (f.fd < 0 || !f.writable || length < 0) return false;
     bool ok = f.FlushBuffer();
-    if (::ftruncate(f.fd, static_cast<off_t>(length)) != 0) return false;
+    if (!MayChange() || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0) return false;
     f.diskLength = length;
     if (f.bufStart + f.bufLen > length) f.bufLen = std::max<int64_t>(0, length - f.bufStart);
     return ok;
@@ -274,10 +289,12 @@ bool File::Close() {
 }
 
 bool File::Remove(const std::string& devicePath) {
+    if (!MayChange()) return false;
     return ::unlink(DevicePathToHost(devicePath).c_str()) == 0;
 }
 
 bool File::Rename(const std::string& fromDevicePath, const std::string& toDevicePath) {
+    if (!MayChange()) return false;
     return ::rename(DevicePathToHost(fromDevicePath).c_str(),
                     DevicePathToHost(toDevicePath).c_str()) == 0;
 }
