@@ -22,11 +22,10 @@ using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
 // key function.
 //
 // After every operation entryCount equals the number of whole entries in the file.
-// InsertEntry changes the file's entry count only with its last write and RemoveEntry only
-// with its first, so that a program stopped part-way through either leaves a file whose count
-// is still the old one (InsertEntry) or already the new one (RemoveEntry) while the table's
-// count is not yet changed (or already changed): the two counts then differ, and the next
-// AttachIndex rebuilds the index. A file of the table's count is never left half-moved.
+// Stops part-way: InsertEntry changes the file's entry count only with its last write, and
+// RemoveEntry only with its first. A program stopped inside either leaves moved entries only
+// beside a count that differs from the table's (the table counts the new record before its
+// insertion, and the removed one until after its removal), so the next AttachIndex rebuilds.
 //
 // Results and codes (the engine's last error is set where a code is named):
 // - opening that fails leaves the index closed: -6 when the file can be neither opened nor

@@ -31,9 +31,13 @@ void AllowAllChanges() {
     s.stopped = false;
 }
 
-int64_t ChangesSoFar() { return Current().passed; }
+int64_t ChangesSoFar() {
+    return Current().passed;
+}
 
-bool ChangesStopped() { return Current().stopped; }
+bool ChangesStopped() {
+    return Current().stopped;
+}
 
 bool MayChange() {
     State& s = Current();
