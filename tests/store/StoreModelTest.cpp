@@ -76,7 +76,8 @@ class StoreModelTest : public testing::TempDirTest {
         int n = std::uniform_int_distribution<int>(
             0, std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 200 : 20)(rng);
         for (int i = 0; i < n; ++i) {
-            text.push_back(kChars[std::uniform_int_distribution<size_t>(0, 15)(rng)]);
+            text.push_back(
+                kChars[std::uniform_int_distribution<size_t>(0, std::size(kChars) - 2)(rng)]);
         }
         std::string bytes = cp949::Encode(text);
         return bytes.substr(0, 511);
