@@ -1,7 +1,5 @@
 #include "platform/CodePage949.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <memory>
 
@@ -9,38 +7,28 @@ namespace soldaon::cp949 {
 
 namespace {
 
+// The pairs as iconv's CP949 converter decodes them, written by the build
+// (platform/CodePage949TableMaker.cpp): entry (lead - 0x80) * 256 + trail, 0 for no code.
+constexpr std::array<char16_t, 128 * 256> kPairs = {
+#include "CodePage949Pairs.inc"
+};
+
 struct Tables {
     // decode[(lead - 0x80) * 256 + trail] for lead 0x80-0xFF; 0 marks "no code".
-    std::array<char16_t, 128 * 256> decode{};
-    // encode[c]: the code of c, 0 when c is not in the code page.
+    std::array<char16_t, 128 * 256> decode = kPairs;
+    // encode[c]: the code of c, 0 when c is not in the code page; where two codes decode to
+    // one character, the first in code order.
     std::array<uint16_t, 65536> encode{};
 
     Tables() {
         for (int b = 1; b < 0x80; ++b) encode[b] = static_cast<uint16_t>(b);
-        iconv_t cd = iconv_open("UTF-16LE", "CP949");
-        if (cd == reinterpret_cast<iconv_t>(-1)) return;
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
             for (int trail = 0x41; trail <= 0xFE; ++trail) {
-                char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                char out[8] = {};
-                char* inp = in;
-                char* outp = out;
-                size_t inLeft = 2;
-                size_t outLeft = sizeof out;
-                iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
-                if (r == static_cast<size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 2) {
-                    continue;
-                }
-                char16_t c = static_cast<char16_t>(static_cast<uint8_t>(out[0]) |
-                                                   (static_cast<uint8_t>(out[1]) << 8));
-                if (c == 0 || c == kReplacement) continue;
-                decode[(lead - 0x80) * 256 + trail] = c;
-                uint16_t code = static_cast<uint16_t>((lead << 8) | trail);
-                if (encode[c] == 0) encode[c] = code;
+                char16_t c = decode[(lead - 0x80) * 256 + trail];
+                if (c != 0 && encode[c] == 0)
+                    encode[c] = static_cast<uint16_t>((lead << 8) | trail);
             }
         }
-        iconv_close(cd);
     }
 };
 
@@ -77,7 +65,9 @@ std::u16string Decode(std::string_view bytes) {
     return Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-uint16_t EncodeChar(char16_t c) { return GetTables().encode[c]; }
+uint16_t EncodeChar(char16_t c) {
+    return GetTables().encode[c];
+}
 
 std::string Encode(std::u16string_view text) {
     const Tables& t = GetTables();

@@ -8,15 +8,13 @@ std::string DeviceRoot() {
     if (const char* root = std::getenv("SOLDAON_DEVICE_ROOT"); root != nullptr && *root != 0) {
         return root;
     }
-    std::string base;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != 0) {
-        base = data;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0) {
-        base = std::string(home) + "/.local/share";
-    } else {
-        base = ".";
+        return std::string(data) + "/soldaon/device";
     }
-    return base + "/soldaon/device";
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != 0) {
+        return std::string(home) + "/.local/share/soldaon/device";
+    }
+    return std::string("./soldaon/device");
 }
 
 std::string DevicePathToHost(const std::string& devicePath) {

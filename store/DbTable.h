@@ -31,11 +31,11 @@ namespace soldaon {
 //   slots and ends with the file length;
 // - the record count is n minus the number of slots on the chain, or less: slots neither on
 //   the chain nor counted are in flight (see below).
-// Open, AddRec and Reindex repair a header or chain that breaks these rules: a chain is cut
-// at its first link that leaves the slots or returns to a slot already visited (the last good
-// slot then links to the end), a head that names no slot drops the chain, and a count above
-// the slots not on the chain is lowered to them. No repair writes outside the header and the
-// slots.
+// Open, AddRec, Reindex and Pack repair a header or chain that breaks these rules: a chain is
+// cut at its first link that leaves the slots or returns to a slot already visited (the last
+// good slot then links to the end), a head that names no slot drops the chain, and a count
+// above the slots not on the chain is lowered to them. No repair writes outside the header and
+// the slots.
 //
 // Stops part-way. AddRec and DelRec order their writes so that a program stopped between any
 // two of them leaves a file that the next Open and AttachIndex bring back to the state before

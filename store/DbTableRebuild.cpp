@@ -120,12 +120,12 @@ int16_t DbTable::Pack(int i) {
     DbIndex* order = Index(i);
     if (order == nullptr || !order->IsOpen()) return Fail(kBadAddress);
 
-    // The order must name every live record exactly once, or records would be lost.
+    // The first recordCount entries of the order must name every live record exactly once,
+    // or records would be lost.
     std::unique_ptr<uint8_t[]> taken;
     int16_t walked = RepairChain(&taken);
     if (walked != 0) return walked;
     if (freeHead_ == file_.Length()) return kPackNothingToDo;
-    if (order->EntryCount() != recordCount_) return Fail(kBadAddress);
     const int64_t length = file_.Length();
     for (int32_t j = 0; j < recordCount_; ++j) {
         int32_t address = order->ReadEntry(j);

@@ -60,24 +60,24 @@ class StoreModelTest : public testing::TempDirTest {
     }
 
     std::string RandomWord(std::mt19937& rng) {
-        static const char16_t kSyllables[] = u"가나다각한자사전";
+        static const std::u16string_view kSyllables = u"가나다각한자사전";
         std::u16string word;
-        int n = std::uniform_int_distribution<int>(1, 7)(rng);
+        const int n = std::uniform_int_distribution<int>(1, 7)(rng);
         // Short words from few syllables, so that equal keys are common.
-        int pool = n <= 2 ? 3 : 8;
+        const size_t pool = n <= 2 ? 3 : kSyllables.size();
         for (int i = 0; i < n; ++i) {
-            word.push_back(kSyllables[std::uniform_int_distribution<int>(0, pool - 1)(rng)]);
+            word.push_back(kSyllables[std::uniform_int_distribution<size_t>(0, pool - 1)(rng)]);
         }
         return cp949::Encode(word);
     }
     std::string RandomText(std::mt19937& rng) {
-        static const char16_t kChars[] = u"家加可歌價@ abc\r\n한자";
+        static const std::u16string_view kChars = u"家加可歌價@ abc\r\n한자";
         std::u16string text;
-        int n = std::uniform_int_distribution<int>(
-            0, std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 200 : 20)(rng);
+        const int longest = std::uniform_int_distribution<int>(0, 3)(rng) == 0 ? 200 : 20;
+        const int n = std::uniform_int_distribution<int>(0, longest)(rng);
         for (int i = 0; i < n; ++i) {
             text.push_back(
-                kChars[std::uniform_int_distribution<size_t>(0, std::size(kChars) - 2)(rng)]);
+                kChars[std::uniform_int_distribution<size_t>(0, kChars.size() - 1)(rng)]);
         }
         std::string bytes = cp949::Encode(text);
         return bytes.substr(0, 511);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The device's fonts on the desktop. The pages name "Tahoma" and "System"; both are mapped
+// to an installed Korean font that has Hangul and hanja (NanumGothic, else Noto Sans CJK KR).
+// The hanja font file "\Velmot.ttf" at the device root, when present, is loaded and drawn
+// first for hanja, with the Korean font behind it for every glyph it lacks, so no text shows
+// missing-glyph boxes.
+namespace soldaon {
+
+inline constexpr char kHanjaFontFile[] = "\\Velmot.ttf";
+
+// Maps the device's font names and loads the hanja font file. Call once, after the
+// application object exists. Returns the family of the hanja font file, or the empty text
+// when there is none.
+QString InstallDeviceFonts();
+
+// The Korean font the device's names map to.
+QString KoreanFontFamily();
+// The family loaded from "\Velmot.ttf" by InstallDeviceFonts, or the empty text.
+QString HanjaFontFamily();
+
+// A font of the device described as the device describes it: face name, and height as the
+// height of a character cell in pixels (ascent plus descent), weight 400 normal, 700 bold.
+QFont DeviceFont(const QString& face, int cellHeight, int weight = 400);
+// The font for drawing hanja at that cell height: the hanja font file's family first, then
+// the Korean font.
+QFont HanjaFont(int cellHeight);
+
+}  // namespace soldaon

@@ -1,0 +1,22 @@
+#pragma once
+
+// The application: at its start it checks the hanja font file, then runs the main sheet
+// modally until the user closes it; closing the sheet ends the program.
+namespace soldaon {
+
+class DictionaryApp {
+  public:
+    // The length below which "\Velmot.ttf" counts as a font without the hanja glyphs.
+    static constexpr long long kHanjaFontMinLength = 2668276;
+
+    // Shows the warning (ShowNoticeText) when "\Velmot.ttf" opens and is shorter than
+    // kHanjaFontMinLength; a missing file or a long enough one shows nothing. Returns
+    // whether it warned.
+    static bool CheckHanjaFont();
+
+    // The instance initialisation: the font check, then the sheet. Returns the program's
+    // exit code when the sheet is closed.
+    int Run();
+};
+
+}  // namespace soldaon

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <optional>
+
+// The one factor by which the whole interface is scaled (Qt's device-pixel ratio, through
+// QT_SCALE_FACTOR), so that the handheld's 243-pixel pages are comfortable on a desktop.
+// In order: the command line's "--scale F" (or "--scale=F"), the setting "Scale" of the
+// desktop shell (QSettings "soldaon"/"soldaon"), else a default chosen from the screen.
+// Accepted factors lie from 0.5 to 8; others are ignored.
+namespace soldaon {
+
+inline constexpr double kMinScale = 0.5;
+inline constexpr double kMaxScale = 8.0;
+
+// The factor given on the command line, if a valid one is.
+std::optional<double> ScaleFromArguments(int argc, const char* const* argv);
+// The factor of the setting, if a valid one is set.
+std::optional<double> ScaleFromSetting();
+// The default for a screen whose available area is that many logical pixels: the sheet
+// about two thirds of the screen's height, in steps of 0.5, at least 1.
+double DefaultScale(QSize available);
+
+// Chooses the factor and sets it for the application object about to be made. Leaves a
+// QT_SCALE_FACTOR of the environment alone unless the command line gives one. To know the
+// screen it briefly makes a QGuiApplication of its own, so call it before any application
+// object exists.
+double ApplyDisplayScale(int argc, char** argv);
+
+}  // namespace soldaon

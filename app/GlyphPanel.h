@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class QPainter;
+
+// An owner-drawn button: the panel of a hanja page that shows the chosen character large, and
+// every other button that its page draws. It draws nothing itself; each paint asks its owner
+// through drawItem, synchronously, with a painter on the panel whose font is the panel's.
+// Its caption is never shown. Repainting it (update) is how a page has it redrawn.
+namespace soldaon {
+
+class GlyphPanel : public QAbstractButton {
+    Q_OBJECT
+
+  public:
+    explicit GlyphPanel(QWidget* parent = nullptr);
+
+  signals:
+    void drawItem(QPainter* painter);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace soldaon

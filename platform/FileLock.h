@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace soldaon {
+
+// An advisory lock (flock) on one existing file, shared among readers or held by one writer.
+//
+// The lock belongs to a descriptor of its own, opened read-only on the file: other
+// descriptors of the same file in this process (the engine's own File objects) may be opened
+// and closed freely without releasing it, and a second FileLock on the same file conflicts
+// with the first as one in another program would. The lock is released at Release(), at
+// destruction, or when the program ends in any way, so a crashed holder never leaves it
+// behind.
+//
+// Acquire waits up to the given time, trying again at short intervals, then reports kBusy.
+// Nothing throws.
+class FileLock {
+  public:
+    enum class Mode { kShared, kExclusive };
+    enum class Result {
+        kLocked,       // held in the requested mode
+        kBusy,         // another holder kept it for the whole wait
+        kUnavailable,  // the file cannot be opened or does not support locks
+    };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Releases any lock held, then locks the file named by devicePath in the given mode.
+    Result Acquire(const std::string& devicePath, Mode mode, std::chrono::milliseconds wait);
+    void Release();
+    bool IsHeld() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+}  // namespace soldaon

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+// The pictures compiled into the program, by resource number: icons (":/icons/N") and
+// bitmaps (":/bitmaps/N"). A missing resource gives a null icon or image.
+namespace soldaon::ui {
+
+QIcon LoadIconResource(int id);
+QImage LoadBitmapResource(int id);
+
+}  // namespace soldaon::ui

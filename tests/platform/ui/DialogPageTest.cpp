@@ -1,0 +1,94 @@
+// A page built from its template: controls made at their pixel places, found by id, filled.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "platform/ui/DialogPage.h"
+#include "platform/ui/DialogUnits.h"
+
+namespace soldaon::ui {
+namespace {
+
+const DialogTemplate& Template(int id) {
+    return *FindDialogTemplate(id);
+}
+
+TEST(DialogPage, BuildsEveryControlAtItsPixelPlaceAndFindsItById) {
+    DialogPage page(Template(107));
+    EXPECT_EQ(page.Item(1002), nullptr);  // nothing before Build
+    page.Build({});
+    EXPECT_EQ(page.sizeHint(), QSize(243, 255));
+    EXPECT_EQ(page.children().size(), Template(107).controls.size());
+
+    ASSERT_NE(page.Item(1002), nullptr);
+    EXPECT_EQ(page.Item(1002)->geometry(), DluToPixels(3, 55, 133, 12));
+    EXPECT_EQ(page.Item(1034)->geometry(), QRect(5, 119, 233, 126));
+    // The combo box's field is one line high, not the height of its dropped list.
+    auto* readings = page.ItemAs<QComboBox>(1008);
+    ASSERT_NE(readings, nullptr);
+    EXPECT_EQ(readings->geometry().topLeft(), QPoint(33, 8));
+    EXPECT_EQ(readings->height(), 21);
+    EXPECT_TRUE(readings->isEditable());
+    EXPECT_EQ(readings->count(), 473);
+    EXPECT_EQ(readings->itemText(384), QStringLiteral("쾌"));
+
+    auto* detail = page.ItemAs<QLineEdit>(1002);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_TRUE(detail->isReadOnly());
+    EXPECT_EQ(page.ItemAs<QPushButton>(1030)->text(), QStringLiteral("ㅋ"));
+    EXPECT_EQ(page.Item(4711), nullptr);
+}
+
+TEST(DialogPage, StandardKindsBecomeTheirQtWidgets) {
+    DialogPage word(Template(143));
+    word.Build({});
+    EXPECT_NE(word.ItemAs<QListWidget>(1000), nullptr);
+    ASSERT_NE(word.ItemAs<QScrollBar>(1041), nullptr);
+    EXPECT_EQ(word.ItemAs<QScrollBar>(1041)->orientation(), Qt::Vertical);
+    auto* explanation = word.ItemAs<QPlainTextEdit>(1002);
+    ASSERT_NE(explanation, nullptr);
+    EXPECT_TRUE(explanation->isReadOnly());
+    EXPECT_FALSE(word.ItemAs<QLineEdit>(1003)->isReadOnly());
+
+    DialogPage radical(Template(105));
+    radical.Build({});
+    auto* groups = radical.ItemAs<QComboBox>(2028);
+    ASSERT_NE(groups, nullptr);
+    EXPECT_FALSE(groups->isEditable());  // a drop-down list has no edit field
+    EXPECT_EQ(groups->count(), 17);
+
+    DialogPage about(Template(104));
+    about.Build({});
+    auto* icon = about.ItemAs<QLabel>(1038);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());  // icon 102 is compiled in
+    EXPECT_FALSE(about.ItemAs<QPlainTextEdit>(1037)->isReadOnly());
+}
+
+TEST(DialogPage, FactoryMakesTheControlsItWantsAndBuildRunsOnce) {
+    int calls = 0;
+    const ControlFactory factory = [&](const ControlSpec& spec, QWidget* parent) -> QWidget* {
+        ++calls;
+        if (spec.kind != ControlKind::kGrid) return nullptr;
+        auto* grid = new QLabel(QStringLiteral("grid"), parent);
+        return grid;
+    };
+    DialogPage page(Template(106));
+    page.Build(factory);
+    page.Build(factory);
+    EXPECT_EQ(calls, static_cast<int>(Template(106).controls.size()));
+    auto* grid = page.ItemAs<QLabel>(1035);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->text(), QStringLiteral("grid"));
+    EXPECT_EQ(grid->geometry(), QRect(5, 119, 233, 126));
+    EXPECT_NE(page.ItemAs<QPushButton>(2029), nullptr);
+}
+
+}  // namespace
+}  // namespace soldaon::ui

@@ -1,0 +1,402 @@
+// soldaon-dict end to end: the built program run on fixture folders.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/HanjaDictionary.h"
+#include "app/HanjaResults.h"
+#include "app/Messages.h"
+#include "platform/ByteOrder.h"
+#include "platform/Utf8.h"
+#include "tests/support/DictionaryFixture.h"
+#include "words/WordDictionary.h"
+
+namespace soldaon {
+namespace {
+
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+struct ToolRun {
+    int status = -1;  // exit status, or -1 when the program did not end in time
+    std::string out;
+    std::string err;
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t at; (at = out.find('\n', start)) != std::string::npos; start = at + 1) {
+            lines.push_back(out.substr(start, at - start));
+        }
+        return lines;
+    }
+};
+
+constexpr std::chrono::seconds kTimeLimit{20};
+
+std::string U8(const std::u16string& text) {
+    return Utf16ToUtf8(text);
+}
+
+class SoldaonDictTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dict_.ok());
+        ASSERT_TRUE(home_.ok());
+        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(dict_.path(), kHanja));
+        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(dict_.path(), kWords));
+        testing::WriteReadme(dict_.path(), u"솔다온 읽어보기");
+    }
+
+    // Runs the program with its own settings folder and device root; the output and messages
+    // go through files, and a program that does not end within the limit is killed.
+    ToolRun Tool(const std::vector<std::string>& args) {
+        const std::string outPath = home_.File("out.txt");
+        const std::string errPath = home_.File("err.txt");
+        const pid_t pid = fork();
+        if (pid == 0) {
+            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            setenv("XDG_CONFIG_HOME", home_.File("config").c_str(), 1);
+            setenv("HOME", home_.path().c_str(), 1);
+            setenv("SOLDAON_DEVICE_ROOT", home_.File("device").c_str(), 1);
+            std::vector<char*> argv = {const_cast<char*>(SOLDAON_DICT_PROGRAM)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(SOLDAON_DICT_PROGRAM, argv.data());
+            _exit(127);
+        }
+        ToolRun run;
+        const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "soldaon-dict did not end in time";
+                return run;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+        Bytes out = ReadBytes(outPath);
+        Bytes err = ReadBytes(errPath);
+        run.out.assign(out.begin(), out.end());
+        run.err.assign(err.begin(), err.end());
+        return run;
+    }
+    ToolRun InDir(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--dir", dict_.path()});
+        return Tool(args);
+    }
+
+    // Every file of the fixture folder, by name.
+    std::map<std::string, Bytes> Snapshot() const {
+        std::map<std::string, Bytes> files;
+        for (const auto& e : std::filesystem::directory_iterator(dict_.path())) {
+            files[e.path().filename().string()] = ReadBytes(e.path().string());
+        }
+        return files;
+    }
+
+    static const std::vector<testing::HanjaRecord> kHanja;
+    static const std::vector<testing::WordRecord> kWords;
+    ScratchFolder dict_;
+    ScratchFolder home_;
+};
+
+const std::vector<testing::HanjaRecord> SoldaonDictTest::kHanja = {
+    {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
+    {u"가", u"可", u"30", u"2", u"5", u"옳을@옳을 가\r\n허락할 가"},
+    {u"구", u"口", u"30", u"0", u"3", u"입@입 구"},
+    {u"구", u"句", u"30", u"2", u"5", u"글귀@글귀 구"},
+    {u"난", u"鸞", u"200", u"19", u"30", u"난새@난새 란"},
+};
+
+const std::vector<testing::WordRecord> SoldaonDictTest::kWords = {
+    {u"가구", u"家具@살림에 쓰는 기구"},
+    {u"가구", u"家口@집안 식구"},
+    {u"구가", u"謳歌@"},
+    {u"난초", u"蘭草@"},
+    {u"가난", u"艱難@"},
+    {u"하마", u"河馬@"},
+};
+
+TEST_F(SoldaonDictTest, HanjaLookupsPrintTheResultLinesAsTabSeparatedParts) {
+    struct Case {
+        std::vector<std::string> args;
+        int mode;
+        std::u16string key;
+        std::u16string filter;
+    };
+    const Case cases[] = {
+        {{"reading", "가"}, kByReading, u"가", u""},
+        {{"strokes", "5"}, kByStrokes, u"5", u""},
+        {{"radical", "30", "2"}, kByRadical, u"30", u"2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        // The lines the store itself makes, in its order.
+        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter), 0);
+        std::vector<std::string> expected;
+        for (const std::u16string& line : HanjaResults()) {
+            std::vector<std::u16string> parts = SplitResultLine(line);
+            std::string text = U8(parts[0]);
+            for (size_t i = 1; i < parts.size(); ++i) text += "\t" + U8(parts[i]);
+            expected.push_back(text);
+        }
+        const ToolRun run = InDir(c.args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        std::vector<std::string> lines = run.Lines();
+        // The line break inside 可's explanation is written as \n.
+        for (std::string& e : expected) {
+            for (size_t at; (at = e.find("\r\n")) != std::string::npos;) e.replace(at, 2, "\\n");
+        }
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(lines.size(), 2u);
+    }
+    EXPECT_EQ(InDir({"strokes", "3"}).Lines(),
+              std::vector<std::string>{"口\t3\t구\t입\t0\t30\t입 구"});
+}
+
+TEST_F(SoldaonDictTest, LookupsThatFindNothingExitWithOne) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"reading", "나"}, {"strokes", "7"}, {"radical", "30", "9"}, {"radical", "31", "0"}}) {
+        const ToolRun run = InDir(args);
+        EXPECT_EQ(run.status, 1) << args[0];
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "찾는 한자가 없습니다.\n");
+    }
+    const ToolRun run = InDir({"word", "나비"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "찾는 단어가 사전에 등록되어있지 않습니다.\n");
+}
+
+TEST_F(SoldaonDictTest, WordsListsPositionsAndWordListsFormsInIndexOrder) {
+    EXPECT_EQ(InDir({"words"}).Lines(),
+              (std::vector<std::string>{"0\t가구", "1\t가구", "2\t가난", "3\t구가", "4\t난초"}));
+    EXPECT_EQ(InDir({"words", "4", "9"}).Lines(), (std::vector<std::string>{"4\t난초", "5\t하마"}));
+    EXPECT_EQ(InDir({"words", "6"}).status, 1);
+
+    const ToolRun run = InDir({"word", "가구"});
+    EXPECT_EQ(run.status, 0);
+    // Equal words keep the order the index holds them in.
+    std::vector<std::string> expected;
+    for (int32_t address : testing::EntryAddresses(dict_.File("WordDic.idx"), 15)) {
+        const testing::WordRecord& r = kWords[static_cast<size_t>((address - 8) / 19)];
+        if (r.word != u"가구") continue;
+        const size_t at = r.text.find(u'@');
+        expected.push_back(U8(r.text.substr(0, at)) + "\t" + U8(r.text.substr(at + 1)));
+    }
+    EXPECT_EQ(run.Lines(), expected);
+    EXPECT_EQ(expected.size(), 2u);
+}
+
+TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
+    ToolRun run = InDir({"add-word", "한자", "漢字", "첫 줄\\n둘째 줄 \\\\ 끝"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, U8(msg::kRegistered) + "\n");
+    EXPECT_EQ(InDir({"word", "한자"}).Lines(),
+              std::vector<std::string>{"漢字\t첫 줄\\n둘째 줄 \\\\ 끝"});
+    {
+        // Stored as the registration page stores it: the line break is "\r\n".
+        WordDictionary words(WordDictionaryPaths::In(dict_.dir()));
+        ASSERT_EQ(words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        int32_t first = -1;
+        int32_t last = -1;
+        words.FindWord(u"한자", first, last);
+        WordEntry entry;
+        ASSERT_EQ(words.EntryAt(first, entry), WordStatus::kOk);
+        EXPECT_EQ(entry.explanation, u"첫 줄\r\n둘째 줄 \\ 끝");
+    }
+    EXPECT_EQ(InDir({"check"}).status, 0);
+
+    // Of the two forms of 가구 only the one named goes.
+    run = InDir({"delete-word", "가구", "家口"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(InDir({"word", "가구"}).Lines(), std::vector<std::string>{"家具\t살림에 쓰는 기구"});
+    EXPECT_EQ(InDir({"delete-word", "가구", "家口"}).status, 1);
+    EXPECT_EQ(InDir({"delete-word", "한자", "漢字"}).status, 0);
+    EXPECT_EQ(InDir({"word", "한자"}).status, 1);
+    EXPECT_EQ(InDir({"words", "0", "9"}).Lines().size(), 5u);
+
+    const ToolRun check = InDir({"check"});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, "");
+}
+
+TEST_F(SoldaonDictTest, BadArgumentsExitWithTwoAndChangeNothing) {
+    // "家具@" and 253 two-byte characters make the 511 bytes a text may hold.
+    const std::string longest = [] {
+        std::string s;
+        for (int i = 0; i < 253; ++i) s += "가";
+        return s;
+    }();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"nonsense"},
+        {"--dir"},
+        {"reading"},
+        {"reading", "가나"},
+        {"reading", "a"},
+        {"reading", "ㄱ"},
+        {"strokes", "x"},
+        {"strokes", "123"},
+        {"radical", "234", "1"},
+        {"radical", "30"},
+        {"words", "x"},
+        {"word", "가"},
+        {"add-word", "가", "家"},
+        {"add-word", "가나다라마바사아", "家家家家家家家家"},
+        {"add-word", "ab", "家具"},
+        {"add-word", "가구", "家"},
+        {"add-word", "가구", "家a"},
+        {"add-word", "가구", "가구"},
+        {"add-word", "가구"},
+        {"add-word", "가구", "家具", longest + "a"},
+        {"add-word", "가구", "家具", "웃음 😀"},
+        {"delete-word", "가구"},
+        {"delete-word", "가구", "가구"},
+    };
+    const std::map<std::string, Bytes> before = Snapshot();
+    for (const std::vector<std::string>& args : cases) {
+        const ToolRun run = InDir(args);
+        EXPECT_EQ(run.status, 2) << (args.empty() ? "(none)" : args[0]) << " " << args.size();
+        EXPECT_NE(run.err, "");
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Tool({}).status, 2);
+
+    EXPECT_EQ(InDir({"add-word", "가구", "家具", longest}).status, 0);
+}
+
+TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
+    ToolRun run = Tool({"reading", "가"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, U8(msg::kBadInstall) + "\n");
+
+    ScratchFolder other;
+    ASSERT_TRUE(other.ok());
+    run = Tool({"setup", dict_.path()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{"InstallDir\t" + dict_.path(),
+                                                     "DeviceRoot\t" + home_.File("device")}));
+    // A second set-up keeps the setting it finds.
+    run = Tool({"setup", other.path()});
+    EXPECT_EQ(run.Lines().at(0), "InstallDir\t" + dict_.path());
+
+    EXPECT_EQ(Tool({"reading", "구"}).Lines().size(), 2u);
+    EXPECT_EQ(Tool({"words", "5"}).Lines(), std::vector<std::string>{"5\t하마"});
+    EXPECT_EQ(Tool({"setup", home_.File("no such folder")}).status, 2);
+}
+
+// Offsets into the word dictionary's files.
+constexpr size_t kRecord = 19;
+constexpr size_t kEntry = 19;
+constexpr size_t kBlock = 32;
+
+TEST_F(SoldaonDictTest, CheckReportsEachInjectedFaultInBoundedTime) {
+    // Two free slots (a chain to loop) and a text of two blocks (a chain to cycle).
+    {
+        WordDictionary words(WordDictionaryPaths::In(dict_.dir()));
+        ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        ASSERT_EQ(words.AddEntry(u"나비", u"羅飛", u"이 뜻 풀이는 블록 하나보다 깁니다"),
+                  WordStatus::kOk);
+        // 가구 가구 가난 구가 나비 난초 하마
+        ASSERT_EQ(words.DeleteEntry(6), WordStatus::kOk);  // 하마
+        ASSERT_EQ(words.DeleteEntry(5), WordStatus::kOk);  // 난초
+    }
+    const ToolRun sound = InDir({"check"});
+    ASSERT_EQ(sound.status, 0) << sound.out;
+
+    const Bytes table = ReadBytes(dict_.File("WordDic.dat"));
+    const Bytes index = ReadBytes(dict_.File("WordDic.idx"));
+    const Bytes memo = ReadBytes(dict_.File("WordDic.mem"));
+    const int32_t head = LoadI32(table.data());
+    const int32_t second = LoadI32(table.data() + head);
+    ASSERT_NE(second, static_cast<int32_t>(table.size()));
+
+    // The record of 나비 and the first block of its text.
+    size_t nabi = 0;
+    for (size_t at = 8; at + kRecord <= table.size(); at += kRecord) {
+        if (testing::Cp949(u"나비") == reinterpret_cast<const char*>(table.data() + at)) nabi = at;
+    }
+    ASSERT_NE(nabi, 0u);
+    const int32_t text = LoadI32(table.data() + nabi + 15);
+    const int32_t next = LoadI32(memo.data() + text);
+    ASSERT_GT(next, 0);
+
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(Bytes&)> damage;
+        std::string expected;  // in one line of the report
+    };
+    const Case cases[] = {
+        {"free-chain loop", "WordDic.dat", [&](Bytes& b) { StoreI32(b.data() + second, head); },
+         "WordDic.dat: 빈 슬롯 목록이 순환"},
+        {"memo cycle", "WordDic.mem", [&](Bytes& b) { StoreI32(b.data() + next, text); },
+         "WordDic.mem: 레코드 " + std::to_string(nabi) + "의 글이 블록 " + std::to_string(text) +
+             "에서 순환"},
+        {"short index", "WordDic.idx", [&](Bytes& b) { b.resize(b.size() - kEntry); },
+         "WordDic.idx: 항목 수 4가 레코드 수 5와 다릅니다"},
+        {"index out of order", "WordDic.idx",
+         [&](Bytes& b) { std::swap_ranges(b.begin(), b.begin() + kEntry, b.end() - kEntry); },
+         "WordDic.idx: 항목 1의 키가 앞 항목의 키보다 작습니다"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dict_.File(c.file);
+        Bytes damaged = ReadBytes(path);
+        const Bytes original = damaged;
+        c.damage(damaged);
+        WriteBytes(path, damaged);
+        const std::map<std::string, Bytes> before = Snapshot();
+
+        const ToolRun run = InDir({"check"});
+        EXPECT_EQ(run.status, 1);
+        bool found = false;
+        for (const std::string& line : run.Lines()) found = found || line.find(c.expected) == 0;
+        EXPECT_TRUE(found) << run.out;
+        EXPECT_EQ(Snapshot(), before);  // nothing changed, not even the damage repaired
+        WriteBytes(path, original);
+    }
+    EXPECT_EQ(InDir({"check"}).status, 0);
+}
+
+TEST_F(SoldaonDictTest, CheckEndsOnGarbage) {
+    // Every file made of bytes that point back into themselves.
+    for (const char* name : {"HanjaDic.dat", "HanjaDic.mem", "HanjaDic1.idx", "HanjaDic2.idx",
+                             "HanjaDic3.idx", "WordDic.dat", "WordDic.idx", "WordDic.mem"}) {
+        Bytes garbage(4096 + 7);
+        for (size_t i = 0; i + 4 <= garbage.size(); i += 4) {
+            StoreI32(garbage.data() + i, static_cast<int32_t>((i * 2654435761u) % 4096));
+        }
+        WriteBytes(dict_.File(name), garbage);
+    }
+    const ToolRun run = InDir({"check"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.Lines().empty());
+}
+
+}  // namespace
+}  // namespace soldaon

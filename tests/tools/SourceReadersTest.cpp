@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "tools/builder/DecompositionTable.h"
+#include "tools/builder/HangulReadings.h"
+#include "tools/builder/HanjaTableFile.h"
+#include "tools/builder/RadicalForms.h"
+#include "tools/builder/UnihanDatabase.h"
+
+namespace soldaon::builder {
+namespace {
+
+TEST(HanjaTableFileTest, SplitsCharactersFromWords) {
+    HanjaTableFile t;
+    t.Parse(
+        "# comment: with colons\n"
+        "\n"
+        "가:家:집 가\n"
+        "낙:樂:즐길 낙\n"
+        "낙:樂:\n"  // a second line for the same pair
+        "락:樂:즐거울 락, 즐길 락\r\n"
+        "낙원:樂園:\n"
+        "가경동:佳景洞:지명: 청주\n"  // the description keeps its own colons
+        "broken line\n");
+    EXPECT_EQ(t.Descriptions(U'가', U'家'), std::vector<std::u32string>{U"집 가"});
+    EXPECT_EQ(t.Descriptions(U'낙', U'樂'), (std::vector<std::u32string>{U"즐길 낙", U""}));
+    EXPECT_EQ(t.Descriptions(U'락', U'樂'), std::vector<std::u32string>{U"즐거울 락, 즐길 락"});
+    EXPECT_TRUE(t.Descriptions(U'악', U'樂').empty());
+    EXPECT_EQ(t.Readings(U'樂'), (std::vector<char32_t>{U'낙', U'락'}));
+    ASSERT_EQ(t.words().size(), 2u);
+    EXPECT_EQ(t.words()[0].hangul, U"낙원");
+    EXPECT_EQ(t.words()[0].hanja, U"樂園");
+    EXPECT_EQ(t.words()[1].description, U"지명: 청주");
+}
+
+TEST(DecompositionTableTest, FollowsNumberedPartsAndStopsAtTheFullForm) {
+    DecompositionTable d;
+    d.Parse(
+        "module.exports = `江:a(氵,工)\n"
+        "手:d/t(㇒,扌)\n"
+        "拳:d(龹,手)\n"
+        "湖:a(氵,胡)\n"
+        "鴻:a(10001,鳥)\n"
+        "10001:a(氵,工)\n"
+        "loop:a(loop2)\n"
+        "loop2:a(loop)\n"
+        "`;");
+    EXPECT_EQ(d.Parts("江"), (std::vector<std::string>{"氵", "工"}));
+    EXPECT_TRUE(d.Holds(U'江', {U'氵'}, U'水'));
+    EXPECT_TRUE(d.Holds(U'鴻', {U'氵'}, U'水'));  // through the numbered part 10001
+    EXPECT_FALSE(d.Holds(U'工', {U'氵'}, U'水'));
+    // 拳 holds 手, and 手 holds 扌, but 手 is the full form: 拳 is not a 재방변 character.
+    EXPECT_FALSE(d.Holds(U'拳', {U'扌'}, U'手'));
+    EXPECT_TRUE(d.Holds(U'拳', {U'扌'}, U'水'));
+    EXPECT_FALSE(d.Holds(U'l', {U'x'}, 0));  // unknown characters hold nothing
+}
+
+TEST(UnihanDatabaseTest, KeepsTheUsedFieldsAndTheKoreanStandardPlaces) {
+    UnihanDatabase u;
+    std::string error;
+    ASSERT_TRUE(
+        u.AddText("# header\n"
+                  "U+6A02\tkHangul\t낙:0 락:0E 악:0N 요:0N\n"
+                  "U+6A02\tkIRG_KSource\tK0-6445\n"
+                  "U+6A02\tkMandarin\tlè\n"
+                  "U+F914\tkIRG_KSource\tK0-4B50\n"
+                  "U+F914\tkCompatibilityVariant\tU+6A02\n"
+                  "U+FA2E\tkIRG_KSource\tK0-522B\n",
+                  &error))
+        << error;
+    EXPECT_EQ(u.Get(U'樂', UnihanField::kHangul), "낙:0 락:0E 악:0N 요:0N");
+    EXPECT_EQ(u.Get(U'樂', UnihanField::kDefinition), "");
+    EXPECT_EQ(u.CharacterOfKs0(0xE4C5), U'樂');
+    EXPECT_EQ(u.CharacterOfKs0(0xCBD0), U'\uF914');
+    EXPECT_EQ(u.CharacterOfKs0(0xD2AB), U'\uFA2E');  // where the system's conversion says F92C
+    EXPECT_FALSE(u.CharacterOfKs0(0xB0A1).has_value());
+    EXPECT_FALSE(u.AddText("X+12\tkHangul\t가:0\n", &error));
+}
+
+TEST(HangulReadingsTest, StandardSetIsMarkZero) {
+    EXPECT_EQ(HangulReadings::StandardSet("낙:0 락:0E 악:0N 요:N 乙:0"),
+              (std::vector<char32_t>{U'낙', U'락', U'악'}));
+    EXPECT_TRUE(HangulReadings::StandardSet("낭:X").empty());
+}
+
+TEST(RadicalFormsTest, CompiledTableHasTheGroupsOfTheRadicalPage) {
+    const RadicalForms& forms = RadicalForms::Builtin();
+    ASSERT_EQ(forms.entries().size(), 234u);
+    // First entry of each stroke group, 1 to 17 strokes.
+    const int firsts[17] = {0,   6,   31,  68,  111, 136, 166, 185, 194,
+                            206, 214, 220, 224, 227, 230, 231, 233};
+    for (int g = 0; g < 17; ++g) {
+        EXPECT_EQ(forms.entry(firsts[g]).strokeGroup, g + 1);
+        if (firsts[g] > 0) {
+            EXPECT_EQ(forms.entry(firsts[g] - 1).strokeGroup, g);
+        }
+    }
+    EXPECT_EQ(forms.entry(9).name, "사람인변");
+    EXPECT_EQ(forms.entry(233).picture, U'龠');
+    EXPECT_EQ(forms.EntriesOfKangxi(140), (std::vector<int>{67, 107, 158}));
+    EXPECT_TRUE(forms.EntriesOfKangxi(35).empty());
+
+    RadicalForms broken;
+    std::string error;
+    EXPECT_FALSE(broken.Parse("index\tname\n0\t한일\t1\t1\t一\tU+4E01\n", &error));
+    EXPECT_TRUE(broken.entries().empty());
+}
+
+}  // namespace
+}  // namespace soldaon::builder

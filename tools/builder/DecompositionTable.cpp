@@ -1,0 +1,86 @@
+#include "tools/builder/DecompositionTable.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "tools/builder/Text.h"
+
+namespace soldaon::builder {
+
+namespace {
+
+const std::vector<std::string> kNoParts;
+
+// Deep enough for every character of the table; guards against a cycle in the data.
+constexpr int kMaxDepth = 16;
+
+}  // namespace
+
+bool DecompositionTable::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = "cannot open " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    Parse(text.str());
+    if (parts_.empty()) {
+        *error = "no decompositions in " + path;
+        return false;
+    }
+    return true;
+}
+
+void DecompositionTable::Parse(std::string_view text) {
+    parts_.clear();
+    size_t open = text.find('`');
+    size_t close = text.rfind('`');
+    if (open != std::string_view::npos && close > open)
+        text = text.substr(open + 1, close - open - 1);
+    for (std::string_view line : Split(text, '\n')) {
+        line = Trim(line);
+        size_t colon = line.find(':');
+        if (colon == std::string_view::npos || colon == 0) continue;
+        std::string_view body = line.substr(colon + 1);
+        size_t paren = body.find('(');
+        std::vector<std::string> parts;
+        if (paren != std::string_view::npos && body.back() == ')') {
+            for (std::string_view part :
+                 Split(body.substr(paren + 1, body.size() - paren - 2), ',')) {
+                if (!part.empty()) parts.emplace_back(part);
+            }
+        }
+        parts_[std::string(line.substr(0, colon))] = std::move(parts);
+    }
+}
+
+const std::vector<std::string>& DecompositionTable::Parts(const std::string& key) const {
+    auto it = parts_.find(key);
+    return it == parts_.end() ? kNoParts : it->second;
+}
+
+bool DecompositionTable::Holds(char32_t character, const std::vector<char32_t>& forms,
+                               char32_t stopAt) const {
+    std::set<std::string> wanted;
+    for (char32_t f : forms) wanted.insert(EncodeUtf8(f));
+    const std::string stop = EncodeUtf8(stopAt);
+    const std::string start = EncodeUtf8(character);
+    std::vector<std::pair<std::string, int>> pending{{start, 0}};
+    std::set<std::string> seen{start};
+    while (!pending.empty()) {
+        auto [key, depth] = pending.back();
+        pending.pop_back();
+        if (depth >= kMaxDepth) continue;
+        for (const std::string& part : Parts(key)) {
+            if (wanted.count(part) != 0) return true;
+            if (part == stop || !seen.insert(part).second) continue;
+            pending.emplace_back(part, depth + 1);
+        }
+    }
+    return false;
+}
+
+}  // namespace soldaon::builder

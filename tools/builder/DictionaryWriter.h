@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/builder/HanjaCatalog.h"
+#include "tools/builder/WordCollector.h"
+
+// Writes the shipped dictionary files into one folder, every one of them through the
+// engine: the tables with DbTable (ClearRec, SetText, SetInt32, AddRec), the texts with
+// MemoFile (AddText), the indexes with DbIndex (AppendEntry for every record, then
+// SortEntries). The writer only creates each file empty first, as the set-up of an
+// installation does, since the engine never creates tables or memo files.
+//
+// A write replaces the files of that dictionary. On failure it returns false with *error
+// set; the files of that dictionary are then incomplete and must not be installed.
+namespace soldaon::builder {
+
+class DictionaryWriter {
+  public:
+    // The record layouts, as every user of the files declares them.
+    static constexpr int kHanjaFieldCount = 6;
+    static constexpr int kHanjaFields[kHanjaFieldCount][2] = {{1, 3}, {1, 3}, {1, 4},
+                                                              {1, 3}, {1, 3}, {9, 1}};
+    static constexpr int kWordFieldCount = 2;
+    static constexpr int kWordFields[kWordFieldCount][2] = {{1, 15}, {9, 1}};
+    static constexpr int kMemoBlockSize = 32;
+
+    explicit DictionaryWriter(std::string directory);
+
+    // HanjaDic.dat, HanjaDic.mem, HanjaDic1.idx (reading), HanjaDic2.idx (radical index),
+    // HanjaDic3.idx (total strokes).
+    bool WriteHanja(const std::vector<HanjaRecord>& records, std::string* error) const;
+    // WordDic.dat, WordDic.mem, WordDic.idx (word).
+    bool WriteWords(const std::vector<WordRecord>& words, std::string* error) const;
+    // Readme.txt: utf8Text as UTF-16 little-endian with a byte-order mark, its line breaks
+    // written as "\r\n".
+    bool WriteReadme(std::string_view utf8Text, std::string* error) const;
+
+    std::string PathOf(std::string_view fileName) const;
+
+  private:
+    bool CreateEmpty(const std::string& path, std::string* error) const;
+
+    std::string directory_;
+};
+
+}  // namespace soldaon::builder

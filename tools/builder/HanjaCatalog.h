@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/builder/DecompositionTable.h"
+#include "tools/builder/HanjaTableFile.h"
+#include "tools/builder/RadicalForms.h"
+#include "tools/builder/StandardHanja.h"
+#include "tools/builder/UnihanDatabase.h"
+
+// The records of the hanja dictionary, made from the sources: one per hanja of code page 949
+// (4,888) with the reading its place in the code order gives it, then the few records for a
+// further reading that the reading page offers and no standard code has (闖 read 츰).
+//
+// Every record's texts are in code page 949 and fit their fields: a reading of one syllable,
+// the hanja's own two bytes, a radical index 0 to 233, stroke counts of at most two digits,
+// and a meaning text of at most 255 bytes with its "@".
+namespace soldaon::builder {
+
+struct HanjaRecord {
+    char32_t reading = 0;
+    uint16_t code = 0;  // the hanja's two bytes, lead byte high
+    int radical = 0;
+    int remaining = 0;
+    int total = 0;
+    std::string meaning;  // code page 949: gloss, "@", explanation
+
+    char32_t sourceChar = 0;  // the Unihan character of the code
+    char32_t unified = 0;     // its unified form
+};
+
+struct HanjaSources {
+    const UnihanDatabase& unihan;
+    const HanjaTableFile& table;
+    const DecompositionTable& decompositions;
+    const RadicalForms& forms;
+};
+
+class HanjaCatalog {
+  public:
+    bool Build(const HanjaSources& sources, std::string* error);
+
+    const std::vector<HanjaRecord>& records() const { return records_; }
+    const StandardHanja& standard() const { return standard_; }
+
+    // Records of a unified character, in record order; empty for a character outside the set.
+    const std::vector<size_t>& RecordsOf(char32_t unified) const;
+
+    // Number of distinct readings of the standard codes (473 with the Debian sources).
+    size_t StandardReadingCount() const;
+
+  private:
+    StandardHanja standard_;
+    std::vector<HanjaRecord> records_;
+    std::map<char32_t, std::vector<size_t>> byUnified_;
+};
+
+}  // namespace soldaon::builder

@@ -1,0 +1,200 @@
+#include "tools/builder/MeaningComposer.h"
+
+#include <algorithm>
+
+#include "tools/builder/CodePageText.h"
+#include "tools/builder/HangulReadings.h"
+#include "tools/builder/Text.h"
+
+namespace soldaon::builder {
+
+namespace {
+
+constexpr int kSyllablesPerInitial = 21 * 28;
+constexpr int kInitialN = 2;   // ㄴ
+constexpr int kInitialR = 5;   // ㄹ
+constexpr int kInitialO = 11;  // ㅇ
+
+std::u32string TrimmedU32(std::u32string_view s) {
+    size_t a = s.find_first_not_of(U' ');
+    if (a == std::u32string_view::npos) return {};
+    size_t b = s.find_last_not_of(U' ');
+    return std::u32string(s.substr(a, b - a + 1));
+}
+
+std::vector<std::u32string> SplitU32(std::u32string_view s, char32_t separator) {
+    std::vector<std::u32string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(separator, start);
+        parts.push_back(
+            TrimmedU32(s.substr(start, at == std::u32string_view::npos ? at : at - start)));
+        if (at == std::u32string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+std::u32string Join(const std::vector<std::u32string>& parts, std::u32string_view separator) {
+    std::u32string out;
+    for (const std::u32string& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += separator;
+        out += p;
+    }
+    return out;
+}
+
+void AddOnce(std::vector<char32_t>& list, char32_t c) {
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+}
+
+bool SameOrVariant(char32_t a, char32_t b) {
+    if (a == b) return true;
+    std::vector<char32_t> v = MeaningComposer::InitialSoundVariants(a);
+    return std::find(v.begin(), v.end(), b) != v.end();
+}
+
+// English definition clauses with every item that the code page cannot hold left out.
+std::u32string EncodableDefinition(std::u32string_view definition) {
+    std::vector<std::u32string> clauses;
+    for (const std::u32string& clause : SplitU32(definition, U';')) {
+        std::vector<std::u32string> items;
+        for (const std::u32string& item : SplitU32(clause, U',')) {
+            if (!item.empty() && IsEncodable(item)) items.push_back(item);
+        }
+        clauses.push_back(Join(items, U", "));
+    }
+    return Join(clauses, U"; ");
+}
+
+}  // namespace
+
+MeaningComposer::MeaningComposer(const HanjaTableFile& table, const UnihanDatabase& unihan)
+    : table_(table), unihan_(unihan) {}
+
+std::vector<char32_t> MeaningComposer::InitialSoundVariants(char32_t syllable) {
+    if (!IsHangulSyllable(syllable)) return {};
+    int offset = static_cast<int>(syllable - 0xAC00);
+    int initial = offset / kSyllablesPerInitial;
+    int rest = offset % kSyllablesPerInitial;
+    if (initial != kInitialN && initial != kInitialR && initial != kInitialO) return {};
+    std::vector<char32_t> out;
+    for (int other : {kInitialR, kInitialN, kInitialO}) {
+        if (other != initial)
+            out.push_back(static_cast<char32_t>(0xAC00 + other * kSyllablesPerInitial + rest));
+    }
+    return out;
+}
+
+std::vector<MeaningComposer::Phrase> MeaningComposer::Phrases(char32_t reading,
+                                                              char32_t hanja) const {
+    std::vector<Phrase> phrases;
+    for (const std::u32string& description : table_.Descriptions(reading, hanja)) {
+        for (std::u32string& text : SplitU32(description, U',')) {
+            if (text.empty() || !IsEncodable(text)) continue;
+            bool duplicate = std::any_of(phrases.begin(), phrases.end(),
+                                         [&](const Phrase& p) { return p.text == text; });
+            if (duplicate) continue;
+            Phrase p;
+            p.text = text;
+            p.isNote = std::any_of(text.begin(), text.end(), IsIdeograph);
+            p.gloss = text;
+            size_t space = text.rfind(U' ');
+            if (!p.isNote && space != std::u32string::npos && space + 2 == text.size() &&
+                SameOrVariant(reading, text.back())) {
+                p.gloss = TrimmedU32(std::u32string_view(text).substr(0, space));
+                p.hadReading = true;
+            }
+            p.gloss.erase(std::remove(p.gloss.begin(), p.gloss.end(), U'@'), p.gloss.end());
+            phrases.push_back(std::move(p));
+        }
+    }
+    return phrases;
+}
+
+std::u32string MeaningComposer::FirstGloss(char32_t reading, char32_t hanja) const {
+    for (const Phrase& p : Phrases(reading, hanja)) {
+        if (!p.isNote && !p.gloss.empty()) return p.gloss;
+    }
+    return {};
+}
+
+// The gloss for (reading, unified) with its fallbacks; *from is the reading whose line gave
+// the glosses (0 when none did).
+std::u32string MeaningComposer::GlossOf(char32_t reading, char32_t unified, char32_t* from) const {
+    *from = 0;
+    std::u32string gloss = FirstGloss(reading, unified);
+    if (!gloss.empty()) {
+        *from = reading;
+        return gloss;
+    }
+    std::vector<char32_t> others = InitialSoundVariants(reading);
+    for (char32_t r : table_.Readings(unified)) AddOnce(others, r);
+    for (char32_t r : others) {
+        if (r == reading) continue;
+        gloss = FirstGloss(r, unified);
+        if (!gloss.empty()) {
+            *from = r;
+            return gloss;
+        }
+    }
+    for (const Phrase& p : Phrases(reading, unified)) {
+        auto ideograph = std::find_if(p.text.begin(), p.text.end(), IsIdeograph);
+        if (!p.isNote || ideograph == p.text.end() || *ideograph == unified) continue;
+        gloss = FirstGloss(reading, *ideograph);
+        if (!gloss.empty()) return gloss;
+    }
+    return {};
+}
+
+Meaning MeaningComposer::Compose(char32_t reading, char32_t sourceChar, char32_t unified,
+                                 const std::vector<char32_t>& codeReadings) const {
+    Meaning m;
+    char32_t from = 0;
+    m.gloss = GlossOf(reading, unified, &from);
+
+    // The source's glosses, each with the record's reading.
+    std::vector<std::u32string> glosses;
+    std::vector<Phrase> phrases = Phrases(reading, unified);
+    if (std::none_of(phrases.begin(), phrases.end(), [](const Phrase& p) { return !p.isNote; }) &&
+        from != 0 && from != reading) {
+        for (Phrase& p : Phrases(from, unified)) phrases.push_back(std::move(p));
+    }
+    for (const Phrase& p : phrases) {
+        glosses.push_back(p.hadReading ? p.gloss + U' ' + reading : p.text);
+    }
+
+    // Other readings: the character's other codes, then Unihan's readings, then libhangul's.
+    std::vector<char32_t> others;
+    for (char32_t r : codeReadings) AddOnce(others, r);
+    for (char32_t c : {sourceChar, unified}) {
+        for (const HangulReading& r : HangulReadings::Parse(unihan_.Get(c, UnihanField::kHangul))) {
+            AddOnce(others, r.syllable);
+        }
+    }
+    for (char32_t r : table_.Readings(unified)) AddOnce(others, r);
+    std::vector<std::u32string> otherTexts;
+    for (char32_t r : others) {
+        if (r == reading) continue;
+        std::u32string g = FirstGloss(r, unified);
+        otherTexts.push_back(g.empty() ? std::u32string(1, r)
+                                       : std::u32string(1, r) + U'(' + g + U')');
+    }
+    std::u32string otherPart;
+    if (!otherTexts.empty()) otherPart = std::u32string(kOtherReadings) + Join(otherTexts, U", ");
+
+    std::string_view definition = unihan_.Get(sourceChar, UnihanField::kDefinition);
+    if (definition.empty()) definition = unihan_.Get(unified, UnihanField::kDefinition);
+    std::u32string english = EncodableDefinition(DecodeUtf8(definition));
+    m.explanation = Join({Join(glosses, U", "), otherPart, english}, kPartSeparator);
+    return m;
+}
+
+std::string MeaningComposer::Encode(const Meaning& meaning) {
+    std::u32string gloss = FitToBytes(meaning.gloss, kMaxBytes - 1);
+    size_t room = kMaxBytes - 1 - EncodedSize(gloss);
+    std::u32string text = gloss + U'@' + FitToBytes(meaning.explanation, room);
+    return EncodeCp949(text);
+}
+
+}  // namespace soldaon::builder

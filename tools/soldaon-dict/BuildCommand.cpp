@@ -1,0 +1,87 @@
+#include "tools/soldaon-dict/BuildCommand.h"
+
+#include <fstream>
+#include <iomanip>
+
+#include "tools/builder/DictionaryBuild.h"
+#include "tools/builder/RemainingStrokeTable.h"
+
+namespace soldaon::dict {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 2;
+
+}  // namespace
+
+int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    builder::BuildOptions options;
+    std::string outDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string* value = nullptr;
+        if (a == "--unihan") value = &options.unihanDirectory;
+        if (a == "--hanja-table") value = &options.hanjaTable;
+        if (a == "--decomposition") value = &options.decompositionTable;
+        if (value != nullptr) {
+            if (i + 1 >= args.size()) {
+                err << "build: " << a << " needs a value\n";
+                return kFailed;
+            }
+            *value = args[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            err << "build: unknown option " << a << "\n";
+            return kFailed;
+        } else if (outDir.empty()) {
+            outDir = a;
+        } else {
+            err << "usage: soldaon-dict build OUT [--unihan DIR] [--hanja-table FILE] "
+                   "[--decomposition FILE]\n";
+            return kFailed;
+        }
+    }
+    if (outDir.empty()) {
+        err << "usage: soldaon-dict build OUT [--unihan DIR] [--hanja-table FILE] "
+               "[--decomposition FILE]\n";
+        return kFailed;
+    }
+    builder::BuildReport report;
+    if (builder::BuildDictionaries(outDir, options, &report) != 0) {
+        err << "build: " << report.error << "\n";
+        return kFailed;
+    }
+    out << "hanja\t" << report.hanjaRecords << "\n"
+        << "readings\t" << report.readings << "\n"
+        << "words\t" << report.words.kept << "\n"
+        << "seconds\t" << std::fixed << std::setprecision(2) << report.seconds << "\n";
+    return kDone;
+}
+
+int RunRemainingStrokesCommand(const std::vector<std::string>& args, std::ostream& out,
+                               std::ostream& err) {
+    if (args.empty() || args.size() > 2) {
+        err << "usage: soldaon-dict remaining-strokes DIR [OUT]\n";
+        return kFailed;
+    }
+    builder::RemainingStrokeTable table;
+    std::string error;
+    if (!table.Derive(args[0], &error)) {
+        err << "remaining-strokes: " << error << "\n";
+        return kFailed;
+    }
+    if (args.size() == 1) {
+        out << table.FormatInclude();
+        return kDone;
+    }
+    std::ofstream file(args[1], std::ios::binary | std::ios::trunc);
+    file << table.FormatInclude();
+    file.close();
+    if (!file) {
+        err << "remaining-strokes: cannot write " << args[1] << "\n";
+        return kFailed;
+    }
+    return kDone;
+}
+
+}  // namespace soldaon::dict

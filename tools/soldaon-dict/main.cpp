@@ -1,0 +1,405 @@
+// soldaon-dict: the dictionaries from the command line, through the same stores the
+// application uses. Output is UTF-8, one item a line; messages go to standard error.
+// Exit status: 0 done or found, 1 nothing found or faults found, 2 bad usage, bad input or a
+// file error.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/HanjaDictionary.h"
+#include "app/HanjaResults.h"
+#include "app/Messages.h"
+#include "app/Notices.h"
+#include "app/Settings.h"
+#include "platform/DevicePath.h"
+#include "platform/FileLock.h"
+#include "platform/SettingsStore.h"
+#include "platform/Utf8.h"
+#include "tools/soldaon-dict/BuildCommand.h"
+#include "tools/soldaon-dict/DictionaryChecker.h"
+#include "tools/soldaon-dict/WordInput.h"
+#include "words/WordDictionary.h"
+
+namespace soldaon::dict {
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kNothing = 1;
+constexpr int kFailed = 2;
+
+// String-table entries the lookups show.
+constexpr int kNoHanja = 1;
+constexpr int kNotHangul = 3;
+constexpr int kNoReading = 4;
+constexpr int kNoStrokes = 7;
+constexpr int kNoWord = 10;
+
+constexpr char kUsage[] =
+    "사용법: soldaon-dict [--dir 폴더] 명령 [인수...]\n"
+    "  reading 음절                 독음으로 한자 찾기\n"
+    "  strokes 총획                 총획으로 한자 찾기\n"
+    "  radical 부수번호 나머지획수  부수와 나머지 획수로 한자 찾기\n"
+    "  words [처음 [개수]]          색인 순서의 단어 목록 (기본 0, 5)\n"
+    "  word 단어                    단어의 한자 표기와 뜻 풀이\n"
+    "  add-word 단어 한자 [뜻풀이]  단어 등록 (뜻 풀이의 \\n은 줄바꿈, \\\\는 \\)\n"
+    "  delete-word 단어 한자        단어의 그 한자 표기 하나 삭제\n"
+    "  check                        사전 파일 검사, 오류마다 한 줄\n"
+    "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
+    "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
+    "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
+    "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
+    "                               설치 폴더와 장치 루트를 보여 줌\n"
+    "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
+
+int noticesShown = 0;
+
+void WriteLine(FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fputc('\n', stream);
+}
+
+void Print(const std::u16string& text) {
+    WriteLine(stdout, Utf16ToUtf8(text));
+}
+
+// The notice sink of the tool: every message of the stores, on standard error.
+void InstallNoticeSink() {
+    SetNoticeSink([](const std::u16string& text) {
+        ++noticesShown;
+        WriteLine(stderr, Utf16ToUtf8(text));
+    });
+}
+
+// Shows a message and gives the exit status.
+int Say(const std::u16string& message, int status) {
+    ShowNoticeText(message);
+    return status;
+}
+int SayString(int stringId, int status) {
+    ShowNotice(stringId);
+    return status;
+}
+int Refuse(const std::u16string& message) {
+    return Say(message, kFailed);
+}
+
+int Usage() {
+    std::fputs(kUsage, stderr);
+    return kFailed;
+}
+
+// A decimal number of at most maxDigits digits, nothing else.
+std::optional<int> ParseDecimal(const std::string& text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits) return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+struct Invocation {
+    std::optional<std::u16string> dir;  // --dir
+    std::string command;
+    std::vector<std::string> args;
+};
+
+// The folder to work on: --dir, else InstallDir.
+std::optional<std::u16string> DictionaryFolder(const Invocation& call) {
+    if (call.dir) return call.dir;
+    std::optional<std::u16string> dir = ReadInstallDir();
+    if (!dir) ShowNoticeText(msg::kBadInstall);
+    return dir;
+}
+
+// Runs one hanja search and prints its lines, each part separated by a tab.
+int PrintHanja(const Invocation& call, int mode, const std::u16string& key,
+               const std::u16string& filter) {
+    std::optional<std::u16string> dir = DictionaryFolder(call);
+    if (!dir) return kFailed;
+    HanjaResults().clear();
+    const int before = noticesShown;
+    const int found = FindHanjaIn(*dir, mode, key, filter);
+    for (const std::u16string& line : HanjaResults()) {
+        const std::vector<std::u16string> parts = SplitResultLine(line);
+        std::u16string out = EscapeField(parts[0]);
+        for (size_t k = 1; k < parts.size(); ++k) out += u'\t' + EscapeField(parts[k]);
+        Print(out);
+    }
+    if (found < 0) {
+        // A meaning text without "@" stops the search without a message of its own.
+        if (noticesShown == before) ShowNoticeText(msg::kHanjaMemoError);
+        return kFailed;
+    }
+    if (found == 0 || HanjaResults().empty()) {
+        ShowNotice(kNoHanja);
+        return kNothing;
+    }
+    return kDone;
+}
+
+int Reading(const Invocation& call) {
+    if (call.args.size() != 1) return Usage();
+    const std::u16string key = Utf8ToUtf16(call.args[0]);
+    if (key.empty()) return SayString(kNoReading, kFailed);
+    if (key.size() != 1 || key[0] < 0xAC00 || key[0] > 0xD7A3)
+        return SayString(kNotHangul, kFailed);
+    return PrintHanja(call, kByReading, key, u"");
+}
+
+int Strokes(const Invocation& call) {
+    if (call.args.size() != 1) return Usage();
+    if (call.args[0].empty()) return SayString(kNoStrokes, kFailed);
+    if (!ParseDecimal(call.args[0], 2)) return Refuse(u"총획은 두 자리 이내의 십진수로 입력하세요");
+    return PrintHanja(call, kByStrokes, Utf8ToUtf16(call.args[0]), u"");
+}
+
+int Radical(const Invocation& call) {
+    if (call.args.size() != 2) return Usage();
+    std::optional<int> radical = ParseDecimal(call.args[0], 3);
+    if (!radical || *radical > 233)
+        return Refuse(u"부수 번호는 0에서 233 사이의 십진수로 입력하세요");
+    if (!ParseDecimal(call.args[1], 2)) {
+        return Refuse(u"나머지 획수는 두 자리 이내의 십진수로 입력하세요");
+    }
+    return PrintHanja(call, kByRadical, Utf8ToUtf16(call.args[0]), Utf8ToUtf16(call.args[1]));
+}
+
+// Opens the word dictionary of the folder for one action; reports a failure.
+bool OpenWords(WordDictionary& words, WordDictionary::Access access, WordDictionary::Texts texts) {
+    WordStatus status = words.Open(access, texts);
+    ShowWordStatus(status);
+    return status == WordStatus::kOk;
+}
+
+std::optional<WordDictionaryPaths> WordPaths(const Invocation& call) {
+    std::optional<std::u16string> dir = DictionaryFolder(call);
+    if (!dir) return std::nullopt;
+    return WordDictionaryPaths::In(*dir);
+}
+
+int Words(const Invocation& call) {
+    if (call.args.size() > 2) return Usage();
+    int first = 0;
+    int count = 5;
+    if (!call.args.empty()) {
+        std::optional<int> v = ParseDecimal(call.args[0], 9);
+        if (!v) return Refuse(u"처음 위치는 0 이상의 십진수로 입력하세요");
+        first = *v;
+    }
+    if (call.args.size() == 2) {
+        std::optional<int> v = ParseDecimal(call.args[1], 9);
+        if (!v) return Refuse(u"개수는 0 이상의 십진수로 입력하세요");
+        count = *v;
+    }
+    std::optional<WordDictionaryPaths> paths = WordPaths(call);
+    if (!paths) return kFailed;
+    WordDictionary words(*paths);
+    if (!OpenWords(words, WordDictionary::Access::kRead, WordDictionary::Texts::kWithout)) {
+        return kFailed;
+    }
+    const int64_t end = std::min<int64_t>(static_cast<int64_t>(first) + count, words.WordCount());
+    int printed = 0;
+    for (int64_t p = first; p < end; ++p) {
+        std::u16string word;
+        if (words.WordAt(static_cast<int32_t>(p), word) != WordStatus::kOk) break;
+        Print(Utf8ToUtf16(std::to_string(p)) + u'\t' + EscapeField(word));
+        ++printed;
+    }
+    return printed > 0 ? kDone : kNothing;
+}
+
+int Word(const Invocation& call) {
+    if (call.args.size() != 1) return Usage();
+    const std::u16string word = Utf8ToUtf16(call.args[0]);
+    if (std::u16string why = CheckWord(word); !why.empty()) return Refuse(why);
+    std::optional<WordDictionaryPaths> paths = WordPaths(call);
+    if (!paths) return kFailed;
+    WordDictionary words(*paths);
+    if (!OpenWords(words, WordDictionary::Access::kRead, WordDictionary::Texts::kWith)) {
+        return kFailed;
+    }
+    int32_t first = -1;
+    int32_t last = -1;
+    words.FindWord(word, first, last);
+    if (first < 0) return SayString(kNoWord, kNothing);
+    for (int32_t p = first; p <= last; ++p) {
+        WordEntry entry;
+        if (words.EntryAt(p, entry) != WordStatus::kOk) {
+            // The pages end the listing at such an entry; the tool says so.
+            return Refuse(u"뜻풀이에 \"@\"가 없거나 읽을 수 없는 항목에서 목록을 멈췄습니다");
+        }
+        Print(EscapeField(entry.form) + u'\t' + EscapeField(entry.explanation));
+    }
+    return kDone;
+}
+
+int AddWord(const Invocation& call) {
+    if (call.args.size() < 2 || call.args.size() > 3) return Usage();
+    const std::u16string word = Utf8ToUtf16(call.args[0]);
+    const std::u16string form = Utf8ToUtf16(call.args[1]);
+    const std::u16string explanation =
+        call.args.size() == 3 ? UnescapeExplanation(Utf8ToUtf16(call.args[2])) : u"";
+    if (std::u16string why = CheckWord(word); !why.empty()) return Refuse(why);
+    if (std::u16string why = CheckForm(word, form); !why.empty()) return Refuse(why);
+    if (std::u16string why = CheckExplanation(form, explanation); !why.empty()) return Refuse(why);
+
+    std::optional<WordDictionaryPaths> paths = WordPaths(call);
+    if (!paths) return kFailed;
+    WordDictionary words(*paths);
+    if (!OpenWords(words, WordDictionary::Access::kChange, WordDictionary::Texts::kWith)) {
+        return kFailed;
+    }
+    int32_t address = 0;
+    const WordStatus status = words.AddEntry(word, form, explanation, &address);
+    words.Close();
+    if (status != WordStatus::kOk) {
+        ShowWordStatus(status, address);
+        return kFailed;
+    }
+    ShowNoticeText(msg::kRegistered);
+    return kDone;
+}
+
+int DeleteWord(const Invocation& call) {
+    if (call.args.size() != 2) return Usage();
+    const std::u16string word = Utf8ToUtf16(call.args[0]);
+    const std::u16string form = Utf8ToUtf16(call.args[1]);
+    if (std::u16string why = CheckWord(word); !why.empty()) return Refuse(why);
+    if (std::u16string why = CheckForm(word, form); !why.empty()) return Refuse(why);
+
+    std::optional<WordDictionaryPaths> paths = WordPaths(call);
+    if (!paths) return kFailed;
+    WordDictionary words(*paths);
+    if (!OpenWords(words, WordDictionary::Access::kChange, WordDictionary::Texts::kWith)) {
+        return kFailed;
+    }
+    int32_t first = -1;
+    int32_t last = -1;
+    words.FindWord(word, first, last);
+    if (first < 0) return SayString(kNoWord, kNothing);
+    for (int32_t p = first; p <= last; ++p) {
+        WordEntry entry;
+        if (words.EntryAt(p, entry) != WordStatus::kOk) break;  // the listing ends here
+        if (entry.form != form) continue;
+        const WordStatus status = words.DeleteEntry(p);
+        words.Close();
+        if (status != WordStatus::kOk) {
+            ShowWordStatus(status);
+            return kFailed;
+        }
+        ShowNoticeText(u"단어를 삭제하였습니다.");
+        return kDone;
+    }
+    return Say(u"그 한자 표기로 등록된 단어가 없습니다.", kNothing);
+}
+
+int Check(const Invocation& call) {
+    if (!call.args.empty()) return Usage();
+    std::optional<std::u16string> dir = DictionaryFolder(call);
+    if (!dir) return kFailed;
+    // Readers of the word dictionary share its lock; a change in progress is waited for.
+    FileLock lock;
+    if (lock.Acquire(DictionaryPath(*dir, u"\\WordDic.dat"), FileLock::Mode::kShared,
+                     WordDictionary::kDefaultLockWait) == FileLock::Result::kBusy) {
+        ShowWordStatus(WordStatus::kBusy);
+        return kFailed;
+    }
+    DictionaryChecker checker([](const std::string& line) { WriteLine(stdout, line); });
+    return checker.CheckFolder(*dir) == 0 ? kDone : kNothing;
+}
+
+// setup DIR: makes DIR the installation directory when InstallDir is not set (or cannot be
+// read), and prints the setting in effect and the device root, for the set-up script.
+int Setup(const Invocation& call) {
+    if (call.args.size() != 1 || call.dir) return Usage();
+    std::error_code error;
+    const std::filesystem::path dir = std::filesystem::absolute(call.args[0], error);
+    if (error || !std::filesystem::is_directory(dir, error)) {
+        return Refuse(u"설치 폴더가 없습니다: " + Utf8ToUtf16(call.args[0]));
+    }
+    std::optional<std::u16string> installDir = ReadInstallDir();
+    if (!installDir) {
+        const std::u16string value = Utf8ToUtf16(dir.lexically_normal().string());
+        // ReadInstallDir reads at most 129 UTF-16 characters.
+        if (value.size() > 129) return Refuse(u"설치 폴더의 경로가 129자보다 깁니다");
+        if (!WriteSetting(u"InstallDir", value) || ReadInstallDir() != value) {
+            return Refuse(u"InstallDir 설정을 쓰지 못했습니다");
+        }
+        installDir = value;
+    }
+    Print(u"InstallDir\t" + *installDir);
+    Print(u"DeviceRoot\t" + Utf8ToUtf16(DeviceRoot()));
+    return kDone;
+}
+
+int Build(const Invocation& call) {
+    return RunBuildCommand(call.args, std::cout, std::cerr);
+}
+
+int RemainingStrokes(const Invocation& call) {
+    return RunRemainingStrokesCommand(call.args, std::cout, std::cerr);
+}
+
+struct Command {
+    std::string_view name;
+    int (*run)(const Invocation&);
+};
+
+// clang-format off
+constexpr Command kCommands[] = {
+    {"reading", Reading},
+    {"strokes", Strokes},
+    {"radical", Radical},
+    {"words", Words},
+    {"word", Word},
+    {"add-word", AddWord},
+    {"delete-word", DeleteWord},
+    {"check", Check},
+    {"build", Build},
+    {"remaining-strokes", RemainingStrokes},
+    {"setup", Setup},
+};
+// clang-format on
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    InstallNoticeSink();
+    Invocation call;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--dir") {
+            if (i + 1 >= argc) return Usage();
+            call.dir = Utf8ToUtf16(argv[++i]);
+        } else if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return kDone;
+        } else {
+            break;
+        }
+    }
+    if (i >= argc) return Usage();
+    call.command = argv[i++];
+    for (; i < argc; ++i) call.args.emplace_back(argv[i]);
+    for (const Command& command : kCommands) {
+        if (command.name == call.command) return command.run(call);
+    }
+    return Usage();
+}
+
+}  // namespace soldaon::dict
+
+int main(int argc, char** argv) {
+    return soldaon::dict::Main(argc, argv);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace soldaon {
+
+// The outcome of an action on the word dictionary. The store never shows anything itself;
+// the pages and the command-line tool turn a status into the user's message with
+// WordStatusText (or ShowWordStatus), so that each of them decides what it reports.
+enum class WordStatus {
+    kOk,
+    kBusy,             // another program held the dictionary for the whole wait
+    kTableError,       // WordDic.dat cannot be opened
+    kIndexError,       // WordDic.idx can be neither opened nor created, or an entry was not added
+    kMemoError,        // WordDic.mem cannot be opened
+    kNotOpen,          // the dictionary, or the part the operation needs, is not open
+    kReadOnly,         // a change on a dictionary opened for reading
+    kBadPosition,      // no entry at that index position
+    kBadText,          // an entry's text has no "@" or cannot be read
+    kBadWord,          // a word that is empty or does not fit the 14 bytes of a word
+    kTextTooLong,      // a memo text longer than 511 bytes
+    kMemoWriteFailed,  // AddText failed; nothing was added
+    kAddRecFailed,     // AddRec gave no record address; nothing was added
+    kDeleteFailed,     // DelRec refused the record; nothing was deleted
+    kSyncFailed,       // the change is made but could not be confirmed on the disk
+};
+
+// The message for a status, or the empty text for the statuses the pages handle without one
+// (kOk, kBadPosition, kBadText, kNotOpen). code is the value AddRec returned, for
+// kAddRecFailed ("AddRec Error #: %d").
+std::u16string WordStatusText(WordStatus status, int32_t code = 0);
+
+// Shows WordStatusText(status, code) with ShowNoticeText when it is not empty.
+void ShowWordStatus(WordStatus status, int32_t code = 0);
+
+}  // namespace soldaon
