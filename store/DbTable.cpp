@@ -165,18 +165,13 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
         }
     }
     const int32_t live = static_cast<int32_t>(slots - freeSlots);
-    if (recordCount_ > live) {
+    if (recordCount_ > live || recordCount_ < 0) {
         recordCount_ = live;
         changed = true;
     }
     // Fewer records counted than slots off the chain: an addition or deletion stopped part-way
     // left slots in flight. They are kept as they are until an index can tell which they are.
     inFlight_ = live - recordCount_;
-    if (recordCount_ < 0) {
-        recordCount_ = live;
-        inFlight_ = 0;
-        changed = true;
-    }
     if (changed) WriteHeader();
     if (freeMap != nullptr) *freeMap = std::move(map);
     return 0;

@@ -32,8 +32,10 @@ int32_t ToSearchKey(std::u16string_view text, SearchKey& key) {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(key.data())));
 }
 
-// True when the index file's entries match the table header's record count, so that
-// attaching it will not rewrite it. Reads only the header and the two lengths.
+// True when the table's record count is its slots less its free chain, and the index file's
+// entries match that count, so that neither opening the table nor attaching the index will
+// rewrite anything. Reads the header, the free chain's links and the two lengths; the walk
+// stops after as many links as the table has slots.
 bool IndexInStep(const WordDictionaryPaths& paths, int recordSize) {
     File table;
     if (!table.OpenReadOnly(paths.table)) return true;  // opening will fail on its own
@@ -43,11 +45,28 @@ bool IndexInStep(const WordDictionaryPaths& paths, int recordSize) {
         return false;
     }
     const int64_t count = LoadI32(header + 4);
+    const int64_t slots = (length - DbTable::kHeaderSize) / recordSize;
+    if ((length - DbTable::kHeaderSize) % recordSize != 0 || count < 0 || count > slots) {
+        return false;
+    }
+    // A count below the slots off the chain means slots left in flight by an action that was
+    // stopped part-way; attaching the index settles them, which writes.
+    int64_t freeSlots = 0;
+    for (int64_t link = LoadI32(header); link != length; ++freeSlots) {
+        uint8_t bytes[4];
+        if (freeSlots >= slots || link < DbTable::kHeaderSize ||
+            (link - DbTable::kHeaderSize) % recordSize != 0 || link + recordSize > length ||
+            table.Seek(link, File::Origin::kBegin) != link ||
+            table.Read(bytes, sizeof bytes) != sizeof bytes) {
+            return false;
+        }
+        link = LoadI32(bytes);
+    }
+    if (count != slots - freeSlots) return false;
     File index;
     if (!index.OpenReadOnly(paths.index)) return false;
     const int64_t entrySize = WordDictionary::kWordFieldBytes + 4;
-    return count >= 0 && count * recordSize <= length - DbTable::kHeaderSize &&
-           index.Length() == count * entrySize;
+    return index.Length() == count * entrySize;
 }
 
 // Asks the system to put a file's data on the disk, through a descriptor of its own: the

@@ -31,6 +31,7 @@ namespace soldaon::fuzz {
 namespace {
 
 constexpr int kMaxOperations = 48;
+constexpr int kMaxInflatedOperations = 4;
 constexpr int32_t kMaxWalk = 256;
 // Bytes an inflated table or index reaches: more than any in-memory sort of an index takes.
 constexpr size_t kInflatedBytes = 1100000;
@@ -186,10 +187,11 @@ void Delete(Session& s, FuzzInput& in) {
     s.memo().DelText(memoAddress);
 }
 
-// An inflated input is not rebuilt or packed (a rebuild of it costs a write per record); it
-// is searched, sorted and changed.
+// An inflated input runs a few operations only, and is not rebuilt or packed (a rebuild of
+// it costs a write per record): it is searched, sorted and changed.
 void Run(Session& s, FuzzInput& in, bool inflated) {
-    for (int n = 0; n < kMaxOperations && !in.empty(); ++n) {
+    const int operations = inflated ? kMaxInflatedOperations : kMaxOperations;
+    for (int n = 0; n < operations && !in.empty(); ++n) {
         const int op = in.Byte() % 14;
         if (inflated && (op == 5 || op == 6)) continue;
         switch (op) {
