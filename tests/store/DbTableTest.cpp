@@ -156,6 +156,8 @@ TEST_F(DbTableTest, OpenRepairsTheHeaderAndTheChain) {
          TableBytes(28, 2, {Rec("a"), Free(68), Rec("c"), Free(88)})},
         {"a negative count follows the chain", TableBytes(48, -4, {Rec("a"), Rec("b")}),
          TableBytes(48, 2, {Rec("a"), Rec("b")})},
+        {"the lowest count follows the chain", TableBytes(48, INT32_MIN, {Rec("a"), Rec("b")}),
+         TableBytes(48, 2, {Rec("a"), Rec("b")})},
         {"a link beyond the end is cut to the end marker",
          TableBytes(28, 2, {Rec("a"), Free(128), Rec("c")}),
          TableBytes(28, 2, {Rec("a"), Free(68), Rec("c")})},
