@@ -77,6 +77,20 @@ int64_t DbTable::SlotCount(int64_t length) const {
     return length < kHeaderSize ? 0 : (length - kHeaderSize) / recordSize_;
 }
 
+bool DbTable::IsOnChain(int64_t address, int64_t length) {
+    // The chain visits distinct slots (Open and AddRec keep it so), so it ends within as many
+    // links as there are slots; the walk never takes more.
+    const int64_t slots = SlotCount(length);
+    int64_t link = freeHead_;
+    for (int64_t steps = 0; steps <= slots && link != length && IsSlot(link, length); ++steps) {
+        if (link == address) return true;
+        int32_t next = 0;
+        if (!ReadInt32At(file_, link, next)) break;
+        link = next;
+    }
+    return false;
+}
+
 int16_t DbTable::Open() {
     if (recordSize_ <= 0) return kCannotOpen;  // no record layout declared
     if (!isOpen_) {
@@ -384,8 +398,11 @@ int32_t DbTable::AddRec() {
 int16_t DbTable::DelRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (recordCount_ == 0) return Fail(kEmptyTable);
-    // A slot that heads the free chain is already free; deleting it again would loop the chain.
-    if (!IsSlot(address, file_.Length()) || address == freeHead_) return Fail(kBadAddress);
+    // A slot on the free chain is already free: deleting it again would make the chain loop,
+    // and AddRec would then hand the same slot out twice. An index that names a free slot
+    // (a damaged one) must not lead there.
+    const int64_t length = file_.Length();
+    if (!IsSlot(address, length) || IsOnChain(address, length)) return Fail(kBadAddress);
     for (int i = 0; i < indexCount_; ++i) {
         DbIndex* index = indexes_[static_cast<size_t>(i)];
         if (index->IsTemporary()) continue;

@@ -115,7 +115,8 @@ class DbTable {
     virtual int32_t AddRec();
     // Removes the record's entry from every permanent index, then puts its slot at the head
     // of the free chain. Returns 0; -9 on an empty table; -3 when address is not a slot of
-    // the file; the last error when an index cannot remove its entry (the slot then stays).
+    // the file or is a free slot (on the chain); the last error when an index cannot remove
+    // its entry (the slot then stays).
     virtual int16_t DelRec(int32_t address);
     virtual int32_t RecCount() const;
     virtual int RecSize() const;
@@ -168,6 +169,8 @@ class DbTable {
     int16_t Attach(DbIndex* index, bool compareCounts);
     int16_t CheckHeader();
     bool IsSlot(int64_t address, int64_t length) const;
+    // True when address is one of the slots on the free chain.
+    bool IsOnChain(int64_t address, int64_t length);
     int64_t SlotCount(int64_t length) const;
     // Walks the free chain and repairs it and the count as the class comment says. When
     // freeMap is given it receives one bit per slot, set for the slots on the chain. Returns

@@ -109,11 +109,17 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
 
     // The index must be usable before the table is touched: a missing one is made here, as
     // attaching would make it, and one that can be neither opened nor created stops the action.
+    // The files that are never made (the table, and the memo file when texts are wanted) are
+    // tried first, so that an action stopped for one of them writes nothing at all.
     {
         File probe;
         if (!probe.Open(paths_.table)) {
             Close();
             return WordStatus::kTableError;
+        }
+        if (texts == Texts::kWith && !probe.Open(paths_.memo)) {
+            Close();
+            return WordStatus::kMemoError;
         }
         if (!probe.Open(paths_.index) && !probe.CreateNew(paths_.index)) {
             Close();

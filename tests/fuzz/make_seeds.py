@@ -81,8 +81,9 @@ class Memo:
 
 # --- the two dictionaries -------------------------------------------------------------------
 
-WORDS = [("마음", "心@"), ("가방", "家房@가방"), ("하늘", "天@" + "하늘 " * 12), ("한자", "漢字@"),
-         ("한자", "韓字@"), ("가나", "可那@"), ("다리", "橋@다리"), ("나라", "國@")]
+WORDS = [("마음", "馬音@"), ("가방", "家房@가방"), ("하늘", "河訥@" + "하늘 " * 12),
+         ("한자", "漢字@"), ("한자", "韓字@"), ("가나", "可那@"), ("다리", "多利@다리"),
+         ("나라", "羅喇@")]
 
 
 def word_files(words=WORDS, free=()):
@@ -170,6 +171,149 @@ def table_seeds():
     return seeds
 
 
+# --- slices of the installed dictionaries ------------------------------------------------
+
+def read_file(folder, name):
+    with open(os.path.join(folder, name), "rb") as f:
+        return f.read()
+
+
+def live_records(dat, record_size):
+    """The live records of a table file, by address."""
+    length = len(dat)
+    free = set()
+    link = struct.unpack_from("<i", dat, 0)[0]
+    while link != length and link not in free and 8 <= link < length:
+        free.add(link)
+        link = struct.unpack_from("<i", dat, link)[0]
+    return {a: dat[a:a + record_size] for a in range(8, length - record_size + 1, record_size)
+            if a not in free}
+
+
+def memo_text(mem, address, block=32):
+    out = b""
+    seen = set()
+    while address and address not in seen and 4 <= address < len(mem):
+        seen.add(address)
+        out += mem[address + 4:address + block].split(b"\0")[0]
+        address = struct.unpack_from("<i", mem, address)[0]
+    return out
+
+
+def entries_in_order(idx, key_length):
+    size = key_length + 4
+    return [struct.unpack_from("<i", idx, at + key_length)[0]
+            for at in range(0, len(idx) - size + 1, size)]
+
+
+def slice_of(dat, mem, idx_names, record_size, memo_offset, keys, addresses, folder):
+    """Coherent small files holding the records at addresses: table, memo, and one index per
+    (offset, length) in keys."""
+    live = live_records(dat, record_size)
+    memo = Memo()
+    records = []
+    for a in addresses:
+        r = live[a]
+        text = memo_text(mem, struct.unpack_from("<i", r, memo_offset)[0])
+        records.append(r[:memo_offset] + i32(memo.add(text)) + r[memo_offset + 4:])
+    indexes = [index([(r[off:off + n], 8 + record_size * k) for k, r in enumerate(records)], n)
+               for off, n in keys]
+    return table(records, record_size), memo.bytes(), indexes
+
+
+def hanja_slice(folder, first, count):
+    dat, mem = read_file(folder, "HanjaDic.dat"), read_file(folder, "HanjaDic.mem")
+    order = entries_in_order(read_file(folder, "HanjaDic1.idx"), 3)[first:first + count]
+    return slice_of(dat, mem, None, 20, 16, HANJA_KEYS, order, folder)
+
+
+def word_slice(folder, first, count):
+    dat, mem = read_file(folder, "WordDic.dat"), read_file(folder, "WordDic.mem")
+    order = entries_in_order(read_file(folder, "WordDic.idx"), 15)[first:first + count]
+    tbl, memo, (idx,) = slice_of(dat, mem, None, 19, 15, [(0, 15)], order, folder)
+    return tbl, idx, memo
+
+
+def installed_seeds(folder):
+    table_seeds, hanja_seeds, word_seeds, checker_seeds = {}, {}, {}, {}
+    h_dat, h_mem, h_idx = hanja_slice(folder, 0, 24)         # 가 to 각
+    w_dat, w_idx, w_mem = word_slice(folder, 120000, 24)
+    table_seeds["installed-words"] = table_input(
+        0, (w_dat, w_idx, w_mem), op_find(w_dat[8:23].split(b"\0")[0]) +
+        op_add(cp("한자"), cp("漢字@")) + op_delete(3) + OP_PACK)
+    table_seeds["installed-hanja"] = table_input(1, (h_dat, h_idx[0], h_mem), op_find(cp("가")))
+    hanja_seeds["installed"] = hanja_input((h_dat, h_mem) + tuple(h_idx), [
+        (0, "가", ""), (0, "각", ""), (1, "29", "2"), (2, "5", ""), (2, "10", "")])
+    hanja_seeds["installed-no-index"] = hanja_input((h_dat, h_mem, b"", b"", b""),
+                                                    [(2, "10", ""), (1, "40", "7")])
+    word_seeds["installed"] = word_input((w_dat, w_idx, w_mem), word_ops_sample())
+    word_seeds["installed-index-short"] = word_input((w_dat, w_idx[:-19], w_mem), word_ops_sample())
+    checker_seeds["installed-hanja"] = checker_input(0, (h_dat, h_mem) + tuple(h_idx))
+    checker_seeds["installed-words"] = checker_input(1, (w_dat, w_idx, w_mem))
+    readme = read_file(folder, "Readme.txt")[:400]
+    checker_seeds["installed-readme"] = checker_input(2, (readme,))
+    checker_seeds["installed-readme-odd"] = checker_input(2, (readme[:201],))
+    return table_seeds, hanja_seeds, word_seeds, checker_seeds
+
+
+# --- hanja_dictionary_fuzzer, word_dictionary_fuzzer, dictionary_checker_fuzzer ------------
+
+def utf16_arg(text):
+    units = text.encode("utf-16-le")
+    return bytes([len(units) // 2]) + units
+
+
+def hanja_input(files, searches):
+    out = b"".join(u16(len(f)) for f in files) + b"".join(files)
+    for mode, key, filt in searches:
+        out += bytes([mode]) + utf16_arg(key) + utf16_arg(filt)
+    return out
+
+
+def word_input(files, ops):
+    return b"".join(u16(len(f)) for f in files) + b"".join(files) + ops
+
+
+def raw16(text):
+    return utf16_arg(text)
+
+
+def word_ops_sample():
+    open_change = bytes([0, 3])
+    return (bytes([0, 2]) + bytes([2]) + u16(0) + bytes([3]) + raw16("한자") + bytes([4]) +
+            raw16("가") + bytes([5]) + u16(1) + open_change +
+            bytes([6, 0, 3, 4]) + raw16("설명") + bytes([3]) +   # a page entry of two syllables
+            bytes([7]) + raw16("한") + raw16("漢") + raw16("") + bytes([0]) +
+            bytes([8]) + u16(2) + bytes([1]))
+
+
+def checker_input(which, files):
+    return bytes([which]) + b"".join(u16(len(f)) for f in files) + b"".join(files)
+
+
+def hand_made_stores():
+    h = hanja_files(0)
+    hanja = (h[0], h[2], hanja_files(0)[1], hanja_files(1)[1], hanja_files(2)[1])
+    w_dat, w_idx, w_mem = word_files()
+    hanja_seeds = {
+        "small": hanja_input(hanja, [(0, "가", ""), (1, "29", "3"), (2, "5", ""), (0, "나", "")]),
+        "memo-cut": hanja_input((hanja[0], hanja[1][:50]) + hanja[2:], [(0, "가", "")]),
+        "no-files": hanja_input((b"",) * 5, [(0, "가", "")]),
+    }
+    word_seeds = {
+        "small": word_input((w_dat, w_idx, w_mem), word_ops_sample()),
+        "holes": word_input(word_files(free=(2, 5)), word_ops_sample()),
+        "empty": word_input((table([], 19), b"", Memo().bytes()), word_ops_sample()),
+    }
+    checker_seeds = {
+        "hanja": checker_input(0, hanja),
+        "words": checker_input(1, (w_dat, w_idx, w_mem)),
+        "words-holes": checker_input(1, word_files(free=(0, 3))),
+        "readme": checker_input(2, ("\ufeff읽어 보기\r\n".encode("utf-16-le"),)),
+    }
+    return hanja_seeds, word_seeds, checker_seeds
+
+
 def write(target, seeds):
     folder = os.path.join(CORPUS, target)
     os.makedirs(folder, exist_ok=True)
@@ -182,7 +326,18 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--install", help="folder of installed dictionaries to take slices of")
     args = parser.parse_args()
-    write("table_files_fuzzer", table_seeds())
+    hanja, words, checker = hand_made_stores()
+    tables = table_seeds()
+    if args.install:
+        t, h, w, c = installed_seeds(args.install)
+        tables.update(t)
+        hanja.update(h)
+        words.update(w)
+        checker.update(c)
+    write("table_files_fuzzer", tables)
+    write("hanja_dictionary_fuzzer", hanja)
+    write("word_dictionary_fuzzer", words)
+    write("dictionary_checker_fuzzer", checker)
 
 
 if __name__ == "__main__":

@@ -247,6 +247,18 @@ TEST_F(DbTableTest, DeleteAndUpdateRefuseAddressesThatAreNotLiveSlots) {
     EXPECT_EQ(table->DelRec(48), kBadAddress) << "the head of the chain is already free";
     EXPECT_EQ(ReadFile(TablePath()), file);
     EXPECT_EQ(table->RecCount(), 2);
+
+    // A slot further down the chain is free too: deleting it would make the chain loop, and
+    // AddRec would then hand one slot out twice.
+    table.reset();
+    const Bytes chained = TableBytes(48, 3, {Rec("a"), Rec("b"), Free(88), Rec("c"), Free(108)});
+    table = OpenTable(chained);
+    EXPECT_EQ(table->DelRec(88), kBadAddress);
+    EXPECT_EQ(ReadFile(TablePath()), chained);
+    EXPECT_EQ(table->DelRec(68), 0);
+    EXPECT_EQ(Add(*table, "x"), 68);
+    EXPECT_EQ(Add(*table, "y"), 48);
+    EXPECT_EQ(Add(*table, "z"), 88);
 }
 
 TEST_F(DbTableTest, UpdateRewritesOneSlotInPlace) {
