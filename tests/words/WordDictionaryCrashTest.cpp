@@ -2,7 +2,8 @@
 // a stale index when the dictionary is opened, and a pack of its table, each stopped at every
 // single change it makes to the disk (the tests' file layer refuses every change after the
 // n-th, platform/FileFaults.h), for every n. After each stop the dictionary is opened as the
-// pages open it, which runs whatever repair the store makes by itself; then:
+// pages open it, which runs whatever repair the store makes by itself (and that opening is in
+// turn stopped at each of its own changes); then:
 // - every entry that was there before is there with its word, form and explanation, and the
 //   interrupted entry is wholly there or wholly absent;
 // - the checker of soldaon-dict check finds nothing;
@@ -80,14 +81,8 @@ class WordDictionaryCrashTest : public ::testing::Test {
         Save();
     }
     void Save() {
-        saved_ = {ReadBytes(File("WordDic.dat")), ReadBytes(File("WordDic.idx")),
-                  ReadBytes(File("WordDic.mem"))};
+        saved_ = Files();
         before_ = ReadAll();
-    }
-    void Restore() {
-        WriteBytes(File("WordDic.dat"), saved_[0]);
-        WriteBytes(File("WordDic.idx"), saved_[1]);
-        WriteBytes(File("WordDic.mem"), saved_[2]);
     }
 
     // Every entry, read as the word pages read them: the word at each position, then its text.
@@ -138,41 +133,74 @@ class WordDictionaryCrashTest : public ::testing::Test {
         return (memoLength - 4) / 32 - reachable;
     }
 
-    // Runs action once per crash point n = 0, 1, ... until it runs through without a stop,
-    // and checks the dictionary after each stop (see the top of the file).
+    std::vector<Bytes> Files() const {
+        return {ReadBytes(File("WordDic.dat")), ReadBytes(File("WordDic.idx")),
+                ReadBytes(File("WordDic.mem"))};
+    }
+    void PutFiles(const std::vector<Bytes>& files) {
+        WriteBytes(File("WordDic.dat"), files[0]);
+        WriteBytes(File("WordDic.idx"), files[1]);
+        WriteBytes(File("WordDic.mem"), files[2]);
+    }
+
+    // Runs action once per crash point n = 0, 1, ... until it runs through without a stop.
+    // After each stop, the opening that repairs the files is itself stopped at every change
+    // m = 0, 1, ... (a second crash during the repair), and the dictionary is then checked
+    // as the top of the file says.
     template <typename Action>
     void StopAtEveryChange(Action action, const Entries* after, int64_t blocksInFlight) {
         int stops = 0;
         for (int64_t n = 0;; ++n) {
             SCOPED_TRACE("stopped after change " + std::to_string(n));
-            Restore();
+            PutFiles(saved_);
             faults::StopChangesAfter(n);
             action();
             const bool stopped = faults::ChangesStopped();
             faults::AllowAllChanges();
             if (!stopped) break;
             ++stops;
-            {
-                // The word list opens the table and its index only.
-                WordDictionary words(Paths());
-                ASSERT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+            const std::vector<Bytes> crashed = Files();
+            for (int64_t m = 0;; ++m) {
+                SCOPED_TRACE("its repair stopped after change " + std::to_string(m));
+                PutFiles(crashed);
+                faults::StopChangesAfter(m);
+                {
+                    WordDictionary words(Paths());
+                    words.Open(Access::kRead, Texts::kWith);
+                }
+                const bool repairStopped = faults::ChangesStopped();
+                faults::AllowAllChanges();
+                // A further registration (which syncs, and so is slow) once per stop of the
+                // action, after its repair has run through.
+                CheckAfterStop(after, blocksInFlight, !repairStopped);
+                if (HasFatalFailure() || !repairStopped) break;
             }
-            const Entries entries = ReadAll();
-            const std::vector<std::string> faults = Faults();
-            ASSERT_TRUE(faults.empty()) << faults.front();
-            if (after == nullptr || entries != *after) {
-                ASSERT_EQ(entries, before_) << "neither before nor after the action";
-            }
-            ASSERT_LE(UnreachableBlocks(), blocksInFlight);
-            {
-                WordDictionary words(Paths());
-                ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
-                ASSERT_EQ(words.AddEntry(u"가가", u"家家", u""), WordStatus::kOk);
-            }
-            ASSERT_TRUE(Faults().empty());
+            if (HasFatalFailure()) return;
         }
         EXPECT_GT(stops, 0);
         RecordProperty("crash_points", stops);
+    }
+
+    void CheckAfterStop(const Entries* after, int64_t blocksInFlight, bool registerAfter) {
+        {
+            // The word list opens the table and its index only.
+            WordDictionary words(Paths());
+            ASSERT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+        }
+        const Entries entries = ReadAll();
+        const std::vector<std::string> faults = Faults();
+        ASSERT_TRUE(faults.empty()) << faults.front();
+        if (after == nullptr || entries != *after) {
+            ASSERT_EQ(entries, before_) << "neither before nor after the action";
+        }
+        ASSERT_LE(UnreachableBlocks(), blocksInFlight);
+        if (!registerAfter) return;
+        {
+            WordDictionary words(Paths());
+            ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+            ASSERT_EQ(words.AddEntry(u"가가", u"家家", u""), WordStatus::kOk);
+        }
+        ASSERT_TRUE(Faults().empty());
     }
 
     testing::ScratchFolder folder_;
@@ -250,20 +278,18 @@ TEST_F(WordDictionaryCrashTest, DeletionIsWhollyDoneOrNotAtAll) {
 
 TEST_F(WordDictionaryCrashTest, RebuildOfAStaleIndexLosesNothing) {
     for (const Start& start : kStarts) {
-        for (bool empty : {true, false}) {
-            SCOPED_TRACE(std::string(start.name) + (empty ? ", index empty" : ", index short"));
-            ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
-            // An empty index, as a lost one is recreated; or one entry short, as an insertion
-            // that failed leaves it.
-            saved_[1].resize(empty ? 0 : saved_[1].size() - 19);
-            StopAtEveryChange(
-                [&] {
-                    WordDictionary words(Paths());
-                    words.Open(Access::kRead, Texts::kWithout);
-                },
-                nullptr, 0);
-            if (HasFatalFailure()) return;
-        }
+        SCOPED_TRACE(start.name);
+        ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
+        // One entry short, as an insertion that failed leaves it; a lost index, recreated
+        // empty, is rebuilt the same way.
+        saved_[1].resize(saved_[1].size() - 19);
+        StopAtEveryChange(
+            [&] {
+                WordDictionary words(Paths());
+                words.Open(Access::kRead, Texts::kWithout);
+            },
+            nullptr, 0);
+        if (HasFatalFailure()) return;
     }
 }
 
