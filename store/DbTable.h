@@ -142,12 +142,12 @@ class DbTable {
     // Rewrites the table without free slots, in the key order of index i, and rebuilds every
     // attached index. The original file stays in place until the new one is complete on disk;
     // the attached index files are then emptied, and the new table takes the table's name in
-    // one rename. Returns 0; kPackNotOpen; kPackNothingToDo
-    // when no slot is free; kPackCannotCreate when the new file cannot be created, written or
-    // renamed (the table is then unchanged); -3 when index i does not hold exactly one entry
-    // per live record; the result of a failing SortEntries (the table is packed, that index
-    // is unsorted); kCannotOpen when the packed file cannot be reopened (the table is then
-    // closed).
+    // one rename. Returns 0; kPackNotOpen; kPackNothingToDo when no slot is free;
+    // kPackCannotCreate when the new file cannot be created, written or renamed (the table is
+    // then unchanged, its indexes rebuilt); -3 when index i does not hold exactly one entry per
+    // live record; the result of an index rebuild that fails (the table is packed, that index
+    // is left empty for the next AttachIndex to rebuild); kCannotOpen when the packed file
+    // cannot be reopened (the table is then closed).
     virtual int16_t Pack(int i);
     // Closes the table and deletes its file.
     virtual void Drop();
