@@ -10,10 +10,10 @@
 namespace soldaon::fuzz {
 
 FuzzFolder::FuzzFolder() {
-    const char* base = std::getenv("TMPDIR");
+    std::error_code error;
     std::string pattern =
-        std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/soldaon-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
+        (std::filesystem::temp_directory_path(error) / "soldaon-fuzz-XXXXXX").string();
+    if (error || mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
         std::abort();
     }

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-// The folder a fuzz target keeps its files in: made once per process under $TMPDIR (or
-// /tmp) and removed with everything in it when the process ends. Each input starts from an
-// empty folder.
+// The folder a fuzz target keeps its files in: made once per process in the system's
+// temporary folder ($TMPDIR when set) and removed with everything in it when the process
+// ends. Each input starts from an empty folder.
 namespace soldaon::fuzz {
 
 class FuzzFolder {

@@ -62,9 +62,9 @@ Layout LayoutFor(uint8_t flags) {
     }
 }
 
-class Session {
+class OpenFiles {
   public:
-    Session(const FuzzFolder& folder, const Layout& layout, int32_t blockSize, uint8_t memoMode)
+    OpenFiles(const FuzzFolder& folder, const Layout& layout, int32_t blockSize, uint8_t memoMode)
         : folder_(folder), layout_(layout), blockSize_(blockSize), memoMode_(memoMode) {}
 
     bool Open() {
@@ -111,7 +111,7 @@ class Session {
 };
 
 // Reads every field of the record in the buffer, and its memo text, as the lookups do.
-void ReadRecord(Session& s) {
+void ReadRecord(OpenFiles& s) {
     for (int i = 0; i < s.table().FieldCount(); ++i) {
         DbField* f = s.table().Field(i);
         std::string text = f->GetText();
@@ -129,7 +129,7 @@ void ReadRecord(Session& s) {
     }
 }
 
-void FindAndWalk(Session& s, FuzzInput& in) {
+void FindAndWalk(OpenFiles& s, FuzzInput& in) {
     std::string key = in.Text(20);
     int32_t first = -2, last = -2;
     s.index().FindRange(reinterpret_cast<const uint8_t*>(key.data()),
@@ -150,7 +150,7 @@ void FindAndWalk(Session& s, FuzzInput& in) {
     }
 }
 
-void Find(Session& s, FuzzInput& in) {
+void Find(OpenFiles& s, FuzzInput& in) {
     std::string key = in.Bytes(static_cast<size_t>(s.index().EntrySize()));
     key.resize(static_cast<size_t>(s.index().EntrySize()), '\0');
     int exact = in.Byte() & 1;
@@ -158,7 +158,7 @@ void Find(Session& s, FuzzInput& in) {
     FUZZ_CHECK(found >= -1 && found <= s.index().EntryCount());
 }
 
-void Add(Session& s, FuzzInput& in) {
+void Add(OpenFiles& s, FuzzInput& in) {
     s.table().ClearRec();
     if (s.layout().fieldTypes[0] == 1) {
         s.KeyField()->SetText(in.Text(20));
@@ -177,7 +177,7 @@ void Add(Session& s, FuzzInput& in) {
     FUZZ_CHECK(s.index().EntryCount() == before + 1);
 }
 
-void Delete(Session& s, FuzzInput& in) {
+void Delete(OpenFiles& s, FuzzInput& in) {
     const int32_t count = s.index().EntryCount();
     if (count <= 0) return;
     int32_t address = s.index().ReadEntry(in.U16() % count);
@@ -189,7 +189,7 @@ void Delete(Session& s, FuzzInput& in) {
 
 // An inflated input runs a few operations only, and is not rebuilt or packed (a rebuild of
 // it costs a write per record): it is searched, sorted and changed.
-void Run(Session& s, FuzzInput& in, bool inflated) {
+void Run(OpenFiles& s, FuzzInput& in, bool inflated) {
     const int operations = inflated ? kMaxInflatedOperations : kMaxOperations;
     for (int n = 0; n < operations && !in.empty(); ++n) {
         const int op = in.Byte() % 14;
@@ -343,7 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int recordSize = 0;
     bool memoOpened = false;
     {
-        Session s(folder, layout, blockSize, memoMode);
+        OpenFiles s(folder, layout, blockSize, memoMode);
         if (s.Open()) {
             recordSize = s.table().RecSize();
             Run(s, in, inflated);
