@@ -32,11 +32,13 @@ int32_t ToSearchKey(std::u16string_view text, SearchKey& key) {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(key.data())));
 }
 
-// True when the table's record count is its slots less its free chain, and the index file's
-// entries match that count, so that neither opening the table nor attaching the index will
-// rewrite anything. Reads the header, the free chain's links and the two lengths; the walk
-// stops after as many links as the table has slots.
-bool IndexInStep(const WordDictionaryPaths& paths, int recordSize) {
+// True when opening the table will not repair it and attaching the index will not rewrite it:
+// the table's length lies on a slot boundary, its free chain runs from the head through slots
+// to the end, its count is its slots less those on the chain (a lower count means slots left
+// in flight by an action stopped part-way, which attaching the index settles), and the index
+// holds one entry per record. Reads the header, the chain's links and the two lengths; the
+// walk stops after as many links as the table has slots.
+bool InStep(const WordDictionaryPaths& paths, int64_t recordSize) {
     File table;
     if (!table.OpenReadOnly(paths.table)) return true;  // opening will fail on its own
     uint8_t header[DbTable::kHeaderSize];
@@ -44,13 +46,10 @@ bool IndexInStep(const WordDictionaryPaths& paths, int recordSize) {
     if (length < DbTable::kHeaderSize || table.Read(header, sizeof header) != sizeof header) {
         return false;
     }
+    const int64_t room = length - DbTable::kHeaderSize;
     const int64_t count = LoadI32(header + 4);
-    const int64_t slots = (length - DbTable::kHeaderSize) / recordSize;
-    if ((length - DbTable::kHeaderSize) % recordSize != 0 || count < 0 || count > slots) {
-        return false;
-    }
-    // A count below the slots off the chain means slots left in flight by an action that was
-    // stopped part-way; attaching the index settles them, which writes.
+    const int64_t slots = room / recordSize;
+    if (room % recordSize != 0 || count < 0 || count > slots) return false;
     int64_t freeSlots = 0;
     for (int64_t link = LoadI32(header); link != length; ++freeSlots) {
         uint8_t bytes[4];
@@ -65,8 +64,7 @@ bool IndexInStep(const WordDictionaryPaths& paths, int recordSize) {
     if (count != slots - freeSlots) return false;
     File index;
     if (!index.OpenReadOnly(paths.index)) return false;
-    const int64_t entrySize = WordDictionary::kWordFieldBytes + 4;
-    return index.Length() == count * entrySize;
+    return index.Length() == count * (WordDictionary::kWordFieldBytes + 4);
 }
 
 // Asks the system to put a file's data on the disk, through a descriptor of its own: the
@@ -94,7 +92,7 @@ WordDictionary::~WordDictionary() {
 
 WordStatus WordDictionary::Lock(Access access) {
     constexpr int kRecordSize = kWordFieldBytes + 4;
-    const bool exclusive = access == Access::kChange || !IndexInStep(paths_, kRecordSize);
+    const bool exclusive = access == Access::kChange || !InStep(paths_, kRecordSize);
     const FileLock::Result locked = lock_.Acquire(
         paths_.table, exclusive ? FileLock::Mode::kExclusive : FileLock::Mode::kShared, lockWait_);
     // Unavailable: the table is missing (Open then reports it) or the file system has no

@@ -41,15 +41,17 @@ struct WordEntry {
 //
 // Guarantees:
 // - Between Open and Close the dictionary is locked against other programs: exclusively for
-//   kChange, shared for kRead (exclusively when the index must first be brought into step
-//   with the table, since attaching it then rewrites it). Another holder is waited for up to
+//   kChange, shared for kRead (exclusively when opening must first repair the table's header
+//   or rebuild the index, since that writes). Another holder is waited for up to
 //   the lock wait, then Open reports kBusy and opens nothing. The lock is taken on WordDic.dat
 //   itself; where the file system offers no locks the dictionary is used unlocked.
 // - An index that can be neither opened nor created stops Open before the table is opened:
 //   nothing is read or changed.
 // - After AddEntry or DeleteEntry returns kOk, every live record has exactly one index entry
 //   with its word and a live text, and the table, the index and the memo file are on the disk
-//   (synced). A failed AddEntry leaves no record behind; a failed DeleteEntry removes nothing.
+//   (synced). An AddEntry refused or failing before AddRec succeeds leaves no record behind;
+//   after it (kIndexError: the index entry did not go in; kSyncFailed) the entry is stored and
+//   the next opening indexes it. A failed DeleteEntry removes nothing.
 // - Texts are converted between UTF-16 and code page 949 at this edge; all sizes are checked
 //   before anything is written.
 class WordDictionary {
@@ -69,9 +71,11 @@ class WordDictionary {
     WordDictionary(const WordDictionary&) = delete;
     WordDictionary& operator=(const WordDictionary&) = delete;
 
-    // Locks, opens the table, attaches the index (rebuilding it when its entry count differs
-    // from the table's record count) and, with Texts::kWith, opens the memo file. Returns
-    // kOk, kBusy, kTableError, kIndexError or kMemoError; on failure nothing stays open.
+    // Locks (exclusively for kChange, and for a reader whose opening must first repair the
+    // table header or bring the index into step), opens the table, attaches the index (rebuilding
+    // it when its entry count differs from the table's record count) and, with Texts::kWith, opens
+    // the memo file. Returns kOk, kBusy, kTableError, kIndexError or kMemoError; on failure nothing
+    // stays open.
     WordStatus Open(Access access, Texts texts);
     // Closes the memo file, then the table with its index, and releases the lock.
     void Close();

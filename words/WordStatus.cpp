@@ -12,8 +12,6 @@ namespace {
 
 constexpr char16_t kBusy[] = u"다른 프로그램이 단어사전을 쓰고 있습니다. 잠시 후 다시 하세요.";
 constexpr char16_t kIndexError[] = u"단어사전 인덱스 파일에 오류가 있습니다.";
-constexpr char16_t kWordTooLong[] =
-    u"단어가 너무 깁니다. 2자 이상 7자 이하의 한글 단어를 입력하세요";
 constexpr char16_t kTextTooLong[] =
     u"뜻 풀이가 너무 깁니다. 한자와 뜻 풀이를 합쳐 511바이트 안으로 줄이세요.";
 constexpr char16_t kMemoWriteFailed[] = u"단어사전 뜻풀이 데이터 파일에 기록하지 못했습니다.";
@@ -37,7 +35,7 @@ std::u16string WordStatusText(WordStatus status, int32_t code) {
         case WordStatus::kReadOnly:
             return kReadOnly;
         case WordStatus::kBadWord:
-            return kWordTooLong;
+            return msg::kWordLength;
         case WordStatus::kTextTooLong:
             return kTextTooLong;
         case WordStatus::kMemoWriteFailed:

@@ -80,9 +80,9 @@ TEST_F(DictionaryCheckerTest, EachDamageIsReported) {
         {"strokes", [](HanjaFiles& f) { std::memcpy(f.Record(2) + 13, "3a", 3); },
          "HanjaDic.dat: 레코드 48의 획수가 십진수가 아닙니다"},
         {"count", [](HanjaFiles& f) { StoreI32(f.table.data() + 4, 2); },
-         "HanjaDic.dat: 레코드 수 2가 슬롯 3개 - 빈 슬롯 0개 = 3와 다릅니다"},
+         "HanjaDic.dat: 레코드 수(2)가 슬롯 수에서 빈 슬롯 수를 뺀 값(3 - 0 = 3)과 다릅니다"},
         {"free head", [](HanjaFiles& f) { StoreI32(f.table.data(), 9); },
-         "HanjaDic.dat: 빈 슬롯 목록의 머리 9가 슬롯이 아닙니다"},
+         "HanjaDic.dat: 빈 슬롯 목록의 머리(9)가 슬롯이 아닙니다"},
         {"entry at a free slot",
          [](HanjaFiles& f) {
              // Record 48 freed (head 48, its link the end) while the indexes still name it.
@@ -90,7 +90,7 @@ TEST_F(DictionaryCheckerTest, EachDamageIsReported) {
              StoreI32(f.table.data() + 4, 2);
              StoreI32(f.Record(2), static_cast<int32_t>(f.table.size()));
          },
-         "HanjaDic1.idx: 항목 2의 레코드 주소 48가 빈 슬롯을 가리킵니다"},
+         "HanjaDic1.idx: 항목 2의 레코드 주소(48)가 빈 슬롯을 가리킵니다"},
         {"entry key", [](HanjaFiles& f) { std::memcpy(f.index[2].data(), "9", 2); },
          "HanjaDic3.idx: 항목 0의 레코드 주소"},
         {"two entries, one record",
@@ -104,12 +104,12 @@ TEST_F(DictionaryCheckerTest, EachDamageIsReported) {
          "HanjaDic.mem: 레코드 8의 글에 \"@\"가 없습니다"},
         {"shared block",
          [](HanjaFiles& f) { StoreI32(f.Record(2) + 16, LoadI32(f.Record(0) + 16)); },
-         "HanjaDic.mem: 레코드 48의 글이 블록 4을 다른 레코드의 글과 함께 씁니다"},
+         "HanjaDic.mem: 레코드 48의 글이 블록(4)을 다른 레코드의 글과 함께 씁니다"},
         {"block also free",
          [](HanjaFiles& f) {
              StoreI32(f.memo.data(), 4);  // the first text's block heads the free chain
          },
-         "HanjaDic.mem: 레코드 8의 글이 블록 4을 빈 블록 목록과 함께 씁니다"},
+         "HanjaDic.mem: 레코드 8의 글이 블록(4)을 빈 블록 목록과 함께 씁니다"},
         {"link off the blocks",
          [](HanjaFiles& f) {
              const int32_t text = LoadI32(f.Record(1) + 16);
@@ -156,7 +156,8 @@ TEST_F(DictionaryCheckerTest, ManyFaultsOfOneKindAreCounted) {
         if (line.find("슬롯이 아닙니다") != std::string::npos) ++addressLines;
     }
     EXPECT_EQ(addressLines, DictionaryChecker::kLinesPerKind);
-    EXPECT_TRUE(HasLineStarting(lines, "HanjaDic3.idx: 같은 종류의 오류가 3곳 더 있습니다"));
+    EXPECT_TRUE(
+        HasLineStarting(lines, "HanjaDic3.idx: 같은 종류의 오류(address)가 3곳 더 있습니다"));
 }
 
 TEST_F(DictionaryCheckerTest, ArbitraryBytesEndInFaultsNotInTrouble) {

@@ -311,7 +311,6 @@ TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
 // Offsets into the word dictionary's files.
 constexpr size_t kRecord = 19;
 constexpr size_t kEntry = 19;
-constexpr size_t kBlock = 32;
 
 TEST_F(SoldaonDictTest, CheckReportsEachInjectedFaultInBoundedTime) {
     // Two free slots (a chain to loop) and a text of two blocks (a chain to cycle).
@@ -355,10 +354,10 @@ TEST_F(SoldaonDictTest, CheckReportsEachInjectedFaultInBoundedTime) {
         {"free-chain loop", "WordDic.dat", [&](Bytes& b) { StoreI32(b.data() + second, head); },
          "WordDic.dat: 빈 슬롯 목록이 순환"},
         {"memo cycle", "WordDic.mem", [&](Bytes& b) { StoreI32(b.data() + next, text); },
-         "WordDic.mem: 레코드 " + std::to_string(nabi) + "의 글이 블록 " + std::to_string(text) +
-             "에서 순환"},
+         "WordDic.mem: 레코드 " + std::to_string(nabi) + "의 글이 블록(" + std::to_string(text) +
+             ")에서 순환"},
         {"short index", "WordDic.idx", [&](Bytes& b) { b.resize(b.size() - kEntry); },
-         "WordDic.idx: 항목 수 4가 레코드 수 5와 다릅니다"},
+         "WordDic.idx: 항목 수(4)가 레코드 수(5)와 다릅니다"},
         {"index out of order", "WordDic.idx",
          [&](Bytes& b) { std::swap_ranges(b.begin(), b.begin() + kEntry, b.end() - kEntry); },
          "WordDic.idx: 항목 1의 키가 앞 항목의 키보다 작습니다"},

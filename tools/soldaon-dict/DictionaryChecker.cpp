@@ -181,8 +181,8 @@ class DictionaryCheck {
         const int64_t rest = (scan.length - kTableHeader) % scan.recordSize;
         if (rest != 0) {
             Fault(name, "length",
-                  "길이 " + Num(scan.length) + "가 레코드 경계에 맞지 않습니다 (" + Num(rest) +
-                      "바이트 남음)");
+                  "길이(" + Num(scan.length) + "바이트)가 레코드 경계에 맞지 않습니다 (" +
+                      Num(rest) + "바이트 남음)");
         }
         scan.slots = (scan.length - kTableHeader) / scan.recordSize;
         scan.isFree.assign(static_cast<size_t>(scan.slots), 0);
@@ -194,7 +194,8 @@ class DictionaryCheck {
         int64_t freeSlots = 0;
         if (head != scan.length) {
             if (!scan.IsSlot(head)) {
-                Fault(name, "free-head", "빈 슬롯 목록의 머리 " + Num(head) + "가 슬롯이 아닙니다");
+                Fault(name, "free-head",
+                      "빈 슬롯 목록의 머리(" + Num(head) + ")가 슬롯이 아닙니다");
             } else {
                 int64_t slot = head;
                 for (;;) {
@@ -204,14 +205,14 @@ class DictionaryCheck {
                     if (link == scan.length) break;
                     if (!scan.IsSlot(link)) {
                         Fault(name, "free-link",
-                              "빈 슬롯 " + Num(slot) + "의 연결 " + Num(link) +
-                                  "가 슬롯도 끝 표시도 아닙니다");
+                              "빈 슬롯 " + Num(slot) + "의 연결(" + Num(link) +
+                                  ")이 슬롯도 끝 표시도 아닙니다");
                         break;
                     }
                     if (scan.isFree[static_cast<size_t>(scan.SlotOf(link))] != 0) {
                         Fault(name, "free-loop",
-                              "빈 슬롯 목록이 순환합니다 (슬롯 " + Num(slot) + "에서 " + Num(link) +
-                                  "로 되돌아감)");
+                              "빈 슬롯 목록이 순환합니다 (슬롯 " + Num(slot) + " → " + Num(link) +
+                                  ")");
                         break;
                     }
                     slot = link;
@@ -221,8 +222,9 @@ class DictionaryCheck {
         const int64_t live = scan.slots - freeSlots;
         if (scan.count != live) {
             Fault(name, "count",
-                  "레코드 수 " + Num(scan.count) + "가 슬롯 " + Num(scan.slots) + "개 - 빈 슬롯 " +
-                      Num(freeSlots) + "개 = " + Num(live) + "와 다릅니다");
+                  "레코드 수(" + Num(scan.count) + ")가 슬롯 수에서 빈 슬롯 수를 뺀 값(" +
+                      Num(scan.slots) + " - " + Num(freeSlots) + " = " + Num(live) +
+                      ")과 다릅니다");
         }
         scan.usable = true;
         return scan;
@@ -240,13 +242,13 @@ class DictionaryCheck {
         const int64_t length = static_cast<int64_t>(image.size);
         if (length % entrySize != 0) {
             Fault(name, "length",
-                  "길이 " + Num(length) + "가 항목(" + Num(entrySize) +
+                  "길이(" + Num(length) + "바이트)가 항목(" + Num(entrySize) +
                       "바이트) 경계에 맞지 않습니다");
         }
         const int64_t entries = length / entrySize;
         if (table.usable && entries != table.count) {
             Fault(name, "count",
-                  "항목 수 " + Num(entries) + "가 레코드 수 " + Num(table.count) + "와 다릅니다");
+                  "항목 수(" + Num(entries) + ")가 레코드 수(" + Num(table.count) + ")와 다릅니다");
         }
         CompareKeyLength = static_cast<int16_t>(schema.keyLength);
         for (int64_t i = 1; i < entries; ++i) {
@@ -262,7 +264,7 @@ class DictionaryCheck {
         for (int64_t i = 0; i < entries; ++i) {
             const uint8_t* entry = image.data + i * entrySize;
             const int64_t address = WordAt(entry + schema.keyLength);
-            const std::string where = "항목 " + Num(i) + "의 레코드 주소 " + Num(address);
+            const std::string where = "항목 " + Num(i) + "의 레코드 주소(" + Num(address) + ")";
             if (!table.IsSlot(address)) {
                 Fault(name, "address", where + "가 테이블의 슬롯이 아닙니다");
                 continue;
@@ -285,8 +287,9 @@ class DictionaryCheck {
         for (int64_t slot = 0; slot < table.slots; ++slot) {
             if (table.isFree[static_cast<size_t>(slot)] == 0 &&
                 pointed[static_cast<size_t>(slot)] == 0) {
-                Fault(name, "unindexed",
-                      "레코드 " + Num(table.AddressOf(slot)) + "를 가리키는 항목이 없습니다");
+                Fault(
+                    name, "unindexed",
+                    "주소 " + Num(table.AddressOf(slot)) + "의 레코드를 가리키는 항목이 없습니다");
             }
         }
     }
@@ -304,7 +307,8 @@ class DictionaryCheck {
             return;
         }
         if ((length - kMemoHeader) % kBlockSize != 0) {
-            Fault(name, "length", "길이 " + Num(length) + "가 블록(32바이트) 경계에 맞지 않습니다");
+            Fault(name, "length",
+                  "길이(" + Num(length) + "바이트)가 블록(32바이트) 경계에 맞지 않습니다");
         }
         const int64_t blocks = (length - kMemoHeader) / kBlockSize;
         auto isBlock = [&](int64_t a) {
@@ -321,7 +325,8 @@ class DictionaryCheck {
         const int64_t head = WordAt(image.data);
         if (head != length) {
             if (!isBlock(head)) {
-                Fault(name, "free-head", "빈 블록 목록의 머리 " + Num(head) + "가 블록이 아닙니다");
+                Fault(name, "free-head",
+                      "빈 블록 목록의 머리(" + Num(head) + ")가 블록이 아닙니다");
             } else {
                 for (int64_t block = head;;) {
                     owner[blockOf(block)] = kFree;
@@ -329,14 +334,14 @@ class DictionaryCheck {
                     if (link == 0) break;
                     if (!isBlock(link)) {
                         Fault(name, "free-link",
-                              "빈 블록 " + Num(block) + "의 연결 " + Num(link) +
-                                  "가 블록이 아닙니다");
+                              "빈 블록 " + Num(block) + "의 연결(" + Num(link) +
+                                  ")이 블록이 아닙니다");
                         break;
                     }
                     if (owner[blockOf(link)] != 0) {
                         Fault(name, "free-loop",
-                              "빈 블록 목록이 순환합니다 (블록 " + Num(block) + "에서 " +
-                                  Num(link) + "로 되돌아감)");
+                              "빈 블록 목록이 순환합니다 (블록 " + Num(block) + " → " + Num(link) +
+                                  ")");
                         break;
                     }
                     block = link;
@@ -353,7 +358,7 @@ class DictionaryCheck {
             const int64_t address = WordAt(table.data + record + schema.memoOffset);
             const std::string where = "레코드 " + Num(record) + "의 글";
             if (!isBlock(address)) {
-                Fault(name, "address", where + " 주소 " + Num(address) + "가 블록이 아닙니다");
+                Fault(name, "address", where + " 주소(" + Num(address) + ")가 블록이 아닙니다");
                 continue;
             }
             // A text ends at its chain's end; in each block it ends at the first zero byte.
@@ -366,7 +371,7 @@ class DictionaryCheck {
                           holder == id      ? "loop"
                           : holder == kFree ? "in-free"
                                             : "shared",
-                          where + "이 블록 " + Num(block) +
+                          where + "이 블록(" + Num(block) + ")" +
                               (holder == id      ? "에서 순환합니다"
                                : holder == kFree ? "을 빈 블록 목록과 함께 씁니다"
                                                  : "을 다른 레코드의 글과 함께 씁니다"));
@@ -382,8 +387,8 @@ class DictionaryCheck {
                 if (link == 0) break;
                 if (!isBlock(link)) {
                     Fault(name, "link",
-                          where + ": 블록 " + Num(block) + "의 연결 " + Num(link) +
-                              "가 블록이 아닙니다");
+                          where + ": 블록 " + Num(block) + "의 연결(" + Num(link) +
+                              ")이 블록이 아닙니다");
                     sound = false;
                     break;
                 }
@@ -423,8 +428,9 @@ void DictionaryChecker::Report(const std::string& file, const char* kind, const 
 void DictionaryChecker::Summarise() {
     for (const auto& [key, n] : perKind_) {
         if (n <= kLinesPerKind || !sink_) continue;
-        const std::string file = key.substr(0, key.find('\t'));
-        sink_(file + ": 같은 종류의 오류가 " + Num(n - kLinesPerKind) + "곳 더 있습니다");
+        const size_t tab = key.find('\t');
+        sink_(key.substr(0, tab) + ": 같은 종류의 오류(" + key.substr(tab + 1) + ")가 " +
+              Num(n - kLinesPerKind) + "곳 더 있습니다");
     }
     perKind_.clear();
 }

@@ -50,7 +50,8 @@ class DictionaryChecker {
 
     int FaultCount() const { return faults_; }
 
-    // At most this many lines per fault kind and file; the rest are counted in one line.
+    // At most this many lines per fault kind and file; the rest are counted in one line that
+    // names the kind by its tag ("FILE: 같은 종류의 오류(order)가 N곳 더 있습니다").
     static constexpr int kLinesPerKind = 10;
 
     // Files larger than this are reported and not examined further (a dictionary file is a
