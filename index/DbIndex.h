@@ -22,6 +22,10 @@ using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
 // key function.
 //
 // After every operation entryCount equals the number of whole entries in the file.
+// Stops part-way: InsertEntry changes the file's entry count only with its last write, and
+// RemoveEntry only with its first. A program stopped inside either leaves moved entries only
+// beside a count that differs from the table's (the table counts the new record before its
+// insertion, and the removed one until after its removal), so the next AttachIndex rebuilds.
 //
 // Results and codes (the engine's last error is set where a code is named):
 // - opening that fails leaves the index closed: -6 when the file can be neither opened nor

@@ -39,17 +39,27 @@ void DbIndex::InsertEntry(int32_t address) {
     position_ = p;
     std::memcpy(entryBuffer_.get(), work.data(), e);
 
+    // The file holds entryCount whole entries; bytes after them (a cut-off write) do not count
+    // and are overwritten.
     const int64_t start = static_cast<int64_t>(p) * entrySize_;
-    const int64_t tail = file_.Length() - start;
-    if (tail <= 0) {
-        file_.Seek(0, File::Origin::kEnd);
+    const int64_t end = static_cast<int64_t>(entryCount_) * entrySize_;
+    if (start >= end) {
+        file_.Seek(end, File::Origin::kBegin);
         file_.Write(entryBuffer_.get(), entrySize_);
     } else {
+        // The entries from p move up by one place. The file grows by its last write, which
+        // puts the old last entry at the end: until then it holds entryCount entries, so that
+        // a stop part-way leaves an index whose count differs from its table's (and is rebuilt
+        // when next attached), never one of the new count with an entry missing.
+        const int64_t tail = end - start;
         WorkBuffer move(static_cast<size_t>(std::min<int64_t>(tail, kWorkBytes)));
-        if (!move.ok()) return;
+        WorkBuffer lastEntry(e);
+        if (!move.ok() || !lastEntry.ok()) return;
+        file_.Seek(end - entrySize_, File::Origin::kBegin);
+        file_.Read(lastEntry.data(), entrySize_);
         const int64_t chunk = static_cast<int64_t>(move.size());
         // From the end backwards, so that no pass reads bytes an earlier pass overwrote.
-        for (int64_t remaining = tail; remaining > 0;) {
+        for (int64_t remaining = tail - entrySize_; remaining > 0;) {
             int64_t n = std::min(remaining, chunk);
             int64_t from = start + remaining - n;
             file_.Seek(from, File::Origin::kBegin);
@@ -60,6 +70,9 @@ void DbIndex::InsertEntry(int32_t address) {
         }
         file_.Seek(start, File::Origin::kBegin);
         file_.Write(entryBuffer_.get(), entrySize_);
+        file_.Flush();
+        file_.Seek(end, File::Origin::kBegin);
+        file_.Write(lastEntry.data(), entrySize_);
     }
     file_.Flush();
     ++entryCount_;
@@ -106,30 +119,39 @@ int16_t DbIndex::RemoveEntry(int32_t address) {
     }
     const int64_t e = entrySize_;
     const int32_t rest = entryCount_ - i - 1;
+    const int64_t shorter = static_cast<int64_t>(entryCount_ - 1) * e;
     if (rest > 0) {
         // One pass when the entries after i fit the work budget, otherwise passes of as many
         // entries as the budget holds.
         const int64_t restBytes = static_cast<int64_t>(rest) * e;
         const int64_t perPass = restBytes <= kWorkBytes ? rest : kWorkBytes / e;
         WorkBuffer buffer(static_cast<size_t>(perPass * e));
-        if (!buffer.ok()) {
+        WorkBuffer lastEntry(static_cast<size_t>(e));
+        if (!buffer.ok() || !lastEntry.ok()) {
             SetLastError(kNoMemory);
             return kNoMemory;
         }
+        // The file shrinks by its first write, with the last entry kept aside: a stop part-way
+        // then leaves an index whose count differs from its table's (rebuilt when next
+        // attached), never one of the old count with an entry twice.
+        file_.Seek(shorter, File::Origin::kBegin);
+        file_.Read(lastEntry.data(), static_cast<int32_t>(e));
+        file_.SetLength(shorter);
         const int32_t passBytes = static_cast<int32_t>(perPass * e);
-        for (int64_t from = (static_cast<int64_t>(i) + 1) * e;; from += passBytes) {
+        for (int64_t from = (static_cast<int64_t>(i) + 1) * e; from < shorter; from += passBytes) {
             file_.Seek(from, File::Origin::kBegin);
             int32_t got = file_.Read(buffer.data(), passBytes);
-            if (got > 0) {
-                file_.Seek(from - e, File::Origin::kBegin);
-                file_.Write(buffer.data(), got);
-            }
-            if (got < passBytes) break;
+            if (got <= 0) break;
+            file_.Seek(from - e, File::Origin::kBegin);
+            file_.Write(buffer.data(), got);
         }
+        file_.Seek(shorter - e, File::Origin::kBegin);
+        file_.Write(lastEntry.data(), static_cast<int32_t>(e));
         file_.Flush();
+    } else {
+        file_.SetLength(shorter);
     }
     --entryCount_;
-    file_.SetLength(static_cast<int64_t>(entryCount_) * e);
     return kOk;
 }
 

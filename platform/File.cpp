@@ -12,10 +12,23 @@
 #include <utility>
 
 #include "platform/DevicePath.h"
+#ifdef SOLDAON_FILE_FAULTS
+#include "platform/FileFaults.h"
+#endif
 
 namespace soldaon {
 
 namespace {
+
+// Every change asked of the operating system passes here first. Only the tests' build of
+// this file can refuse one (FileFaults.h); the program's build always lets it happen.
+inline bool MayChange() {
+#ifdef SOLDAON_FILE_FAULTS
+    return faults::MayChange();
+#else
+    return true;
+#endif
+}
 
 // The buffer holds one window of the file. A fill after a random seek reads one small
 // aligned block (a binary-search probe touches one entry); a fill that continues where the
@@ -39,6 +52,7 @@ ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
 }
 
 ssize_t PwriteAll(int fd, const uint8_t* data, size_t count, int64_t offset) {
+    if (!MayChange()) return -1;
     size_t done = 0;
     while (done < count) {
         ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + done));
@@ -124,6 +138,7 @@ struct File::Impl {
 
     bool OpenWith(const std::string& devicePath, int flags) {
         std::string host = DevicePathToHost(devicePath);
+        if ((flags & (O_CREAT | O_TRUNC)) != 0 && !MayChange()) return false;
         int f = ::open(host.c_str(), flags | O_CLOEXEC, 0644);
         if (f < 0) return false;
         struct stat st {};
@@ -303,7 +318,7 @@ bool File::SetLength(int64_t length) {
     if (f.fd < 0 || !f.writable || length < 0) return false;
     bool ok = f.FlushBuffer();
     f.spareLen = 0;
-    if (::ftruncate(f.fd, static_cast<off_t>(length)) != 0) {
+    if (!MayChange() || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0) {
         f.failed = true;
         return false;
     }
@@ -327,10 +342,12 @@ bool File::Close() {
 }
 
 bool File::Remove(const std::string& devicePath) {
+    if (!MayChange()) return false;
     return ::unlink(DevicePathToHost(devicePath).c_str()) == 0;
 }
 
 bool File::Rename(const std::string& fromDevicePath, const std::string& toDevicePath) {
+    if (!MayChange()) return false;
     return ::rename(DevicePathToHost(fromDevicePath).c_str(),
                     DevicePathToHost(toDevicePath).c_str()) == 0;
 }

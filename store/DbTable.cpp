@@ -77,6 +77,20 @@ int64_t DbTable::SlotCount(int64_t length) const {
     return length < kHeaderSize ? 0 : (length - kHeaderSize) / recordSize_;
 }
 
+bool DbTable::IsOnChain(int64_t address, int64_t length) {
+    // The chain visits distinct slots (Open and AddRec keep it so), so it ends within as many
+    // links as there are slots; the walk never takes more.
+    const int64_t slots = SlotCount(length);
+    int64_t link = freeHead_;
+    for (int64_t steps = 0; steps <= slots && link != length && IsSlot(link, length); ++steps) {
+        if (link == address) return true;
+        int32_t next = 0;
+        if (!ReadInt32At(file_, link, next)) break;
+        link = next;
+    }
+    return false;
+}
+
 int16_t DbTable::Open() {
     if (recordSize_ <= 0) return kCannotOpen;  // no record layout declared
     if (!isOpen_) {
@@ -165,10 +179,13 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
         }
     }
     const int32_t live = static_cast<int32_t>(slots - freeSlots);
-    if (recordCount_ != live) {
+    if (recordCount_ > live || recordCount_ < 0) {
         recordCount_ = live;
         changed = true;
     }
+    // Fewer records counted than slots off the chain: an addition or deletion stopped part-way
+    // left slots in flight. They are kept as they are until an index can tell which they are.
+    inFlight_ = live - recordCount_;
     if (changed) WriteHeader();
     if (freeMap != nullptr) *freeMap = std::move(map);
     return 0;
@@ -189,6 +206,47 @@ void DbTable::Close() {
     recordBuffer_.reset();
 }
 
+int16_t DbTable::SettleInFlight(DbIndex& index) {
+    std::unique_ptr<uint8_t[]> named;
+    int16_t walked = RepairChain(&named);
+    if (walked != 0) return walked;
+    if (inFlight_ <= 0) return kOk;
+    const int64_t length = file_.Length();
+    // The index tells the slots in flight when it names exactly the counted records, each a
+    // slot off the chain and none twice: the slots it does not name are then the ones in
+    // flight. They were being taken for a record not yet counted, or being freed; either way
+    // they go onto the free chain.
+    bool witness = index.EntryCount() == recordCount_;
+    for (int32_t n = 0; witness && n < recordCount_; ++n) {
+        const int32_t address = index.ReadEntry(n);
+        if (!IsSlot(address, length) || IsFreeIn(named.get(), address)) {
+            witness = false;
+            break;
+        }
+        const int64_t k = (address - kHeaderSize) / recordSize_;
+        named[static_cast<size_t>(k / 8)] |= static_cast<uint8_t>(1u << (k % 8));
+    }
+    if (!witness) {
+        // No index to tell them by: every slot off the chain is taken as a record, and the
+        // count comparison that follows rebuilds the index from them.
+        recordCount_ += inFlight_;
+        inFlight_ = 0;
+        WriteHeader();
+        return kOk;
+    }
+    for (int64_t address = kHeaderSize; address + recordSize_ <= length; address += recordSize_) {
+        if (IsFreeIn(named.get(), address)) continue;
+        // The link first: until the head names the slot it stays in flight, so a stop here
+        // leaves the same state to settle again.
+        WriteInt32At(file_, address, freeHead_);
+        file_.Flush();
+        freeHead_ = static_cast<int32_t>(address);
+        WriteHeader();
+    }
+    inFlight_ = 0;
+    return kOk;
+}
+
 int16_t DbTable::Attach(DbIndex* index, bool compareCounts) {
     if (index == nullptr) return Fail(kNoMemory);
     if (!index->IsOpen()) {
@@ -197,6 +255,10 @@ int16_t DbTable::Attach(DbIndex* index, bool compareCounts) {
     }
     const int number = indexCount_;
     indexes_[static_cast<size_t>(indexCount_++)] = index;
+    if (compareCounts && inFlight_ > 0) {
+        int16_t settled = SettleInFlight(*index);
+        if (settled != 0) return settled;
+    }
     if (compareCounts && recordCount_ != index->EntryCount()) {
         if (recordCount_ > 0) {
             Reindex(number, recordCount_);
@@ -320,8 +382,13 @@ int32_t DbTable::AddRec() {
             chainDropped = true;
         }
     }
+    // Three writes, each leaving a state that the next Open and AttachIndex settle: the head
+    // leaves the slot first (the slot is then in flight: off the chain, not counted), the
+    // record goes into it, and the count takes it last.
+    if (!chainDropped) WriteHeader();
     file_.Seek(address, File::Origin::kBegin);
     file_.Write(recordBuffer_.get(), recordSize_);
+    file_.Flush();
     recordCount_ = chainDropped ? static_cast<int32_t>(slots) : recordCount_ + 1;
     WriteHeader();
     currentAddress_ = static_cast<int32_t>(address);
@@ -331,16 +398,23 @@ int32_t DbTable::AddRec() {
 int16_t DbTable::DelRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (recordCount_ == 0) return Fail(kEmptyTable);
-    // A slot that heads the free chain is already free; deleting it again would loop the chain.
-    if (!IsSlot(address, file_.Length()) || address == freeHead_) return Fail(kBadAddress);
+    // A slot on the free chain is already free: deleting it again would make the chain loop,
+    // and AddRec would then hand the same slot out twice. An index that names a free slot
+    // (a damaged one) must not lead there.
+    const int64_t length = file_.Length();
+    if (!IsSlot(address, length) || IsOnChain(address, length)) return Fail(kBadAddress);
     for (int i = 0; i < indexCount_; ++i) {
         DbIndex* index = indexes_[static_cast<size_t>(i)];
         if (index->IsTemporary()) continue;
         if (index->RemoveEntry(address) != 0) return LastError();
     }
-    WriteInt32At(file_, address, freeHead_);
-    freeHead_ = address;
+    // The count lets the slot go first, so that it is in flight (off the chain, not counted)
+    // while its first bytes turn into a link; the head then takes it onto the chain.
     --recordCount_;
+    WriteHeader();
+    WriteInt32At(file_, address, freeHead_);
+    file_.Flush();
+    freeHead_ = address;
     WriteHeader();
     return kOk;
 }

@@ -29,11 +29,23 @@ namespace soldaon {
 // - the file length is 8 + n * RecSize() for n slots;
 // - the head is the file length or a slot address, and the chain from it visits distinct
 //   slots and ends with the file length;
-// - the record count is n minus the number of slots on the chain.
-// Open, AddRec, Reindex and Pack repair a header or chain that breaks these rules: a chain is cut
-// at its first link that leaves the slots or returns to a slot already visited (the last good
-// slot then links to the end), a head that names no slot drops the chain, and the count is
-// set to the slots not on the chain. No repair writes outside the header and the slots.
+// - the record count is n minus the number of slots on the chain, or less: slots neither on
+//   the chain nor counted are in flight (see below).
+// Open, AddRec, Reindex and Pack repair a header or chain that breaks these rules: a chain is
+// cut at its first link that leaves the slots or returns to a slot already visited (the last
+// good slot then links to the end), a head that names no slot drops the chain, and a count
+// above the slots not on the chain is lowered to them. No repair writes outside the header and
+// the slots.
+//
+// Stops part-way. AddRec and DelRec order their writes so that a program stopped between any
+// two of them leaves a file that the next Open and AttachIndex bring back to the state before
+// or after the operation: AddRec takes the slot off the chain, then writes the record, then
+// counts it; DelRec (after the indexes have let the record go) uncounts the slot, then writes
+// its link, then puts it at the head. A slot caught in between is in flight: neither on the
+// chain nor counted. The first AttachIndex that compares counts settles such slots: when its
+// index names exactly the counted records, the slots it does not name go onto the free chain;
+// otherwise they are counted as records and the index is rebuilt from them. Reindex and Pack
+// never leave an index file whose entry count matches the table while its entries do not.
 //
 // Results follow the engine's conventions: 0, a count or an address for success, a negative
 // code for failure, stored as the last error (EngineError.h) where the code is an engine code.
@@ -103,7 +115,8 @@ class DbTable {
     virtual int32_t AddRec();
     // Removes the record's entry from every permanent index, then puts its slot at the head
     // of the free chain. Returns 0; -9 on an empty table; -3 when address is not a slot of
-    // the file; the last error when an index cannot remove its entry (the slot then stays).
+    // the file or is a free slot (on the chain); the last error when an index cannot remove
+    // its entry (the slot then stays).
     virtual int16_t DelRec(int32_t address);
     virtual int32_t RecCount() const;
     virtual int RecSize() const;
@@ -118,20 +131,23 @@ class DbTable {
     virtual void SetRec(const void* bytes);
     virtual void GetRec(void* bytes);
 
-    // Rebuilds index i from the live records (its count argument is not used). Returns the
+    // Rebuilds index i from the live records (its count argument is not used). The new index
+    // is built and sorted in a file beside the old one (the index file's name with its last
+    // character raised by one) and then takes the old one's name in one rename. Returns the
     // result of SortEntries; -1 when the free-slot list cannot be allocated; -7 when a slot
-    // cannot be read in full; -6 when the index file cannot be recreated; -3 when there is
-    // no index i or the table is not open. The record count becomes the number of records
-    // found.
+    // cannot be read in full; -6 when the index file cannot be recreated or replaced; -3 when
+    // there is no index i or the table is not open. The record count becomes the number of
+    // records found (slots in flight count as records).
     virtual int16_t Reindex(int i, int32_t count);
     // Rewrites the table without free slots, in the key order of index i, and rebuilds every
-    // index. The original file stays in place until the new one is complete on disk; the new
-    // one then takes the table's name in one rename. Returns 0; kPackNotOpen; kPackNothingToDo
-    // when no slot is free; kPackCannotCreate when the new file cannot be created, written or
-    // renamed (the table is then unchanged); -3 when index i does not hold exactly one entry
-    // per live record; the result of a failing SortEntries (the table is packed, that index
-    // is unsorted); kCannotOpen when the packed file cannot be reopened (the table is then
-    // closed).
+    // attached index. The original file stays in place until the new one is complete on disk;
+    // the attached index files are then emptied, and the new table takes the table's name in
+    // one rename. Returns 0; kPackNotOpen; kPackNothingToDo when no slot is free;
+    // kPackCannotCreate when the new file cannot be created, written or renamed (the table is
+    // then unchanged, its indexes rebuilt); -3 when index i does not hold exactly one entry per
+    // live record; the result of an index rebuild that fails (the table is packed, that index
+    // is left empty for the next AttachIndex to rebuild); kCannotOpen when the packed file
+    // cannot be reopened (the table is then closed).
     virtual int16_t Pack(int i);
     // Closes the table and deletes its file.
     virtual void Drop();
@@ -158,6 +174,8 @@ class DbTable {
     int16_t Attach(DbIndex* index, bool compareCounts);
     int16_t CheckHeader();
     bool IsSlot(int64_t address, int64_t length) const;
+    // True when address is one of the slots on the free chain.
+    bool IsOnChain(int64_t address, int64_t length);
     int64_t SlotCount(int64_t length) const;
     // Walks the free chain and repairs it and the count as the class comment says. When
     // freeMap is given it receives one bit per slot, set for the slots on the chain. Returns
@@ -165,6 +183,12 @@ class DbTable {
     int16_t RepairChain(std::unique_ptr<uint8_t[]>* freeMap);
     bool IsFreeIn(const uint8_t* freeMap, int64_t address) const;
     int16_t WritePackedFile(const std::string& packName, DbIndex& order);
+    // Puts the slots in flight onto the free chain when index names exactly the counted
+    // records; otherwise counts every slot off the chain as a record. Returns 0 or -1.
+    int16_t SettleInFlight(DbIndex& index);
+    // Rebuilds index i from the live records into a file beside it, sorted unless sort is
+    // false, and puts that file in its place in one rename.
+    int16_t RebuildIndex(int i, bool sort);
 
     File file_;
     std::array<std::unique_ptr<DbField>, kMaxFields> fields_;
@@ -176,6 +200,7 @@ class DbTable {
     int32_t currentAddress_ = 0;
     int32_t freeHead_ = kHeaderSize;
     int32_t recordCount_ = 0;
+    int32_t inFlight_ = 0;  // slots neither on the chain nor counted, found by RepairChain
     uint8_t isOpen_ = 0;
     uint8_t maxFields_ = 0;
     std::string fileName_;

@@ -25,18 +25,27 @@ bool DbTable::IsFreeIn(const uint8_t* freeMap, int64_t address) const {
 }
 
 int16_t DbTable::Reindex(int i, int32_t /*count*/) {
+    return RebuildIndex(i, true);
+}
+
+int16_t DbTable::RebuildIndex(int i, bool sort) {
     DbIndex* index = Index(i);
     if (!IsOpen() || !recordBuffer_ || index == nullptr) return Fail(kBadAddress);
 
     // The live records are the slots not on the free chain; the chain is checked (and
-    // repaired) before the index is touched, so that a failure here leaves the index as it was.
+    // repaired) before any index file is touched. Slots in flight are taken as records here.
     std::unique_ptr<uint8_t[]> freeMap;
     int16_t walked = RepairChain(&freeMap);
     if (walked != 0) return walked;
 
-    index->file().Close();
-    if (!index->Reopen(true)) return Fail(kCannotCreateIndex);
-    index->SetEntryCount(0);
+    // The new index is made beside the old one and takes its place in one rename once it is
+    // whole and sorted, so that a stop part-way leaves the old file, never a part-built or
+    // unsorted one whose count matches the table.
+    const std::string sideName = PackFileName(index->FileName());
+    DbIndex side(sideName, *index);
+    side.SetTemporary(false);
+    if (!side.IsOpen() || !side.Reopen(true)) return Fail(kCannotCreateIndex);
+    side.SetEntryCount(0);
 
     const int64_t length = file_.Length();
     int32_t found = 0;
@@ -44,18 +53,34 @@ int16_t DbTable::Reindex(int i, int32_t /*count*/) {
         if (IsFreeIn(freeMap.get(), address)) continue;
         if (file_.Seek(address, File::Origin::kBegin) < 0 ||
             file_.Read(recordBuffer_.get(), recordSize_) != recordSize_) {
+            side.Close();
+            File::Remove(sideName);
             return Fail(kReadError);
         }
-        index->AppendEntryUnflushed(static_cast<int32_t>(address));
+        side.AppendEntryUnflushed(static_cast<int32_t>(address));
         ++found;
     }
-    recordCount_ = found;
-    WriteHeader();
+    int16_t sorted = sort ? side.SortEntries() : int16_t{kOk};
+    if (sorted != 0) {
+        side.Close();
+        File::Remove(sideName);
+        return sorted;
+    }
+    const bool written = side.file().Sync();
+    side.Close();
 
-    index->file().Flush();
     index->file().Close();
-    index->Reopen(false);
-    return index->SortEntries();
+    if (!written || !File::Rename(sideName, index->FileName())) {
+        File::Remove(sideName);
+        index->Reopen(false);
+        return Fail(kCannotCreateIndex);
+    }
+    if (!index->Reopen(false)) return Fail(kCannotCreateIndex);
+    index->SetEntryCount(found);
+    recordCount_ = found;
+    inFlight_ = 0;
+    WriteHeader();
+    return kOk;
 }
 
 std::string DbTable::PackFileName(const std::string& fileName) {
@@ -114,6 +139,15 @@ int16_t DbTable::Pack(int i) {
     const std::string packName = PackFileName(fileName_);
     int16_t written = WritePackedFile(packName, *order);
     if (written != 0) return written;
+    // Every index is emptied before the packed file takes the table's name, so that no index
+    // with the old addresses ever stands beside the packed table: a stop from here on leaves
+    // empty indexes, which are rebuilt from whichever table is in place when next attached.
+    for (int n = 0; n < indexCount_; ++n) {
+        DbIndex* index = indexes_[static_cast<size_t>(n)];
+        index->file().SetLength(0);
+        index->file().Sync();
+        index->SetEntryCount(0);
+    }
     file_.Close();
     if (!File::Rename(packName, fileName_)) {
         File::Remove(packName);
@@ -121,6 +155,7 @@ int16_t DbTable::Pack(int i) {
             Close();
             return kCannotOpen;
         }
+        for (int n = 0; n < indexCount_; ++n) RebuildIndex(n, true);
         return kPackCannotCreate;
     }
     if (!file_.Open(fileName_)) {
@@ -128,25 +163,13 @@ int16_t DbTable::Pack(int i) {
         return kCannotOpen;
     }
     ReadHeader();
+    inFlight_ = 0;
 
-    for (int n = 0; n < indexCount_; ++n) {
-        DbIndex* index = indexes_[static_cast<size_t>(n)];
-        index->file().Close();
-        index->Reopen(true);
-        index->SetEntryCount(0);
-    }
-    for (int32_t k = 0; k < recordCount_; ++k) {
-        const int32_t address = kHeaderSize + k * static_cast<int32_t>(recordSize_);
-        GotoRec(address);
-        for (int n = 0; n < indexCount_; ++n)
-            indexes_[static_cast<size_t>(n)]->AppendEntryUnflushed(address);
-    }
-    for (int n = 0; n < indexCount_; ++n) indexes_[static_cast<size_t>(n)]->file().Flush();
+    // The records now lie in the key order of index i, which is therefore written unsorted.
     int16_t result = kOk;
     for (int n = 0; n < indexCount_; ++n) {
-        if (n == i) continue;  // written in its own key order
-        int16_t sorted = indexes_[static_cast<size_t>(n)]->SortEntries();
-        if (sorted != 0 && result == kOk) result = sorted;
+        int16_t rebuilt = RebuildIndex(n, n != i);
+        if (rebuilt != 0 && result == kOk) result = rebuilt;
     }
     return result;
 }

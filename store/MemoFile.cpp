@@ -61,6 +61,14 @@ int MemoFile::Open(uint8_t mode) {
         return 0;
     }
     freeHead_ = head;
+    const int64_t partial = (length - kHeaderSize) % blockSize_;
+    if (partial != 0) {
+        // The last block is incomplete: a block appended by an interrupted AddText, whose link
+        // reached the disk before its payload. It is made whole (zero-filled), so that the
+        // file ends on a block boundary again and AddText can append blocks; no text refers
+        // to such a block yet.
+        file_.SetLength(length - partial + blockSize_);
+    }
     return 1;
 }
 
@@ -111,8 +119,17 @@ int32_t MemoFile::TakeBlock() {
         WriteHeader();
         return -1;
     }
-    WriteLink(file_, block, 0);
-    WriteHeader();
+    if (block == length) {
+        // The block's link goes first: a stop before the head is written leaves an incomplete
+        // last block, which Open makes whole.
+        WriteLink(file_, block, 0);
+        WriteHeader();
+    } else {
+        // The head moves first: a stop between the two writes then leaves this one block
+        // outside the free chain, never the chain beyond it.
+        WriteHeader();
+        WriteLink(file_, block, 0);
+    }
     return static_cast<int32_t>(block);
 }
 
@@ -294,13 +311,15 @@ void MemoFile::DelText(int32_t address) {
         last = link;
     }
 
-    int32_t oldHead = freeHead_;
-    freeHead_ = address;
-    WriteHeader();
+    // The chain's last block is linked to the free chain before the head names the chain, so
+    // that a stop in between leaves this text's blocks outside both chains rather than cutting
+    // the free chain off the head.
     if (!freeChainEmpty) {
-        WriteLink(file_, last, oldHead);
+        WriteLink(file_, last, freeHead_);
         file_.Flush();
     }
+    freeHead_ = address;
+    WriteHeader();
 }
 
 }  // namespace soldaon

@@ -23,6 +23,9 @@ namespace soldaon {
 // - ReadText never writes past the caller's buffer.
 // - No block is handed out by AddText unless it lies inside the file on a block boundary (or
 //   is appended at the end), so a corrupt head or free chain cannot make it write elsewhere.
+// - A program stopped between two writes of AddText or DelText leaves at most the blocks of
+//   the text being stored or freed outside both the free chain and every text (unreachable,
+//   but harmless); no other text and no other free block is lost.
 // - Nothing throws. Work buffers are allocated without throwing; a failed allocation gives
 //   the operation's failure result.
 //
@@ -61,7 +64,8 @@ class MemoFile {
     int32_t BlockSize() const { return blockSize_; }
 
     // Opens the existing file for reading and writing (never creates it) and reads the head.
-    // A file shorter than its 4-byte head is made an empty memo file (head 4, length 4).
+    // A file shorter than its 4-byte head is made an empty memo file (head 4, length 4); an
+    // incomplete last block (left by an interrupted AddText) is made whole with zero bytes.
     // Returns 1 on success, 0 on failure.
     int Open(uint8_t mode);
     void Close();

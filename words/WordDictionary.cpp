@@ -33,9 +33,11 @@ int32_t ToSearchKey(std::u16string_view text, SearchKey& key) {
 }
 
 // True when opening the table will not repair it and attaching the index will not rewrite it:
-// the table's length lies on a slot boundary, its head names the end or a slot, its count
-// fits its slots, and the index holds one entry per record. Reads only the header and the two
-// lengths; a damaged free chain further on is left for Open to find.
+// the table's length lies on a slot boundary, its free chain runs from the head through slots
+// to the end, its count is its slots less those on the chain (a lower count means slots left
+// in flight by an action stopped part-way, which attaching the index settles), and the index
+// holds one entry per record. Reads the header, the chain's links and the two lengths; the
+// walk stops after as many links as the table has slots.
 bool InStep(const WordDictionaryPaths& paths, int64_t recordSize) {
     File table;
     if (!table.OpenReadOnly(paths.table)) return true;  // opening will fail on its own
@@ -45,11 +47,21 @@ bool InStep(const WordDictionaryPaths& paths, int64_t recordSize) {
         return false;
     }
     const int64_t room = length - DbTable::kHeaderSize;
-    const int64_t head = LoadI32(header);
     const int64_t count = LoadI32(header + 4);
-    const bool headOk = head == length || (head >= DbTable::kHeaderSize && head < length &&
-                                           (head - DbTable::kHeaderSize) % recordSize == 0);
-    if (room % recordSize != 0 || !headOk || count < 0 || count * recordSize > room) return false;
+    const int64_t slots = room / recordSize;
+    if (room % recordSize != 0 || count < 0 || count > slots) return false;
+    int64_t freeSlots = 0;
+    for (int64_t link = LoadI32(header); link != length; ++freeSlots) {
+        uint8_t bytes[4];
+        if (freeSlots >= slots || link < DbTable::kHeaderSize ||
+            (link - DbTable::kHeaderSize) % recordSize != 0 || link + recordSize > length ||
+            table.Seek(link, File::Origin::kBegin) != link ||
+            table.Read(bytes, sizeof bytes) != sizeof bytes) {
+            return false;
+        }
+        link = LoadI32(bytes);
+    }
+    if (count != slots - freeSlots) return false;
     File index;
     if (!index.OpenReadOnly(paths.index)) return false;
     return index.Length() == count * (WordDictionary::kWordFieldBytes + 4);
@@ -87,11 +99,17 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
 
     // The index must be usable before the table is touched: a missing one is made here, as
     // attaching would make it, and one that can be neither opened nor created stops the action.
+    // The files that are never made (the table, and the memo file when texts are wanted) are
+    // tried first, so that an action stopped for one of them writes nothing at all.
     {
         File probe;
         if (!probe.Open(paths_.table)) {
             Close();
             return WordStatus::kTableError;
+        }
+        if (texts == Texts::kWith && !probe.Open(paths_.memo)) {
+            Close();
+            return WordStatus::kMemoError;
         }
         if (!probe.Open(paths_.index) && !probe.CreateNew(paths_.index)) {
             Close();

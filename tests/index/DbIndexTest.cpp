@@ -381,6 +381,35 @@ TEST_F(InsertTest, GoesBeforeEqualsAtTheEndOrAtZero) {
     EXPECT_EQ(LoadI32(index->EntryBuffer() + 3), 300);
 }
 
+// Bytes after the last whole entry (a write that was cut off) are not an entry: an insertion
+// at the end or in the middle lands on entry boundaries and overwrites them.
+TEST_F(InsertTest, InsertionIntoACutOffFileLandsOnEntryBoundaries) {
+    struct Case {
+        const char* where;
+        const char16_t* key;
+        std::vector<std::pair<const char16_t*, int32_t>> after;  // (key, address) in order
+    };
+    const Case cases[] = {
+        {"at the end", u"하", {{u"가", 8}, {u"다", 18}, {u"하", 100}}},
+        {"in the middle", u"나", {{u"가", 8}, {u"나", 100}, {u"다", 18}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Bytes file = Entries({Cp(u"가"), Cp(u"다")}, 3);
+        file.insert(file.end(), {0x55, 0x55});
+        WriteFile(PathOf("t.idx"), file);
+        auto index = Open("t.idx", 3);
+        Insert(*index, c.key, 100);
+        EXPECT_EQ(index->EntryCount(), 3);
+        Bytes expected;
+        for (const auto& [key, address] : c.after) {
+            Bytes e = Entry(Cp(key), 3, address);
+            expected.insert(expected.end(), e.begin(), e.end());
+        }
+        EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    }
+}
+
 TEST_F(InsertTest, MovesATailLargerThanTheWorkBudgetInPasses) {
     // 60,000 word entries (1,140,000 bytes) all move up when a key goes in at 0.
     std::vector<std::string> keys(60000);

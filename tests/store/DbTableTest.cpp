@@ -121,7 +121,8 @@ TEST_F(DbTableTest, FreeChainIsLastInFirstOut) {
               TableBytes(108, 5, {Rec("a"), Rec("y"), Rec("c"), Rec("x"), Rec("z")}));
 }
 
-// Each case: the file as found, and the file after Open. 20-byte records.
+// Each case: the file as found, and the file after Open. 20-byte records. A count below the
+// slots off the chain is kept: those slots may be in flight, which only an index can tell.
 TEST_F(DbTableTest, OpenRepairsTheHeaderAndTheChain) {
     struct Case {
         const char* name;
@@ -147,7 +148,7 @@ TEST_F(DbTableTest, OpenRepairsTheHeaderAndTheChain) {
         {"a head off the slot boundary drops the chain", TableBytes(30, 1, {Rec("a"), Free(48)}),
          TableBytes(48, 2, {Rec("a"), Free(48)})},
         {"a head on a boundary beyond the end drops the chain",
-         TableBytes(88, 1, {Rec("a"), Rec("b")}), TableBytes(48, 2, {Rec("a"), Rec("b")})},
+         TableBytes(88, 1, {Rec("a"), Rec("b")}), TableBytes(48, 1, {Rec("a"), Rec("b")})},
         {"a head below the slots drops the chain", TableBytes(-12, 2, {Rec("a"), Rec("b")}),
          TableBytes(48, 2, {Rec("a"), Rec("b")})},
         {"a count that disagrees with the chain follows the chain",
@@ -155,16 +156,18 @@ TEST_F(DbTableTest, OpenRepairsTheHeaderAndTheChain) {
          TableBytes(28, 2, {Rec("a"), Free(68), Rec("c"), Free(88)})},
         {"a negative count follows the chain", TableBytes(48, -4, {Rec("a"), Rec("b")}),
          TableBytes(48, 2, {Rec("a"), Rec("b")})},
+        {"the lowest count follows the chain", TableBytes(48, INT32_MIN, {Rec("a"), Rec("b")}),
+         TableBytes(48, 2, {Rec("a"), Rec("b")})},
         {"a link beyond the end is cut to the end marker",
          TableBytes(28, 2, {Rec("a"), Free(128), Rec("c")}),
          TableBytes(28, 2, {Rec("a"), Free(68), Rec("c")})},
         {"a link off the slots is cut", TableBytes(28, 1, {Rec("a"), Free(50), Free(68)}),
-         TableBytes(28, 2, {Rec("a"), Free(68), Free(68)})},
+         TableBytes(28, 1, {Rec("a"), Free(68), Free(68)})},
         {"a chain that loops is cut where it returns",
          TableBytes(28, 1, {Rec("a"), Free(48), Free(28), Rec("d")}),
-         TableBytes(28, 2, {Rec("a"), Free(48), Free(88), Rec("d")})},
+         TableBytes(28, 1, {Rec("a"), Free(48), Free(88), Rec("d")})},
         {"a slot linked to itself ends the chain", TableBytes(28, 0, {Rec("a"), Free(28)}),
-         TableBytes(28, 1, {Rec("a"), Free(48)})},
+         TableBytes(28, 0, {Rec("a"), Free(48)})},
     };
     for (const Case& c : cases) {
         WriteFile(TablePath(), c.before);
@@ -176,10 +179,44 @@ TEST_F(DbTableTest, OpenRepairsTheHeaderAndTheChain) {
     }
 }
 
+// Slots neither on the chain nor counted, as an addition or deletion stopped part-way leaves
+// them, are settled by the first index attached: when it names exactly the counted records,
+// the others go onto the free chain and the index stays as it is; otherwise they count as
+// records and the index is rebuilt.
+TEST_F(DbTableTest, SlotsInFlightAreSettledByTheFirstIndexAttached) {
+    const Bytes inFlight = TableBytes(88, 3, {Rec("a"), Rec("b"), Rec("x"), Rec("c")});
+    Bytes entries;
+    for (auto [text, address] : {std::pair{"a", 8}, {"b", 28}, {"c", 68}}) {
+        PutBytes(entries, text, 16);
+        PutWord(entries, address);
+    }
+    WriteFile(Path("t.idx"), entries);
+    {
+        auto table = OpenTable(inFlight);
+        EXPECT_EQ(table->RecCount(), 3);
+        EXPECT_EQ(AttachByText(*table, "t.idx"), 0);
+        EXPECT_EQ(table->RecCount(), 3);
+        EXPECT_EQ(table->FreeHead(), 48);
+    }
+    Bytes settled = inFlight;
+    std::copy_n(Words({48}).begin(), 4, settled.begin());
+    std::copy_n(Words({88}).begin(), 4, settled.begin() + 48);
+    EXPECT_EQ(ReadFile(TablePath()), settled);
+    EXPECT_EQ(ReadFile(Path("t.idx")), entries);
+
+    // An index that does not name the counted records cannot tell the slots apart.
+    WriteFile(Path("t.idx"), {});
+    auto table = OpenTable(inFlight);
+    EXPECT_EQ(AttachByText(*table, "t.idx"), 0);
+    EXPECT_EQ(table->RecCount(), 4);
+    EXPECT_EQ(EntryAddresses("t.idx"), (std::vector<int32_t>{8, 28, 68, 48}));
+    EXPECT_EQ(WordAt(ReadFile(TablePath()), 4), 4);
+}
+
 TEST_F(DbTableTest, HeadBeyondTheEndNeverMakesAddRecWritePastTheSlots) {
     auto table = OpenTable(TableBytes(108, 1, {Rec("a"), Rec("b")}));
     EXPECT_EQ(Add(*table, "c"), 48);
-    EXPECT_EQ(ReadFile(TablePath()), TableBytes(68, 3, {Rec("a"), Rec("b"), Rec("c")}));
+    EXPECT_EQ(ReadFile(TablePath()), TableBytes(68, 2, {Rec("a"), Rec("b"), Rec("c")}));
 }
 
 TEST_F(DbTableTest, EmptyTableRefusesFindUpdateAndDelete) {
@@ -210,6 +247,18 @@ TEST_F(DbTableTest, DeleteAndUpdateRefuseAddressesThatAreNotLiveSlots) {
     EXPECT_EQ(table->DelRec(48), kBadAddress) << "the head of the chain is already free";
     EXPECT_EQ(ReadFile(TablePath()), file);
     EXPECT_EQ(table->RecCount(), 2);
+
+    // A slot further down the chain is free too: deleting it would make the chain loop, and
+    // AddRec would then hand one slot out twice.
+    table.reset();
+    const Bytes chained = TableBytes(48, 3, {Rec("a"), Rec("b"), Free(88), Rec("c"), Free(108)});
+    table = OpenTable(chained);
+    EXPECT_EQ(table->DelRec(88), kBadAddress);
+    EXPECT_EQ(ReadFile(TablePath()), chained);
+    EXPECT_EQ(table->DelRec(68), 0);
+    EXPECT_EQ(Add(*table, "x"), 68);
+    EXPECT_EQ(Add(*table, "y"), 48);
+    EXPECT_EQ(Add(*table, "z"), 88);
 }
 
 TEST_F(DbTableTest, UpdateRewritesOneSlotInPlace) {

@@ -184,11 +184,16 @@ TEST_F(MemoFileTest, CorruptChainsEndReadsAndDeletes) {
     }
 }
 
-TEST_F(MemoFileTest, TruncatedChainReportsAFailedRead) {
+// An AddText stopped after its new last block's link reached the disk leaves the file short of
+// a block boundary; Open makes that block whole, so that texts can be appended again.
+TEST_F(MemoFileTest, IncompleteLastBlockIsMadeWholeAtOpen) {
     Bytes file = MemoBytes(68, {{36, Text(28)}, {0, "xyz"}});
     file.resize(42);  // the second block's payload stops after "xy"
     auto memo = OpenMemo(file);
-    EXPECT_EQ(Read(*memo, 4, 100).first, MemoFile::kReadFailed);
+    EXPECT_EQ(ReadFile(MemoPath()), MemoBytes(68, {{36, Text(28)}, {0, "xy"}}));
+    EXPECT_EQ(Read(*memo, 4, 100), std::make_pair(30, Text(28) + "xy"));
+    EXPECT_EQ(memo->AddText("new", 0), 68);
+    EXPECT_EQ(Read(*memo, 68, 100), std::make_pair(3, std::string("new")));
 }
 
 TEST_F(MemoFileTest, TextFreedTwiceIsFreedOnce) {
