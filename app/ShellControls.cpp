@@ -9,11 +9,11 @@
 
 namespace soldaon {
 
-QWidget* MakeShellControl(const ui::ControlSpec& spec, QWidget* parent) {
-    switch (spec.kind) {
+QWidget* MakeShellControl(const ui::ControlSpec& desc, QWidget* parent) {
+    switch (desc.kind) {
         case ui::ControlKind::kPushButton:
-            if (spec.style & ui::style::kOwnerDraw) return new GlyphPanel(parent);
-            return new ColorButton(QString::fromUtf16(spec.caption), parent);
+            if (desc.style & ui::style::kOwnerDraw) return new GlyphPanel(parent);
+            return new ColorButton(QString::fromUtf16(desc.caption), parent);
         case ui::ControlKind::kGrid:
             return new CGridCtrl(parent);
         default:

@@ -9,7 +9,7 @@ class QWidget;
 // kinds are left to the standard making (null).
 namespace soldaon {
 
-QWidget* MakeShellControl(const ui::ControlSpec& spec, QWidget* parent);
+QWidget* MakeShellControl(const ui::ControlSpec& desc, QWidget* parent);
 
 // The look of the pages' text fields: blue text RGB(0, 0, 255) on white.
 void SetBlueOnWhite(QWidget& field);

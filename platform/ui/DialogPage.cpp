@@ -23,11 +23,11 @@ QString ToQ(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 
-QStringList Items(const ControlSpec& spec) {
+QStringList Items(const ControlSpec& desc) {
     QStringList items;
-    items.reserve(static_cast<qsizetype>(spec.items.size()));
-    for (const char16_t* item : spec.items) items.append(ToQ(item));
-    if (spec.style & style::kSorted) std::sort(items.begin(), items.end());
+    items.reserve(static_cast<qsizetype>(desc.items.size()));
+    for (const char16_t* item : desc.items) items.append(ToQ(item));
+    if (desc.style & style::kSorted) std::sort(items.begin(), items.end());
     return items;
 }
 
@@ -54,11 +54,11 @@ void DialogPage::Build(const ControlFactory& factory) {
     if (built_) return;
     built_ = true;
     const BaseUnits units = BaseUnitsFor(template_.fontPoints);
-    for (const ControlSpec& spec : template_.controls) {
-        QWidget* control = factory ? factory(spec, this) : nullptr;
-        if (control == nullptr) control = MakeStandardControl(spec);
-        QRect place = DluToPixels(spec.x, spec.y, spec.w, spec.h, units);
-        if (spec.kind == ControlKind::kComboBox) {
+    for (const ControlSpec& desc : template_.controls) {
+        QWidget* control = factory ? factory(desc, this) : nullptr;
+        if (control == nullptr) control = MakeStandardControl(desc);
+        QRect place = DluToPixels(desc.x, desc.y, desc.w, desc.h, units);
+        if (desc.kind == ControlKind::kComboBox) {
             const int dropped = place.height();
             place.setHeight(std::min(place.height(), DluToPixelsY(kComboFieldDlu, units)));
             // The dropped list reaches as far down as the template's height.
@@ -68,9 +68,9 @@ void DialogPage::Build(const ControlFactory& factory) {
             }
         }
         control->setGeometry(place);
-        if (spec.id != kNoId) {
-            control->setObjectName(QStringLiteral("item%1").arg(spec.id));
-            items_[spec.id] = control;
+        if (desc.id != kNoId) {
+            control->setObjectName(QStringLiteral("item%1").arg(desc.id));
+            items_[desc.id] = control;
         }
         control->show();
     }
@@ -81,13 +81,13 @@ QWidget* DialogPage::Item(int id) const {
     return it == items_.end() ? nullptr : it->second;
 }
 
-QWidget* DialogPage::MakeStandardControl(const ControlSpec& spec) {
-    const QString caption = ToQ(spec.caption);
-    const bool border = spec.style & style::kBorder;
-    switch (spec.kind) {
+QWidget* DialogPage::MakeStandardControl(const ControlSpec& desc) {
+    const QString caption = ToQ(desc.caption);
+    const bool border = desc.style & style::kBorder;
+    switch (desc.kind) {
         case ControlKind::kStatic: {
             auto* label = new QLabel(caption, this);
-            label->setAlignment((spec.style & style::kCentre) ? Qt::AlignCenter
+            label->setAlignment((desc.style & style::kCentre) ? Qt::AlignCenter
                                                               : Qt::AlignLeft | Qt::AlignTop);
             if (border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
             return label;
@@ -95,17 +95,17 @@ QWidget* DialogPage::MakeStandardControl(const ControlSpec& spec) {
         case ControlKind::kIcon: {
             auto* label = new QLabel(this);
             const QRect place =
-                DluToPixels(spec.x, spec.y, spec.w, spec.h, BaseUnitsFor(template_.fontPoints));
+                DluToPixels(desc.x, desc.y, desc.w, desc.h, BaseUnitsFor(template_.fontPoints));
             const int side = std::min(place.width(), place.height());
-            label->setPixmap(LoadIconResource(spec.iconId).pixmap(side, side));
+            label->setPixmap(LoadIconResource(desc.iconId).pixmap(side, side));
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             return label;
         }
         case ControlKind::kEdit: {
-            if (spec.style & style::kMultiLine) {
+            if (desc.style & style::kMultiLine) {
                 auto* edit = new QPlainTextEdit(caption, this);
-                edit->setReadOnly(spec.style & style::kReadOnly);
-                edit->setVerticalScrollBarPolicy((spec.style & style::kVScroll)
+                edit->setReadOnly(desc.style & style::kReadOnly);
+                edit->setVerticalScrollBarPolicy((desc.style & style::kVScroll)
                                                      ? Qt::ScrollBarAlwaysOn
                                                      : Qt::ScrollBarAlwaysOff);
                 edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -113,22 +113,22 @@ QWidget* DialogPage::MakeStandardControl(const ControlSpec& spec) {
                 return edit;
             }
             auto* edit = new QLineEdit(caption, this);
-            edit->setReadOnly(spec.style & style::kReadOnly);
+            edit->setReadOnly(desc.style & style::kReadOnly);
             edit->setFrame(border);
             return edit;
         }
         case ControlKind::kComboBox: {
             auto* combo = new QComboBox(this);
             if (QStyle* narrow = DeviceComboStyle::Instance()) combo->setStyle(narrow);
-            combo->setEditable(spec.style & style::kDropDown);
+            combo->setEditable(desc.style & style::kDropDown);
             combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->addItems(Items(spec));
+            combo->addItems(Items(desc));
             return combo;
         }
         case ControlKind::kListBox: {
             auto* list = new QListWidget(this);
-            list->addItems(Items(spec));
-            list->setSortingEnabled(spec.style & style::kSorted);
+            list->addItems(Items(desc));
+            list->setSortingEnabled(desc.style & style::kSorted);
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             list->setFrameStyle(border ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
             return list;

@@ -22,7 +22,7 @@
 // built page does nothing.
 namespace soldaon::ui {
 
-using ControlFactory = std::function<QWidget*(const ControlSpec& spec, QWidget* parent)>;
+using ControlFactory = std::function<QWidget*(const ControlSpec& desc, QWidget* parent)>;
 
 class DialogPage : public QWidget {
     Q_OBJECT
@@ -48,7 +48,7 @@ class DialogPage : public QWidget {
     QSize sizeHint() const override;
 
   private:
-    QWidget* MakeStandardControl(const ControlSpec& spec);
+    QWidget* MakeStandardControl(const ControlSpec& desc);
 
     const DialogTemplate& template_;
     bool built_ = false;

@@ -129,9 +129,9 @@ TEST(DialogPage, AListDropsBelowItsFieldNoLowerThanItsTemplateReaches) {
 
 TEST(DialogPage, FactoryMakesTheControlsItWantsAndBuildRunsOnce) {
     int calls = 0;
-    const ControlFactory factory = [&](const ControlSpec& spec, QWidget* parent) -> QWidget* {
+    const ControlFactory factory = [&](const ControlSpec& desc, QWidget* parent) -> QWidget* {
         ++calls;
-        if (spec.kind != ControlKind::kGrid) return nullptr;
+        if (desc.kind != ControlKind::kGrid) return nullptr;
         auto* grid = new QLabel(QStringLiteral("grid"), parent);
         return grid;
     };
