@@ -14,9 +14,10 @@ namespace soldaon {
 namespace {
 
 // The first retries come quickly, so that a lock held for one short action is taken soon
-// after it is released; later ones back off to keep a long wait cheap.
-constexpr std::chrono::milliseconds kFirstRetry{2};
-constexpr std::chrono::milliseconds kLongestRetry{50};
+// after it is released; later ones back off a little, but never so far that a program that
+// acts again and again keeps the lock from a waiter for the whole wait.
+constexpr std::chrono::milliseconds kFirstRetry{1};
+constexpr std::chrono::milliseconds kLongestRetry{5};
 
 }  // namespace
 

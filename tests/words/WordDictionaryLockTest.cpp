@@ -56,6 +56,9 @@ int Write(const WordDictionaryPaths& paths, int writer) {
         // A reader between the changes.
         if (words.Open(Access::kRead, Texts::kWithout) != WordStatus::kOk) ++failures;
         words.Close();
+        // A person pauses between actions; without any pause one program could keep taking
+        // the lock back before the other's next try, which is a test of scheduling luck.
+        usleep(2000);
     }
     return failures;
 }
