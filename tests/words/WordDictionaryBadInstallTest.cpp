@@ -15,6 +15,7 @@
 #include "app/Notices.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"
+#include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "words/WordDictionary.h"
 
@@ -57,15 +58,7 @@ class WordDictionaryBadInstallTest : public ::testing::Test {
         return notices.notices().empty() ? u"" : notices.notices().front();
     }
 
-    int CheckerFaults() const {
-        const Bytes t = testing::ReadBytes(File("WordDic.dat"));
-        const Bytes i = testing::ReadBytes(File("WordDic.idx"));
-        const Bytes m = testing::ReadBytes(File("WordDic.mem"));
-        DictionaryChecker checker(nullptr);
-        checker.CheckWords({true, t.data(), t.size()}, {true, i.data(), i.size()},
-                           {true, m.data(), m.size()});
-        return checker.FaultCount();
-    }
+    int CheckerFaults() const { return static_cast<int>(testing::WordFaults(folder_).size()); }
 
     ScratchFolder folder_;
     ScratchFolder root_;  // the device root

@@ -21,6 +21,7 @@
 #include "platform/FileFaults.h"
 #include "platform/FileLock.h"
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "words/WordDictionary.h"
 
@@ -100,16 +101,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
         return entries;
     }
 
-    std::vector<std::string> Faults() const {
-        std::vector<std::string> lines;
-        DictionaryChecker checker([&](const std::string& line) { lines.push_back(line); });
-        const Bytes table = ReadBytes(File("WordDic.dat"));
-        const Bytes index = ReadBytes(File("WordDic.idx"));
-        const Bytes memo = ReadBytes(File("WordDic.mem"));
-        checker.CheckWords({true, table.data(), table.size()}, {true, index.data(), index.size()},
-                           {true, memo.data(), memo.size()});
-        return lines;
-    }
+    std::vector<std::string> Faults() const { return testing::WordFaults(folder_); }
 
     // Memo blocks that are neither free nor part of a live record's text. Runs on files the
     // checker has passed, so every chain it walks is sound.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "words/WordDictionary.h"
 
@@ -84,14 +85,7 @@ TEST(WordDictionaryLockTest, TwoProcessesChangingAtOnceLeaveASoundDictionary) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << "a writer's action failed";
     }
 
-    std::vector<std::string> faults;
-    DictionaryChecker checker([&](const std::string& line) { faults.push_back(line); });
-    const testing::Bytes table = testing::ReadBytes(folder.File("WordDic.dat"));
-    const testing::Bytes index = testing::ReadBytes(folder.File("WordDic.idx"));
-    const testing::Bytes memo = testing::ReadBytes(folder.File("WordDic.mem"));
-    checker.CheckWords({true, table.data(), table.size()}, {true, index.data(), index.size()},
-                       {true, memo.data(), memo.size()});
-    EXPECT_EQ(faults, std::vector<std::string>{});
+    EXPECT_EQ(testing::WordFaults(folder), std::vector<std::string>{});
 
     int kept = 0;
     WordDictionary words(paths);

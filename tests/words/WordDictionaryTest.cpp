@@ -10,6 +10,7 @@
 
 #include "platform/FileLock.h"
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "words/WordDictionary.h"
 
@@ -45,16 +46,7 @@ class WordDictionaryTest : public ::testing::Test {
     }
 
     // The faults that the checker finds in the word dictionary's files.
-    std::vector<std::string> Faults() const {
-        std::vector<std::string> lines;
-        DictionaryChecker checker([&](const std::string& line) { lines.push_back(line); });
-        const Bytes table = ReadBytes(File("WordDic.dat"));
-        const Bytes index = ReadBytes(File("WordDic.idx"));
-        const Bytes memo = ReadBytes(File("WordDic.mem"));
-        checker.CheckWords({true, table.data(), table.size()}, {true, index.data(), index.size()},
-                           {true, memo.data(), memo.size()});
-        return lines;
-    }
+    std::vector<std::string> Faults() const { return testing::WordFaults(folder_); }
 
     // The forms of word, in index order.
     std::vector<std::u16string> FormsOf(WordDictionary& words, const std::u16string& word) {

@@ -25,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/InputPanel.h"
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "words/WordDictionary.h"
 
@@ -79,16 +80,7 @@ class WordPagesFixture : public ::testing::Test {
     }
 
     // The checker's fault lines for the word dictionary's files.
-    std::vector<std::string> WordFaults() const {
-        std::vector<std::string> lines;
-        DictionaryChecker checker([&](const std::string& line) { lines.push_back(line); });
-        const Bytes table = ReadBytes(File("WordDic.dat"));
-        const Bytes index = ReadBytes(File("WordDic.idx"));
-        const Bytes memo = ReadBytes(File("WordDic.mem"));
-        checker.CheckWords({true, table.data(), table.size()}, {true, index.data(), index.size()},
-                           {true, memo.data(), memo.size()});
-        return lines;
-    }
+    std::vector<std::string> WordFaults() const { return testing::WordFaults(folder_); }
 
     // Every entry of the word dictionary in index order.
     std::vector<StoredEntry> Stored() const {
