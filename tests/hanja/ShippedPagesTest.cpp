@@ -7,8 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/CGridCtrl.h"
-#include "app/HanjaResults.h"
+#include "core/HanjaResults.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/CPageChong.h"
 #include "hanja/CPageSound.h"
@@ -20,6 +19,7 @@
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/RadicalForms.h"
 #include "tools/builder/UnihanDatabase.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon {
 namespace {

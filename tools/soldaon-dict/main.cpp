@@ -13,11 +13,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/HanjaDictionary.h"
-#include "app/HanjaResults.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
-#include "app/Settings.h"
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "core/Settings.h"
+#include "core/WordDictionary.h"
 #include "platform/DevicePath.h"
 #include "platform/FileLock.h"
 #include "platform/SettingsStore.h"
@@ -25,7 +26,6 @@
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "tools/soldaon-dict/WordInput.h"
-#include "words/WordDictionary.h"
 
 namespace soldaon::dict {
 
