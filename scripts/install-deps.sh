@@ -7,7 +7,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools
   fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick libxcb1-dev
+  appstream desktop-file-utils dpkg-dev file
   "$@"
 )
 missing=()
