@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools
   fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev
+  libzinnia-dev tegaki-zinnia-japanese xz-utils python3
   xvfb xauth xdotool imagemagick
   "$@"
 )
@@ -25,3 +26,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 "$(dirname "$0")/install-hanzi.sh"
+"$(dirname "$0")/install-stroke-data.sh"

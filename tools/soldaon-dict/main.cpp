@@ -24,6 +24,7 @@
 #include "platform/Utf8.h"
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
+#include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
 #include "words/WordDictionary.h"
 
@@ -57,6 +58,7 @@ constexpr char kUsage[] =
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
+    "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
 
 int noticesShown = 0;
@@ -350,6 +352,10 @@ int RemainingStrokes(const Invocation& call) {
     return RunRemainingStrokesCommand(call.args, std::cout, std::cerr);
 }
 
+int Recognize(const Invocation& call) {
+    return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -368,6 +374,7 @@ constexpr Command kCommands[] = {
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
     {"setup", Setup},
+    {"recognize", Recognize},
 };
 // clang-format on
 
