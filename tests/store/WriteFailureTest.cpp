@@ -144,9 +144,8 @@ TEST_F(WriteFailureTest, NoOperationReportsSuccessAfterARefusedWrite) {
     EveryWriteRefused("RemoveEntry", [](Dictionary& d) {
         return static_cast<int32_t>(d.index()->RemoveEntry(d.index()->ReadEntry(0)));
     });
-    EveryWriteRefused("SortEntries", [](Dictionary& d) {
-        return static_cast<int32_t>(d.index()->SortEntries());
-    });
+    EveryWriteRefused("SortEntries",
+                      [](Dictionary& d) { return static_cast<int32_t>(d.index()->SortEntries()); });
     EveryWriteRefused("RewriteEntry", [](Dictionary& d) {
         d.index()->ReadEntry(3);
         return static_cast<int32_t>(d.index()->RewriteEntry());
@@ -154,12 +153,10 @@ TEST_F(WriteFailureTest, NoOperationReportsSuccessAfterARefusedWrite) {
     EveryWriteRefused("Reindex", [](Dictionary& d) {
         return static_cast<int32_t>(d.table->Reindex(0, d.table->RecCount()));
     });
-    EveryWriteRefused("WriteHeader", [](Dictionary& d) {
-        return static_cast<int32_t>(d.table->WriteHeader());
-    });
-    EveryWriteRefused("AddText of three blocks", [](Dictionary& d) {
-        return d.memo->AddText(std::string(30, 'x'));
-    });
+    EveryWriteRefused("WriteHeader",
+                      [](Dictionary& d) { return static_cast<int32_t>(d.table->WriteHeader()); });
+    EveryWriteRefused("AddText of three blocks",
+                      [](Dictionary& d) { return d.memo->AddText(std::string(30, 'x')); });
     EveryWriteRefused("DelText", [](Dictionary& d) {
         if (d.table->GotoRec(d.index()->ReadEntry(0)) != kOk) return int32_t{-100};
         return static_cast<int32_t>(d.memo->DelText(d.memoAddress->GetInt32()));
@@ -170,9 +167,7 @@ TEST_F(WriteFailureTest, NoOperationReportsSuccessAfterARefusedWrite) {
 // rebuild or the repair cannot be written.
 TEST_F(WriteFailureTest, AnOpeningFailsWhenItsRepairCannotBeWritten) {
     for (int64_t n = 0; n < 200; ++n) {
-        {
-            Dictionary d = Make();
-        }
+        { Dictionary d = Make(); }
         // A stale index (one entry short) and a table cut inside its last slot.
         Bytes index = ReadFile(Path("t.idx"));
         index.resize(index.size() - 20);

@@ -17,9 +17,9 @@ TEST(DictionaryWriterFaults, ARefusedWriteFailsTheDictionary) {
     test::TempDir dir;
     const DictionaryWriter writer(dir.path());
     // Given in reverse order, so that the index is written back sorted by its last write.
-    const std::vector<WordRecord> words = {
-        {"\xC7\xD1\xB1\xB9", "\xF9\xDB\xEA\xA1@"}, {"\xB3\xAA\xB6\xF3", "x@"},
-        {"\xB0\xA1\xB0\xA1", "\xE5\xFC\xE5\xFC@song"}};
+    const std::vector<WordRecord> words = {{"\xC7\xD1\xB1\xB9", "\xF9\xDB\xEA\xA1@"},
+                                           {"\xB3\xAA\xB6\xF3", "x@"},
+                                           {"\xB0\xA1\xB0\xA1", "\xE5\xFC\xE5\xFC@song"}};
     // Every run replaces the files of a whole earlier build.
     std::string firstError;
     ASSERT_TRUE(writer.WriteWords(words, &firstError)) << firstError;
@@ -36,8 +36,8 @@ TEST(DictionaryWriterFaults, ARefusedWriteFailsTheDictionary) {
             const bool refused = faults::ChangesStopped();
             faults::AllowAllChanges();
             ranWhole = !refused;
-            EXPECT_EQ(ok, !refused) << "change " << n << (onlyOne ? " alone" : " on") << ": "
-                                    << error;
+            EXPECT_EQ(ok, !refused)
+                << "change " << n << (onlyOne ? " alone" : " on") << ": " << error;
             if (!ok) {
                 EXPECT_FALSE(error.empty());
             }

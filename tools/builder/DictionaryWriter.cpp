@@ -16,7 +16,8 @@ std::string EngineFailure(const std::string& what) {
     const int16_t code = LastError();
     std::string text = ErrorText(code);
     if (code == kWriteError) text = "the system refused a write";
-    return what + (text.empty() ? " (engine code " + std::to_string(code) + ")" : " (" + text + ")");
+    return what +
+           (text.empty() ? " (engine code " + std::to_string(code) + ")" : " (" + text + ")");
 }
 
 // One index of a table being written: its file and the field it keys on.
