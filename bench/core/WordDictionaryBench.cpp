@@ -75,7 +75,7 @@ class BenchFolder {
         DbField* text = table.AddField(9, 1);
         MemoFile memo(path_ + "/WordDic.mem");
         memo.SetBlockSize(32);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) std::abort();
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) std::abort();
         std::u16string w, f;
         for (int64_t n = 0; n < words; ++n) {
             NthWord(n, w, f);
@@ -98,7 +98,7 @@ struct Unsynced {
         memo.SetBlockSize(32);
         if (table.Open() != 0 ||
             table.AttachIndex(paths.index, 0, 15, word->Value(), CompareWideText) != 0 ||
-            memo.Open(MemoFile::kTextMode) != 1) {
+            memo.Open(MemoFile::kTextMode) != 0) {
             std::abort();
         }
     }

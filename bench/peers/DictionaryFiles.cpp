@@ -46,7 +46,7 @@ bool DictionaryFiles::BuildWords(const std::string& folder,
         DbField* text = table.AddField(9, 1);
         MemoFile memo(folder + "/WordDic.mem");
         memo.SetBlockSize(32);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return false;
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
         for (const LibhangulTable::Word& w : words) {
             table.ClearRec();
             word->SetText(cp949::Encode(w.word));
@@ -71,7 +71,7 @@ bool DictionaryFiles::BuildHanja(const std::string& folder, const LibhangulTable
         DbField* meaning = table.AddField(9, 1);
         MemoFile memo(folder + "/HanjaDic.mem");
         memo.SetBlockSize(32);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return false;
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
         for (const LibhangulTable::Character& c : source.Characters()) {
             const std::string text = cp949::Encode(c.gloss + u"@");
             if (text.size() > 255) continue;  // the search reads meanings into 256 bytes
