@@ -11,7 +11,7 @@
 namespace soldaon {
 
 // Parses one line (without its line break). Numbers are decimal integers, optionally
-// negative; spaces around separators are allowed. False with *error set (an English phrase)
+// negative; more spaces between points and spaces around ";" are allowed. False with *error set (an English phrase)
 // when the text does not follow the form or a stroke has no point.
 bool ParseInkText(std::string_view text, Ink* ink, std::string* error);
 

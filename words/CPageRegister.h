@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/SheetPage.h"
+#include "core/WordDictionary.h"
+#include "widgets/SheetPage.h"
 #include "words/HanjaConvertDialog.h"
-#include "words/WordDictionary.h"
 
 class QLineEdit;
 class QPainter;
@@ -54,6 +54,7 @@ class CPageRegister : public SheetPage, public HanjaFormTarget {
     QPlainTextEdit* explanationEdit_ = nullptr;
     std::u16string wordText_;
     std::u16string hanjaText_;
+    std::u16string installDir_;
     WordDictionaryPaths paths_;
 };
 

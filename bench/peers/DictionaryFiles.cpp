@@ -35,7 +35,8 @@ bool AttachToBuild(const std::string& tablePath, const std::string& indexPath, c
 
 }  // namespace
 
-bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable& source) {
+bool DictionaryFiles::BuildWords(const std::string& folder,
+                                 const std::vector<LibhangulTable::Word>& words) {
     if (!MakeEmpty(folder, "WordDic.dat", "WordDic.mem", "WordDic.idx")) return false;
     const std::string tablePath = folder + "/WordDic.dat";
     const int widths[] = {15};
@@ -45,8 +46,8 @@ bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable
         DbField* text = table.AddField(9, 1);
         MemoFile memo(folder + "/WordDic.mem");
         memo.SetBlockSize(32);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return false;
-        for (const LibhangulTable::Word& w : source.Words()) {
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
+        for (const LibhangulTable::Word& w : words) {
             table.ClearRec();
             word->SetText(cp949::Encode(w.word));
             int32_t at = memo.AddText(cp949::Encode(w.form + u"@" + w.explanation));
@@ -56,7 +57,7 @@ bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable
         }
     }
     return AttachToBuild(tablePath, folder + "/WordDic.idx", widths, 1, 0,
-                         static_cast<int32_t>(source.Words().size()));
+                         static_cast<int32_t>(words.size()));
 }
 
 bool DictionaryFiles::BuildHanja(const std::string& folder, const LibhangulTable& source) {
@@ -70,7 +71,7 @@ bool DictionaryFiles::BuildHanja(const std::string& folder, const LibhangulTable
         DbField* meaning = table.AddField(9, 1);
         MemoFile memo(folder + "/HanjaDic.mem");
         memo.SetBlockSize(32);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return false;
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
         for (const LibhangulTable::Character& c : source.Characters()) {
             const std::string text = cp949::Encode(c.gloss + u"@");
             if (text.size() > 255) continue;  // the search reads meanings into 256 bytes

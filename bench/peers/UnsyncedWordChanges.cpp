@@ -36,7 +36,7 @@ struct OpenDictionary {
             return;
         }
         memo.SetBlockSize(WordDictionary::kMemoBlockSize);
-        ok = memo.Open(MemoFile::kTextMode) == 1;
+        ok = memo.Open(MemoFile::kTextMode) == 0;
     }
     ~OpenDictionary() {
         memo.Close();

@@ -1,10 +1,10 @@
-// The text form of a drawing and the stroke data reader, on small fixtures.
+// The text form of a drawing and the stroke medians, on small fixtures.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/InkText.h"
-#include "core/StrokeData.h"
+#include "core/StrokeMedians.h"
 
 namespace soldaon {
 namespace {
@@ -20,7 +20,7 @@ TEST(InkTextTest, ReadsStrokesAndPointsAndWritesThemBack) {
         {"  ", {}, ""},
         {"1,2", {{{{1, 2}}}}, "1,2"},
         {"1,2 3,4;5,6", {{{{1, 2}, {3, 4}}, {{5, 6}}}}, "1,2 3,4;5,6"},
-        {" 10, 20  30 ,40 ; -5,1000\r", {{{{10, 20}, {30, 40}}, {{-5, 1000}}}}, "10,20 30,40;-5,1000"},
+        {" 10,20   30,40 ; -5,1000\r", {{{{10, 20}, {30, 40}}, {{-5, 1000}}}}, "10,20 30,40;-5,1000"},
     };
     for (const Case& c : cases) {
         Ink ink;
@@ -41,29 +41,24 @@ TEST(InkTextTest, RefusesWhatIsNotAStrokeOfPoints) {
     }
 }
 
-TEST(StrokeDataTest, MediansComeInTheInkBoxWithYDownwards) {
-    // Source box 1024 with y upwards about the baseline 900: (0, 900) is the top left corner,
-    // (1024, -124) the bottom right.
-    const char* json =
-        R"({"strokes": ["M 0 0 Z", "M 1 1 Z"], "medians": [[[0, 900], [1024, -124]], [[512, 388]]],)"
-        R"( "radStrokes": [0]})";
-    CharacterStrokes strokes;
+TEST(StrokeMediansTest, FindsACharacterByItsUnifiedFormAndRefusesABrokenFile) {
+    StrokeMedians medians;
     std::string error;
-    ASSERT_TRUE(StrokeData::Parse(json, &strokes, &error)) << error;
-    ASSERT_EQ(strokes.outlines.size(), 2u);
-    EXPECT_EQ(strokes.outlines[1], "M 1 1 Z");
-    const Ink want{{{{0, 0}, {1000, 1000}}, {{500, 500}}}};
-    EXPECT_EQ(strokes.medians, want);
+    ASSERT_TRUE(medians.Parse("一\t100,500 900,500\n樂\t1,1;2,2 3,3;4,4\n", &error)) << error;
+    EXPECT_EQ(medians.size(), 2u);
+    const Ink* one = medians.Find(u"一");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(*one, (Ink{{{{100, 500}, {900, 500}}}}));
+    // 樂 read 낙 (U+F914) is the same character as 樂 (U+6A02).
+    const Ink* music = medians.Find(u"\uF914");
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(music->strokes.size(), 3u);
+    EXPECT_EQ(medians.Find(u"二"), nullptr);
 
-    for (const char* bad : {
-             R"({"strokes": ["M 0 0 Z"], "medians": []})",
-             R"({"strokes": ["M 0 0 Z"], "medians": [[]]})",
-             R"({"strokes": ["M 0 0 Z"]})",
-             R"({"strokes": ["M 0 0 Z"], "medians": [[[1, 2]]]} x)",
-             R"({"strokes": ["M 0 0 Z"], "medians": [[[1, "2"]]]})",
-             R"({"strokes": [], "medians": []})",
-         }) {
-        EXPECT_FALSE(StrokeData::Parse(bad, &strokes, &error)) << bad;
+    for (const char* bad : {"一 100,500\n", "\t1,1\n", "一\t\n", "一\t1,1;\n", "一二三\t1,1\n"}) {
+        EXPECT_FALSE(medians.Parse(std::string("二\t1,1\n") + bad, &error)) << bad;
+        EXPECT_EQ(medians.size(), 0u) << bad;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/HandwritingRecognizer.h"
-#include "core/StrokeData.h"
+#include "core/StrokeMedians.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 #include "tools/handwriting/HandImitator.h"
@@ -23,16 +23,25 @@ namespace {
 const std::vector<std::string> kCharacters = {"一", "二", "三", "十", "土", "士", "工", "日",
                                               "目", "曰", "口", "木", "本", "永", "水", "火"};
 
-CharacterStrokes ReadStrokes(const std::string& c) {
-    const StrokeData data(StrokeData::DefaultFolder());
-    CharacterStrokes strokes;
-    std::string error;
-    EXPECT_TRUE(data.Read(c, &strokes, &error)) << c << " " << error;
-    return strokes;
+const StrokeMedians& Medians() {
+    static const StrokeMedians medians = [] {
+        StrokeMedians m;
+        std::string error;
+        EXPECT_TRUE(m.Load(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt", &error))
+            << error;
+        return m;
+    }();
+    return medians;
+}
+
+Ink ReadStrokes(const std::string& c) {
+    const Ink* ink = Medians().Find(Utf8ToUtf16(c));
+    EXPECT_NE(ink, nullptr) << c;
+    return ink != nullptr ? *ink : Ink();
 }
 
 TEST(HandImitatorTest, SameSeedSameHandAndEveryDrawingStaysInTheBoxWithItsStrokes) {
-    const Ink source = ReadStrokes("永").medians;
+    const Ink source = ReadStrokes("永");
     ASSERT_EQ(source.strokes.size(), 5u);
     HandImitator a(7, HandStyle());
     HandImitator b(7, HandStyle());
@@ -52,7 +61,7 @@ TEST(HandImitatorTest, SameSeedSameHandAndEveryDrawingStaysInTheBoxWithItsStroke
 }
 
 TEST(HandImitatorTest, NeatDrawingFillsNineTenthsOfTheBoxAroundItsMiddle) {
-    const Ink neat = HandImitator::Neat(ReadStrokes("一").medians);
+    const Ink neat = HandImitator::Neat(ReadStrokes("一"));
     ASSERT_EQ(neat.strokes.size(), 1u);
     const InkStroke& s = neat.strokes[0];
     const auto [left, right] = std::minmax_element(
@@ -94,7 +103,7 @@ TEST(ModelTextTest, LinesConvertToTheBinaryLayoutAndReadBackToTheSameFloats) {
 std::vector<TrainingSample> Samples() {
     std::vector<TrainingSample> samples;
     for (const std::string& c : kCharacters) {
-        const Ink source = ReadStrokes(c).medians;
+        const Ink source = ReadStrokes(c);
         HandImitator hand(11, HandStyle());
         samples.push_back({c, HandImitator::Neat(source)});
         for (int i = 0; i < 5; ++i) samples.push_back({c, hand.Draw(source)});
@@ -138,7 +147,7 @@ TEST(ModelTrainerTest, ChunksGiveTheSameClassesHoweverManyProcessesRunAndTheyRec
     int right = 0;
     for (const std::string& c : kCharacters) {
         HandImitator fresh(99, HandStyle());
-        const auto candidates = recognizer.Recognize(fresh.Draw(ReadStrokes(c).medians), 1);
+        const auto candidates = recognizer.Recognize(fresh.Draw(ReadStrokes(c)), 1);
         ASSERT_EQ(candidates.size(), 1u);
         right += Utf16ToUtf8(candidates[0].character) == c;
     }

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "core/InkText.h"
-#include "core/StrokeData.h"
+#include "core/StrokeMedians.h"
+#include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 
 namespace soldaon {
 namespace {
 
-struct Run {
+struct ToolRun {
     int status = -1;
     std::vector<std::string> lines;
     std::string err;
@@ -41,30 +42,33 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 // Runs the program on the input file; arguments are passed to the shell as they are.
-Run Recognize(const test::TempDir& dir, const std::string& input, const std::string& args) {
+ToolRun Recognize(const test::TempDir& dir, const std::string& input, const std::string& args) {
     const std::string in = dir.path() + "/in.txt";
     test::WriteFile(in, input);
     const std::string command = std::string(SOLDAON_DICT_PROGRAM) + " recognize " + args + " < " +
                                 in + " > " + dir.path() + "/out.txt 2> " + dir.path() + "/err.txt";
     const int raw = std::system(command.c_str());
-    Run run;
+    ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.lines = Split(ReadAll(dir.path() + "/out.txt"), '\n');
     run.err = ReadAll(dir.path() + "/err.txt");
     return run;
 }
 
+// The character as the stroke data gives it, in a line of the held-out set's form.
 std::string NeatInk(const std::string& character) {
-    CharacterStrokes strokes;
+    StrokeMedians medians;
     std::string error;
-    EXPECT_TRUE(StrokeData(StrokeData::DefaultFolder()).Read(character, &strokes, &error));
-    return FormatInkText(strokes.medians);
+    EXPECT_TRUE(medians.Load(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt", &error));
+    const Ink* ink = medians.Find(Utf8ToUtf16(character));
+    EXPECT_NE(ink, nullptr) << character;
+    return ink != nullptr ? FormatInkText(*ink) : std::string();
 }
 
 TEST(RecognizeCommandTest, OneLineOfTabSeparatedCandidatesPerDrawingBestFirst) {
     test::TempDir dir;
     const std::string input = NeatInk("永") + "\n\n" + NeatInk("木") + "\n";
-    const Run three = Recognize(dir, input, "--top 3");
+    const ToolRun three = Recognize(dir, input, "--top 3");
     ASSERT_EQ(three.status, 0) << three.err;
     ASSERT_EQ(three.lines.size(), 3u);
     const std::vector<std::string> first = Split(three.lines[0], '\t');
@@ -73,7 +77,7 @@ TEST(RecognizeCommandTest, OneLineOfTabSeparatedCandidatesPerDrawingBestFirst) {
     EXPECT_EQ(three.lines[1], "");  // no strokes, no candidates
     EXPECT_EQ(Split(three.lines[2], '\t')[0], "木");
 
-    const Run ten = Recognize(dir, NeatInk("永") + "\n", "");
+    const ToolRun ten = Recognize(dir, NeatInk("永") + "\n", "");
     ASSERT_EQ(ten.status, 0) << ten.err;
     ASSERT_EQ(ten.lines.size(), 1u);
     EXPECT_EQ(Split(ten.lines[0], '\t').size(), 10u);
@@ -81,7 +85,7 @@ TEST(RecognizeCommandTest, OneLineOfTabSeparatedCandidatesPerDrawingBestFirst) {
 
 TEST(RecognizeCommandTest, UnreadableLineGivesAnEmptyLineAMessageAndStatusTwo) {
     test::TempDir dir;
-    const Run run = Recognize(dir, "1,2 3\n" + NeatInk("永") + "\n10,10;\n", "--top 1");
+    const ToolRun run = Recognize(dir, "1,2 3\n" + NeatInk("永") + "\n10,10;\n", "--top 1");
     EXPECT_EQ(run.status, 2);
     ASSERT_EQ(run.lines.size(), 3u);
     EXPECT_EQ(run.lines[0], "");
@@ -112,7 +116,7 @@ TEST(RecognizeCommandTest, HeldOutDrawingsMeetTheTargets) {
     }
     // Every hanja of code page 949 that the stroke data holds.
     ASSERT_GT(answers.size(), 4000u);
-    const Run run = Recognize(dir, inks, "--top 5");
+    const ToolRun run = Recognize(dir, inks, "--top 5");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), answers.size());
     size_t first = 0;

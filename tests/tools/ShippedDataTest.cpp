@@ -54,7 +54,7 @@ std::vector<ReadRecord> ReadHanjaDictionary(const std::string& dir) {
     for (const auto& f : DictionaryWriter::kHanjaFields) table.AddField(f[0], f[1]);
     MemoFile memo(paths.PathOf("HanjaDic.mem"));
     memo.SetBlockSize(DictionaryWriter::kMemoBlockSize);
-    if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return out;
+    if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return out;
     DbField* reading = table.Field(0);
     if (table.AttachIndex(paths.PathOf("HanjaDic1.idx"), 0, 3, reading->Value(), CompareWideText) !=
         0) {
@@ -246,7 +246,7 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
     MemoFile memo(paths.PathOf("WordDic.mem"));
     memo.SetBlockSize(DictionaryWriter::kMemoBlockSize);
     ASSERT_EQ(table.Open(), 0);
-    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     ASSERT_EQ(table.AttachIndex(paths.PathOf("WordDic.idx"), 0, 15, table.Field(0)->Value(),
                                 CompareWideText),
               0);

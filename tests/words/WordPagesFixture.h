@@ -20,14 +20,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/CGridCtrl.h"
-#include "app/Notices.h"
+#include "core/Notices.h"
+#include "core/WordDictionary.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/InputPanel.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
-#include "words/WordDictionary.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon::testing {
 
@@ -175,7 +175,7 @@ inline std::string RawText(const ScratchFolder& folder, int32_t p) {
     table.GotoRec(table.Index(0)->ReadEntry(p));
     MemoFile memo(folder.File("WordDic.mem"));
     memo.SetBlockSize(32);
-    EXPECT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    EXPECT_EQ(memo.Open(MemoFile::kTextMode), 0);
     std::string bytes(512, '\0');
     memo.ReadText(text->GetInt32(), reinterpret_cast<uint8_t*>(bytes.data()), 512);
     bytes.resize(bytes.find('\0'));

@@ -9,13 +9,15 @@
 #include <set>
 #include <vector>
 
-#include "core/StrokeData.h"
+#include "core/InkText.h"
+#include "core/StrokeMedians.h"
 #include "tools/builder/StandardHanja.h"
 #include "tools/builder/Text.h"
 #include "tools/builder/UnihanDatabase.h"
 #include "tools/handwriting/HandImitator.h"
 #include "tools/handwriting/ModelText.h"
 #include "tools/handwriting/ModelTrainer.h"
+#include "tools/handwriting/StrokePackage.h"
 
 namespace soldaon::handwriting {
 
@@ -27,40 +29,72 @@ uint64_t SeedOf(uint64_t seed, char32_t c) {
     return seed * 0x9E3779B97F4A7C15ULL + c;
 }
 
+// The unified characters of the 4,888 hanja codes, each with its number of codes.
+bool DictionaryCharacters(const std::filesystem::path& unihanFolder,
+                          std::map<char32_t, int>* characters, int* codes, std::string* error) {
+    builder::UnihanDatabase unihan;
+    if (!unihan.Load(unihanFolder.string(), error)) return false;
+    builder::StandardHanja hanja;
+    if (!hanja.Build(unihan, error)) return false;
+    for (const builder::StandardHanjaCode& code : hanja.codes()) {
+        ++(*characters)[builder::StandardHanja::Unify(unihan, code.systemChar)];
+    }
+    *codes = static_cast<int>(hanja.codes().size());
+    return true;
+}
+
 }  // namespace
+
+bool BuildMedians(const std::filesystem::path& package, const std::filesystem::path& unihan,
+                  const std::filesystem::path& output, int* written, std::string* error) {
+    std::map<char32_t, int> characters;
+    int codes = 0;
+    if (!DictionaryCharacters(unihan, &characters, &codes, error)) return false;
+    const StrokePackage strokes(package);
+    if (!strokes.Exists()) {
+        *error = "no stroke data in " + package.string();
+        return false;
+    }
+    std::string text;
+    *written = 0;
+    for (const auto& entry : characters) {
+        const std::string label = builder::EncodeUtf8(entry.first);
+        CharacterStrokes read;
+        error->clear();
+        if (!strokes.Read(label, &read, error)) {
+            if (!error->empty()) return false;
+            continue;
+        }
+        text += label + "\t" + FormatInkText(read.medians) + "\n";
+        ++*written;
+    }
+    std::ofstream out(output, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        *error = "cannot write " + output.string();
+        return false;
+    }
+    return true;
+}
 
 bool BuildModel(const ModelBuildOptions& options, ModelBuildReport* report, std::string* error) {
     *report = ModelBuildReport();
-    builder::UnihanDatabase unihan;
-    if (!unihan.Load(options.unihan.string(), error)) return false;
-    builder::StandardHanja hanja;
-    if (!hanja.Build(unihan, error)) return false;
-
-    // Unified character → number of codes.
     std::map<char32_t, int> characters;
-    for (const builder::StandardHanjaCode& code : hanja.codes()) {
-        ++characters[builder::StandardHanja::Unify(unihan, code.systemChar)];
-    }
-    report->codes = static_cast<int>(hanja.codes().size());
+    if (!DictionaryCharacters(options.unihan, &characters, &report->codes, error)) return false;
     report->characters = static_cast<int>(characters.size());
 
-    const StrokeData strokeData(options.strokeData);
-    if (!strokeData.Exists()) {
-        *error = "no stroke data in " + options.strokeData.string();
-        return false;
-    }
+    StrokeMedians medians;
+    if (!medians.Load(options.medians, error)) return false;
     std::vector<TrainingSample> samples;
     std::set<std::string> learnt;
     for (const auto& [c, codes] : characters) {
         const std::string label = builder::EncodeUtf8(c);
-        CharacterStrokes strokes;
-        if (!strokeData.Read(label, &strokes, error)) {
-            if (!error->empty()) return false;
-            continue;
-        }
+        const Ink* source = medians.Find(builder::ToUtf16(std::u32string(1, c)));
+        if (source == nullptr) continue;
         HandImitator hand(SeedOf(options.seed, c), HandStyle());
-        samples.push_back({label, HandImitator::Neat(strokes.medians)});
-        for (int i = 1; i < options.samples; ++i) samples.push_back({label, hand.Draw(strokes.medians)});
+        samples.push_back({label, HandImitator::Neat(*source)});
+        for (int i = 1; i < options.samples; ++i) samples.push_back({label, hand.Draw(*source)});
         learnt.insert(label);
         ++report->fromStrokeData;
         report->codesCovered += codes;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the held-out set of the handwriting model: every hanja of code page 949 that the
-stroke data holds (each character once, under its unified ideograph), drawn as a hand draws
-it, one line per drawing:
+"""Writes the held-out set of the handwriting model: every character of the stroke medians
+(data/handwriting/stroke-medians.txt: the hanja of code page 949 that the stroke data holds,
+each once, under its unified ideograph), drawn as a hand draws it, one line per drawing:
 
     CHARACTER<TAB>STROKES
 
@@ -13,47 +13,28 @@ character bent, strokes turned about their middles, ends drawn past or short of 
 points reported at a speed that changes along the stroke, and Gaussian tremor; with Python's
 generator and a seed of their own. The output is the same for the same seed.
 
-usage: make-held-out.py [--stroke-data DIR] [--seed N] [--per-character N] OUT
+usage: make-held-out.py [--medians FILE] [--seed N] [--per-character N] OUT
 """
 import argparse
-import json
 import math
 import os
 import random
-import unicodedata
 
 BOX = 1000
-SOURCE_BOX = 1024
-BASELINE = 900
+MEDIANS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data",
+                       "handwriting", "stroke-medians.txt")
 
 
-def default_stroke_data():
-    cache = os.environ.get("XDG_CACHE_HOME", "")
-    if not cache.startswith("/"):
-        cache = os.path.join(os.path.expanduser("~"), ".cache")
-    return os.path.join(cache, "soldaon", "stroke-data", "node_modules", "hanzi-writer-data")
-
-
-def dictionary_hanja():
-    """The unified ideographs of the 4,888 two-byte hanja codes, in code order, once each."""
-    seen = []
-    for lead in range(0xCA, 0xFE):
-        for trail in range(0xA1, 0xFF):
-            c = bytes([lead, trail]).decode("cp949")
-            u = unicodedata.normalize("NFC", c)
-            if u not in seen:
-                seen.append(u)
-    return seen
-
-
-def medians_of(folder, character):
-    path = os.path.join(folder, character + ".json")
-    if not os.path.exists(path):
-        return None
+def read_medians(path):
+    """(character, strokes) in the file's order; strokes are lists of (x, y)."""
+    out = []
     with open(path, encoding="utf-8") as f:
-        data = json.load(f)
-    scale = BOX / SOURCE_BOX
-    return [[(x * scale, (BASELINE - y) * scale) for x, y in stroke] for stroke in data["medians"]]
+        for line in f:
+            character, strokes = line.rstrip("\n").split("\t")
+            out.append((character, [[tuple(float(v) for v in point.split(","))
+                                     for point in stroke.split(" ")]
+                                    for stroke in strokes.split(";")]))
+    return out
 
 
 def lerp(a, b, t):
@@ -167,19 +148,14 @@ def draw(medians, rng):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--stroke-data", default=default_stroke_data())
+    parser.add_argument("--medians", default=MEDIANS)
     parser.add_argument("--seed", type=int, default=1601)
     parser.add_argument("--per-character", type=int, default=1)
     parser.add_argument("out")
     args = parser.parse_args()
-    if not os.path.exists(os.path.join(args.stroke_data, "ARPHICPL.TXT")):
-        raise SystemExit(f"make-held-out.py: no stroke data in {args.stroke_data}")
     rng = random.Random(args.seed)
     lines = []
-    for character in dictionary_hanja():
-        medians = medians_of(args.stroke_data, character)
-        if medians is None:
-            continue
+    for character, medians in read_medians(args.medians):
         for _ in range(args.per_character):
             lines.append(f"{character}\t{draw(medians, rng)}\n")
     with open(args.out, "w", encoding="utf-8") as f:

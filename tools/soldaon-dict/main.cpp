@@ -13,11 +13,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/HanjaDictionary.h"
-#include "app/HanjaResults.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
-#include "app/Settings.h"
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "core/Settings.h"
+#include "core/WordDictionary.h"
 #include "platform/DevicePath.h"
 #include "platform/FileLock.h"
 #include "platform/SettingsStore.h"
@@ -26,7 +27,6 @@
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
-#include "words/WordDictionary.h"
 
 namespace soldaon::dict {
 
@@ -56,6 +56,8 @@ constexpr char kUsage[] =
     "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
     "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
+    "  decomposition 표 파일 [--unihan 폴더]\n"
+    "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
@@ -352,6 +354,10 @@ int RemainingStrokes(const Invocation& call) {
     return RunRemainingStrokesCommand(call.args, std::cout, std::cerr);
 }
 
+int Decomposition(const Invocation& call) {
+    return RunDecompositionCommand(call.args, std::cout, std::cerr);
+}
+
 int Recognize(const Invocation& call) {
     return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
 }
@@ -373,6 +379,7 @@ constexpr Command kCommands[] = {
     {"check", Check},
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
+    {"decomposition", Decomposition},
     {"setup", Setup},
     {"recognize", Recognize},
 };
