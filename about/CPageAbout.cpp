@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "app/Messages.h"
-#include "app/Settings.h"
-#include "app/ShellControls.h"
+#include "core/Messages.h"
+#include "core/Settings.h"
 #include "platform/File.h"
 #include "resources/ResourceIds.h"
+#include "widgets/ShellControls.h"
 
 namespace soldaon {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/SheetPage.h"
+#include "widgets/SheetPage.h"
 
 // The page "About...": the application's icon, name and release month, and the text of
 // Readme.txt from the installation directory in the multi-line edit 1037 (blue on white).

@@ -6,14 +6,14 @@
 #include <QPainter>
 #include <string>
 
-#include "app/ColorButton.h"
-#include "app/HanjaDictionary.h"
-#include "app/Notices.h"
+#include "core/HanjaDictionary.h"
+#include "core/Notices.h"
 #include "hanja/RadicalArtwork.h"
 #include "hanja/RadicalStrip.h"
 #include "hanja/RadicalTable.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ResourceIds.h"
+#include "widgets/ColorButton.h"
 
 namespace soldaon {
 

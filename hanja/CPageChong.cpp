@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <string>
 
-#include "app/ColorButton.h"
-#include "app/HanjaDictionary.h"
-#include "app/Notices.h"
+#include "core/HanjaDictionary.h"
+#include "core/Notices.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ResourceIds.h"
+#include "widgets/ColorButton.h"
 
 namespace soldaon {
 

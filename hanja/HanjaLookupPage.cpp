@@ -3,15 +3,15 @@
 #include <QLineEdit>
 #include <QPainter>
 
-#include "app/CGridCtrl.h"
-#include "app/ColorButton.h"
-#include "app/GlyphPanel.h"
-#include "app/HanjaDetail.h"
-#include "app/HanjaGrid.h"
-#include "app/HanjaResults.h"
-#include "app/Notices.h"
-#include "app/ShellControls.h"
+#include "core/HanjaResults.h"
+#include "core/Notices.h"
 #include "hanja/RadicalArtwork.h"
+#include "widgets/CGridCtrl.h"
+#include "widgets/ColorButton.h"
+#include "widgets/GlyphPanel.h"
+#include "widgets/HanjaDetail.h"
+#include "widgets/HanjaGrid.h"
+#include "widgets/ShellControls.h"
 
 namespace soldaon {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SheetPage.h"
+#include "widgets/SheetPage.h"
 
 class QLineEdit;
 class QPainter;

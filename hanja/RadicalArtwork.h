@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "app/RadicalArt.h"
+#include "widgets/RadicalArt.h"
 
 // The radical table's names and the pictures of its glyph strip, for the detail panel. The
 // strip is bitmap 111 unless another is given (tests).

@@ -1,7 +1,8 @@
 // The dialog templates of the program: every control of every page and of the conversion
 // dialog, with its id, kind, place in dialog units (x, y, w, h), caption, style and list
 // contents.
-#include "platform/ui/DialogTemplate.h"
+#include "resources/DialogTemplates.h"
+
 #include "resources/ResourceIds.h"
 
 namespace soldaon::ui {

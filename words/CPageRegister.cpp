@@ -7,17 +7,17 @@
 #include <QPlainTextEdit>
 #include <optional>
 
-#include "app/ColorButton.h"
-#include "app/DeviceFonts.h"
-#include "app/GlyphPanel.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
-#include "app/Settings.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "core/Settings.h"
+#include "core/WordCheck.h"
 #include "platform/ui/InformationBox.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ResourceIds.h"
+#include "widgets/ColorButton.h"
+#include "widgets/DeviceFonts.h"
+#include "widgets/GlyphPanel.h"
 #include "words/HanjaFormBox.h"
-#include "words/WordCheck.h"
 
 namespace soldaon {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/SheetPage.h"
+#include "core/WordDictionary.h"
+#include "widgets/SheetPage.h"
 #include "words/HanjaConvertDialog.h"
-#include "words/WordDictionary.h"
 
 class QLineEdit;
 class QPainter;

@@ -10,17 +10,17 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/CGridCtrl.h"
-#include "app/ColorButton.h"
-#include "app/DeviceFonts.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
-#include "app/Settings.h"
-#include "app/ShellControls.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "core/Settings.h"
+#include "core/WordCheck.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ResourceIds.h"
-#include "words/WordCheck.h"
+#include "widgets/CGridCtrl.h"
+#include "widgets/ColorButton.h"
+#include "widgets/DeviceFonts.h"
+#include "widgets/ShellControls.h"
 
 namespace soldaon {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/SheetPage.h"
-#include "words/WordDictionary.h"
+#include "core/WordDictionary.h"
+#include "widgets/SheetPage.h"
 
 class QLineEdit;
 class QListWidget;

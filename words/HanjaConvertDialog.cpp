@@ -6,17 +6,18 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/CGridCtrl.h"
-#include "app/DeviceFonts.h"
-#include "app/GlyphPanel.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
-#include "app/Settings.h"
-#include "app/ShellControls.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "core/ReadingCandidates.h"
+#include "core/Settings.h"
 #include "platform/ui/DialogPage.h"
+#include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
+#include "widgets/CGridCtrl.h"
+#include "widgets/DeviceFonts.h"
+#include "widgets/GlyphPanel.h"
+#include "widgets/ShellControls.h"
 #include "words/HanjaFormBox.h"
-#include "words/ReadingCandidates.h"
 
 namespace soldaon {
 

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "app/HanjaDictionary.h"
-#include "app/HanjaResults.h"
 #include "bench/peers/PeakResidentSize.h"
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/WordDictionary.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/File.h"
 #include "platform/Utf8.h"
 #include "store/DbTable.h"
-#include "words/WordDictionary.h"
 
 namespace {
 

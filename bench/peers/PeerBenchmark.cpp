@@ -18,14 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "app/HanjaDictionary.h"
-#include "app/HanjaResults.h"
 #include "bench/peers/ChildProcess.h"
 #include "bench/peers/DictionaryFiles.h"
 #include "bench/peers/LibhangulTable.h"
 #include "bench/peers/SqliteWords.h"
 #include "bench/peers/UnsyncedWordChanges.h"
 #include "bench/support/TempFolder.h"
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/WordDictionary.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/ByteOrder.h"
@@ -33,7 +34,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
 #include "store/DbTable.h"
-#include "words/WordDictionary.h"
 
 namespace soldaon::bench {
 namespace {

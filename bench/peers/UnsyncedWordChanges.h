@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "words/WordDictionary.h"
+#include "core/WordDictionary.h"
 
 namespace soldaon::bench {
 

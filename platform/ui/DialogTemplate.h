@@ -68,7 +68,4 @@ struct DialogTemplate {
     }
 };
 
-// The template of that resource id, or null. Provided by the resources library.
-const DialogTemplate* FindDialogTemplate(int templateId);
-
 }  // namespace soldaon::ui

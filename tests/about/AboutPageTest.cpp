@@ -7,8 +7,8 @@
 #include <string>
 
 #include "about/CPageAbout.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/TempDir.h"
 

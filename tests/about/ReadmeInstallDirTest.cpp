@@ -10,8 +10,8 @@
 #include <string>
 
 #include "about/CPageAbout.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
 #include "platform/DevicePath.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/FolderSnapshot.h"

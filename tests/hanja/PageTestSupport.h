@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "app/CGridCtrl.h"
-#include "app/HanjaResults.h"
-#include "app/Notices.h"
+#include "core/HanjaResults.h"
+#include "core/Notices.h"
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogPage.h"
 #include "tests/support/DictionaryFixture.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon::test {
 

@@ -8,15 +8,15 @@
 #include <QPainter>
 #include <QTabBar>
 
-#include "app/CGridCtrl.h"
-#include "app/CSheetMain.h"
-#include "app/HanjaResults.h"
+#include "core/HanjaResults.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/RadicalArtwork.h"
 #include "hanja/RadicalPicker.h"
 #include "hanja/RadicalStrip.h"
 #include "hanja/RadicalTable.h"
+#include "shell/CSheetMain.h"
 #include "tests/hanja/PageTestSupport.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon {
 namespace {

@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/CGridCtrl.h"
-#include "app/CSheetMain.h"
-#include "app/HanjaDictionary.h"
-#include "app/HanjaResults.h"
-#include "app/Messages.h"
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
 #include "hanja/CPageSound.h"
 #include "platform/ui/InputPanel.h"
+#include "shell/CSheetMain.h"
 #include "tests/hanja/PageTestSupport.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon {
 namespace {

@@ -7,8 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/CGridCtrl.h"
-#include "app/HanjaResults.h"
+#include "core/HanjaResults.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/CPageChong.h"
 #include "hanja/CPageSound.h"
@@ -20,6 +19,7 @@
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/RadicalForms.h"
 #include "tools/builder/UnihanDatabase.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon {
 namespace {
@@ -35,7 +35,7 @@ bool BuildHanjaDictionary(const std::string& dir, std::string* error) {
     builder::DecompositionTable decompositions;
     if (!unihan.Load(sources.unihanDirectory, error)) return false;
     if (!table.Load(sources.hanjaTable, error)) return false;
-    if (!decompositions.Load(builder::DefaultDecompositionPath(), error)) return false;
+    if (!decompositions.LoadBuiltin(error)) return false;
     builder::HanjaCatalog catalog;
     if (!catalog.Build({unihan, table, decompositions, builder::RadicalForms::Builtin()}, error)) {
         return false;

@@ -9,12 +9,12 @@
 #include <QTabBar>
 #include <map>
 
-#include "app/CGridCtrl.h"
-#include "app/CSheetMain.h"
-#include "app/HanjaResults.h"
+#include "core/HanjaResults.h"
 #include "hanja/CPageChong.h"
 #include "platform/ui/InputPanel.h"
+#include "shell/CSheetMain.h"
 #include "tests/hanja/PageTestSupport.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon {
 namespace {

@@ -6,9 +6,9 @@
 #include <QFont>
 #include <cstdlib>
 
-#include "app/DeviceFonts.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/TempDir.h"
+#include "widgets/DeviceFonts.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/HanjaDictionary.h"
-#include "app/HanjaResults.h"
-#include "app/Messages.h"
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
+#include "core/WordDictionary.h"
 #include "platform/ByteOrder.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
-#include "words/WordDictionary.h"
 
 namespace soldaon {
 namespace {

@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <optional>
 
-#include "app/HanjaResults.h"
-#include "app/Messages.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "store/DbTable.h"

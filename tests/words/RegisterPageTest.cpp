@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "platform/FileLock.h"
 #include "tests/words/WordPagesFixture.h"
 #include "words/CPageRegister.h"

@@ -8,10 +8,10 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-#include "app/ColorButton.h"
-#include "app/Messages.h"
+#include "core/Messages.h"
 #include "platform/FileLock.h"
 #include "tests/words/WordPagesFixture.h"
+#include "widgets/ColorButton.h"
 #include "words/CPageWord.h"
 
 namespace soldaon {

@@ -20,14 +20,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/CGridCtrl.h"
-#include "app/Notices.h"
+#include "core/Notices.h"
+#include "core/WordDictionary.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/InputPanel.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
-#include "words/WordDictionary.h"
+#include "widgets/CGridCtrl.h"
 
 namespace soldaon::testing {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Settings.h"
+#include "core/Settings.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"

@@ -1,8 +1,8 @@
 #include "tools/soldaon-dict/WordInput.h"
 
-#include "app/Messages.h"
+#include "core/Messages.h"
+#include "core/WordDictionary.h"
 #include "platform/CodePage949.h"
-#include "words/WordDictionary.h"
 
 namespace soldaon::dict {
 

@@ -13,11 +13,12 @@
 #include <system_error>
 #include <vector>
 
-#include "app/HanjaDictionary.h"
-#include "app/HanjaResults.h"
-#include "app/Messages.h"
-#include "app/Notices.h"
-#include "app/Settings.h"
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "core/Settings.h"
+#include "core/WordDictionary.h"
 #include "platform/DevicePath.h"
 #include "platform/FileLock.h"
 #include "platform/SettingsStore.h"
@@ -25,7 +26,6 @@
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "tools/soldaon-dict/WordInput.h"
-#include "words/WordDictionary.h"
 
 namespace soldaon::dict {
 
@@ -55,6 +55,8 @@ constexpr char kUsage[] =
     "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
     "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
+    "  decomposition 표 파일 [--unihan 폴더]\n"
+    "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
@@ -350,6 +352,10 @@ int RemainingStrokes(const Invocation& call) {
     return RunRemainingStrokesCommand(call.args, std::cout, std::cerr);
 }
 
+int Decomposition(const Invocation& call) {
+    return RunDecompositionCommand(call.args, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -367,6 +373,7 @@ constexpr Command kCommands[] = {
     {"check", Check},
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
+    {"decomposition", Decomposition},
     {"setup", Setup},
 };
 // clang-format on

@@ -16,6 +16,7 @@
 #include "platform/ui/DeviceComboStyle.h"
 #include "platform/ui/DialogPage.h"
 #include "platform/ui/DialogUnits.h"
+#include "resources/DialogTemplates.h"
 
 namespace soldaon::ui {
 namespace {

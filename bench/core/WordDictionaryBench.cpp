@@ -1,0 +1,183 @@
+// What it costs to put a change on the disk: one registration and one deletion as the pages
+// make them (open the dictionary, change it, close it), through the word dictionary store,
+// which syncs the table, the index and the memo file after each change, and through the same
+// engine calls without the syncs. The difference of the two is the price of durability.
+//
+// The dictionaries lie in a folder under $SOLDAON_BENCH_DIR, or else the system's temporary
+// folder; it must be on the disk of interest (a memory file system syncs for free). Sizes:
+// a thousand words, and about as many as the shipped dictionary holds.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/WordDictionary.h"
+#include "index/Compare.h"
+#include "platform/CodePage949.h"
+#include "store/DbTable.h"
+#include "store/MemoFile.h"
+
+namespace soldaon {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char16_t kSyllables[] = u"가나다라마바사아자차카타파하";
+constexpr char16_t kHanja[] = u"家羅多羅馬婆沙兒子車可他波河";
+constexpr int kSyllableCount = 14;
+
+// The n-th word of three or four syllables, and its form.
+void NthWord(int64_t n, std::u16string& word, std::u16string& form) {
+    word.clear();
+    form.clear();
+    const int length = n % 2 == 0 ? 3 : 4;
+    for (int i = 0; i < length; ++i, n /= kSyllableCount) {
+        word.push_back(kSyllables[n % kSyllableCount]);
+        form.push_back(kHanja[n % kSyllableCount]);
+    }
+}
+
+// A folder holding a word dictionary of a given size, made once per size and removed at exit.
+class BenchFolder {
+  public:
+    static const BenchFolder& WithWords(int64_t words) {
+        static std::map<int64_t, std::unique_ptr<BenchFolder>> folders;
+        auto& folder = folders[words];
+        if (!folder) folder.reset(new BenchFolder(words));
+        return *folder;
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    WordDictionaryPaths Paths() const {
+        return WordDictionaryPaths::In(std::u16string(path_.begin(), path_.end()));
+    }
+
+  private:
+    explicit BenchFolder(int64_t words) {
+        const char* base = std::getenv("SOLDAON_BENCH_DIR");
+        std::string pattern =
+            (base != nullptr && *base != 0 ? fs::path(base) : fs::temp_directory_path()) /
+            "soldaon-bench-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+        for (const char* name : {"/WordDic.dat", "/WordDic.mem", "/WordDic.idx"}) {
+            File file;
+            file.Create(path_ + name);
+        }
+        DbTable table(path_ + "/WordDic.dat", 2);
+        DbField* word = table.AddField(1, 15);
+        DbField* text = table.AddField(9, 1);
+        MemoFile memo(path_ + "/WordDic.mem");
+        memo.SetBlockSize(32);
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) std::abort();
+        std::u16string w, f;
+        for (int64_t n = 0; n < words; ++n) {
+            NthWord(n, w, f);
+            table.ClearRec();
+            word->SetText(cp949::Encode(w));
+            text->SetInt32(memo.AddText(cp949::Encode(f + u"@")));
+            table.AddRec();
+        }
+        table.AttachIndex(path_ + "/WordDic.idx", 0, 15, word->Value(), CompareWideText);
+    }
+
+    std::string path_;
+};
+
+// The pages' actions through the engine alone, as the store makes them but without its syncs.
+struct Unsynced {
+    explicit Unsynced(const WordDictionaryPaths& paths) : table(paths.table, 2), memo(paths.memo) {
+        word = table.AddField(1, 15);
+        text = table.AddField(9, 1);
+        memo.SetBlockSize(32);
+        if (table.Open() != 0 ||
+            table.AttachIndex(paths.index, 0, 15, word->Value(), CompareWideText) != 0 ||
+            memo.Open(MemoFile::kTextMode) != 1) {
+            std::abort();
+        }
+    }
+    void Add(const std::u16string& w, const std::u16string& f) {
+        table.ClearRec();
+        word->SetText(cp949::Encode(w));
+        text->SetInt32(memo.AddText(cp949::Encode(f + u"@")));
+        table.Index(0)->InsertEntry(table.AddRec());
+    }
+    void DeleteAt(int32_t p) {
+        const int32_t address = table.Index(0)->ReadEntry(p);
+        table.GotoRec(address);
+        const int32_t memoAddress = text->GetInt32();
+        table.DelRec(address);
+        memo.DelText(memoAddress);
+    }
+
+    DbTable table;
+    MemoFile memo;
+    DbField* word = nullptr;
+    DbField* text = nullptr;
+};
+
+// One registration per iteration; range(0) words to begin with, range(1) 1 for the store
+// (synced), 0 for the engine alone.
+void BM_Register(benchmark::State& state) {
+    const BenchFolder& folder = BenchFolder::WithWords(state.range(0));
+    const bool synced = state.range(1) != 0;
+    static int64_t next = 1 << 20;  // words beyond those of the dictionaries
+    std::u16string w, f;
+    for (auto _ : state) {
+        NthWord(next++, w, f);
+        if (synced) {
+            WordDictionary words(folder.Paths());
+            if (words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith) !=
+                    WordStatus::kOk ||
+                words.AddEntry(w, f, u"") != WordStatus::kOk) {
+                state.SkipWithError("registration failed");
+                break;
+            }
+        } else {
+            Unsynced(folder.Paths()).Add(w, f);
+        }
+    }
+}
+
+// One deletion per iteration, of the entry in the middle of the index.
+void BM_Delete(benchmark::State& state) {
+    const BenchFolder& folder = BenchFolder::WithWords(state.range(0));
+    const bool synced = state.range(1) != 0;
+    for (auto _ : state) {
+        if (synced) {
+            WordDictionary words(folder.Paths());
+            if (words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith) !=
+                    WordStatus::kOk ||
+                words.WordCount() == 0 ||
+                words.DeleteEntry(words.WordCount() / 2) != WordStatus::kOk) {
+                state.SkipWithError("deletion failed");
+                break;
+            }
+        } else {
+            Unsynced dictionary(folder.Paths());
+            dictionary.DeleteAt(dictionary.table.RecCount() / 2);
+        }
+    }
+}
+
+BENCHMARK(BM_Register)
+    ->ArgsProduct({{1000, 236600}, {0, 1}})
+    ->ArgNames({"words", "synced"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK(BM_Delete)
+    ->ArgsProduct({{1000, 236600}, {0, 1}})
+    ->ArgNames({"words", "synced"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+}  // namespace
+}  // namespace soldaon
+
+BENCHMARK_MAIN();

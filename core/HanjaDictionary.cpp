@@ -1,0 +1,127 @@
+#include "core/HanjaDictionary.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "core/Settings.h"
+#include "index/Compare.h"
+#include "platform/CodePage949.h"
+#include "store/DbTable.h"
+#include "store/MemoFile.h"
+
+namespace soldaon {
+
+namespace {
+
+// The record: reading, hanja, radical index, remaining strokes, total strokes (texts of the
+// given widths), then the memo address of the meaning text.
+enum Field { kReading = 0, kHanja, kRadical, kRemaining, kTotal, kMeaning, kFieldCount };
+constexpr int kTextWidths[] = {3, 3, 4, 3, 3};
+constexpr int kMemoBlockSize = 32;
+// A meaning text and its terminating zero fit this buffer.
+constexpr int32_t kMeaningBuffer = 256;
+// The search key is converted into a buffer of this size.
+constexpr size_t kKeyBuffer = 50;
+
+struct ModeIndex {
+    const char16_t* fileName;
+    Field field;
+    const char16_t* errorText;
+};
+constexpr ModeIndex kModeIndexes[] = {
+    {u"\\HanjaDic1.idx", kReading, msg::kReadingIndexError},
+    {u"\\HanjaDic2.idx", kRadical, msg::kRadicalIndexError},
+    {u"\\HanjaDic3.idx", kTotal, msg::kStrokesIndexError},
+};
+
+std::u16string FieldText(const DbTable& table, Field field) {
+    return cp949::Decode(table.Field(field)->GetText());
+}
+
+}  // namespace
+
+int FindHanja(int mode, const std::u16string& key, const std::u16string& filter) {
+    std::optional<std::u16string> dir = ReadInstallDir();
+    if (!dir) {
+        ShowNoticeText(msg::kBadInstall);
+        return 0;
+    }
+    return FindHanjaIn(*dir, mode, key, filter);
+}
+
+int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
+                const std::u16string& filter) {
+    if (mode < kByReading || mode > kByStrokes) return -1;
+    const ModeIndex& modeIndex = kModeIndexes[mode];
+
+    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), kFieldCount);
+    for (int width : kTextWidths) table.AddField(1, width);
+    table.AddField(9, 1);
+    if (table.Open() != 0) {
+        ShowNoticeText(msg::kHanjaDataError);
+        return -1;
+    }
+
+    // Declared after the table so that it is closed first on every way out.
+    MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
+    memo.SetBlockSize(kMemoBlockSize);
+    if (memo.Open(MemoFile::kTextMode) != 1) {
+        ShowNoticeText(msg::kHanjaMemoError);
+        return -1;
+    }
+
+    const DbField* keyField = table.Field(modeIndex.field);
+    if (table.AttachIndex(DictionaryPath(installDir, modeIndex.fileName), 0, keyField->Length(),
+                          keyField->Value(), CompareWideText) != 0) {
+        ShowNoticeText(modeIndex.errorText);
+        return -1;
+    }
+    DbIndex* index = table.Index(0);
+
+    std::array<uint8_t, kKeyBuffer> keyBytes{};
+    const std::string encoded = cp949::Encode(key);
+    std::memcpy(keyBytes.data(), encoded.data(), std::min(encoded.size(), kKeyBuffer - 1));
+    const auto keyLength =
+        static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(keyBytes.data())));
+
+    int32_t first = -1;
+    int32_t last = -1;
+    index->FindRange(keyBytes.data(), keyLength, first, last);
+    if (first < 0 || last < first) return 0;
+
+    std::vector<std::u16string>& results = HanjaResults();
+    results.clear();
+    for (int32_t p = last; p >= first; --p) {
+        const int32_t address = index->ReadEntry(p);
+        if (address < 0 || table.GotoRec(address) != 0) return -1;
+        if (mode == kByRadical && FieldText(table, kRemaining) != filter) continue;
+
+        std::array<uint8_t, kMeaningBuffer> meaningBytes{};
+        memo.ReadText(table.Field(kMeaning)->GetInt32(), meaningBytes.data(), kMeaningBuffer);
+        const std::u16string meaning = cp949::Decode(meaningBytes.data(), meaningBytes.size());
+        const size_t at = meaning.find(u'@');
+        if (at == std::u16string::npos) return -1;
+
+        const std::u16string parts[] = {FieldText(table, kHanja),     FieldText(table, kTotal),
+                                        FieldText(table, kReading),   meaning.substr(0, at),
+                                        FieldText(table, kRemaining), FieldText(table, kRadical),
+                                        meaning.substr(at + 1)};
+        std::u16string line = parts[0];
+        for (size_t i = 1; i < std::size(parts); ++i) {
+            line += kResultSeparator;
+            line += parts[i];
+        }
+        results.push_back(std::move(line));
+    }
+    return last - first + 1;
+}
+
+}  // namespace soldaon

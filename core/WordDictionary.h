@@ -1,0 +1,129 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/WordStatus.h"
+#include "platform/FileLock.h"
+#include "store/DbTable.h"
+#include "store/MemoFile.h"
+
+namespace soldaon {
+
+// The three files of the word dictionary, as full paths (device paths for the file layer).
+struct WordDictionaryPaths {
+    std::string table;  // WordDic.dat
+    std::string index;  // WordDic.idx
+    std::string memo;   // WordDic.mem
+
+    // The installation directory followed by "\WordDic.dat", "\WordDic.idx" and
+    // "\WordDic.mem". Without an installation directory the pages keep the empty paths of a
+    // default-constructed value, with which every opening fails.
+    static WordDictionaryPaths In(const std::u16string& installDir);
+};
+
+// One entry's text split at its first "@".
+struct WordEntry {
+    std::u16string form;         // the hanja form
+    std::u16string explanation;  // possibly empty, line breaks as "\r\n"
+};
+
+// The word dictionary, open for one action: the table WordDic.dat (the word, 15 bytes of code
+// page 949, and the memo address of the entry's text), its index WordDic.idx on the word under
+// CompareWideText, and, where texts are read or written, the memo file WordDic.mem (block size
+// 32, text mode; each text is the hanja form, "@", the explanation, at most 511 bytes).
+//
+// Use: construct, Open, run the operations of one user action, Close (the destructor closes
+// too). Nothing stays open between actions.
+//
+// Guarantees:
+// - Between Open and Close the dictionary is locked against other programs: exclusively for
+//   kChange, shared for kRead (exclusively when opening must first repair the table's header
+//   or rebuild the index, since that writes). Another holder is waited for up to
+//   the lock wait, then Open reports kBusy and opens nothing. The lock is taken on WordDic.dat
+//   itself; where the file system offers no locks the dictionary is used unlocked.
+// - An index that can be neither opened nor created stops Open before the table is opened:
+//   nothing is read or changed.
+// - After AddEntry or DeleteEntry returns kOk, every live record has exactly one index entry
+//   with its word and a live text, and the table, the index and the memo file are on the disk
+//   (synced). An AddEntry refused or failing before AddRec succeeds leaves no record behind;
+//   after it (kIndexError: the index entry did not go in; kSyncFailed) the entry is stored and
+//   the next opening indexes it. kWriteFailed: the system refused a write of the change (a
+//   full disk), so the change is not wholly in the files; the next opening repairs what the
+//   engine can, and the caller must not report success. A failed DeleteEntry removes nothing.
+// - Texts are converted between UTF-16 and code page 949 at this edge; all sizes are checked
+//   before anything is written.
+class WordDictionary {
+  public:
+    static constexpr int kWordFieldBytes = 15;  // field 0, zero-padded
+    static constexpr int kMaxWordBytes = kWordFieldBytes - 1;
+    static constexpr int kMaxTextBytes = 511;  // a memo text before its terminating zero
+    static constexpr int32_t kMemoBlockSize = 32;
+    static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
+
+    enum class Access { kRead, kChange };
+    enum class Texts { kWithout, kWith };  // whether the memo file is opened
+
+    explicit WordDictionary(WordDictionaryPaths paths,
+                            std::chrono::milliseconds lockWait = kDefaultLockWait);
+    ~WordDictionary();
+    WordDictionary(const WordDictionary&) = delete;
+    WordDictionary& operator=(const WordDictionary&) = delete;
+
+    // Locks (exclusively for kChange, and for a reader whose opening must first repair the
+    // table header or bring the index into step), opens the table, attaches the index (rebuilding
+    // it when its entry count differs from the table's record count) and, with Texts::kWith, opens
+    // the memo file. Returns kOk, kBusy, kTableError, kIndexError or kMemoError; on failure nothing
+    // stays open.
+    WordStatus Open(Access access, Texts texts);
+    // Closes the memo file, then the table with its index, and releases the lock.
+    void Close();
+    bool IsOpen() const { return table_ != nullptr; }
+
+    // The number of records (0 when closed).
+    int32_t WordCount() const;
+    // The word of the record at index position p.
+    WordStatus WordAt(int32_t position, std::u16string& word);
+    // The first and last index positions of the entries whose word equals word, or -1 and -1.
+    void FindWord(std::u16string_view word, int32_t& first, int32_t& last);
+    // The position of the first word not less than text, the word count when every word is
+    // less, -1 when the dictionary is empty (or closed).
+    int32_t NearestPosition(std::u16string_view text);
+    // The text of the entry at index position p, split at its first "@" (kBadText when it has
+    // none or cannot be read).
+    WordStatus EntryAt(int32_t position, WordEntry& entry);
+
+    // Adds one entry (word, and the text form + "@" + explanation) with ClearRec, SetText,
+    // AddText, SetInt32, AddRec and InsertEntry. Needs Access::kChange and Texts::kWith.
+    // *result receives the record address (at least 8) or, for kAddRecFailed, the value AddRec
+    // returned. Refuses a word that does not encode within 14 bytes (kBadWord) and a text over
+    // 511 bytes (kTextTooLong) before anything is written.
+    WordStatus AddEntry(std::u16string_view word, std::u16string_view form,
+                        std::u16string_view explanation, int32_t* result = nullptr);
+    // Deletes the entry at index position p: its index entry and record (DelRec) and then its
+    // text (DelText). Needs Access::kChange and Texts::kWith.
+    WordStatus DeleteEntry(int32_t position);
+
+  private:
+    WordStatus Lock(Access access);
+    WordStatus CanChange() const;
+    // Puts the three files on the disk.
+    // Ends a change: kWriteFailed when a write of any of the three files was lost, else
+    // kSyncFailed when they could not be put on the disk, else kOk.
+    WordStatus FinishChange();
+    DbIndex* Index() const;
+
+    WordDictionaryPaths paths_;
+    std::chrono::milliseconds lockWait_;
+    FileLock lock_;
+    Access access_ = Access::kRead;
+    std::unique_ptr<DbTable> table_;
+    std::unique_ptr<MemoFile> memo_;
+    DbField* word_ = nullptr;
+    DbField* text_ = nullptr;
+};
+
+}  // namespace soldaon

@@ -1,0 +1,28 @@
+#include "shell/DictionaryApp.h"
+
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "platform/File.h"
+#include "shell/CSheetMain.h"
+#include "widgets/DeviceFonts.h"
+
+namespace soldaon {
+
+bool DictionaryApp::CheckHanjaFont() {
+    File font;
+    if (!font.OpenReadOnly(kHanjaFontFile)) return false;
+    const int64_t length = font.Length();
+    font.Close();
+    if (length >= kHanjaFontMinLength) return false;
+    ShowNoticeText(msg::kNoHanjaFont);
+    return true;
+}
+
+int DictionaryApp::Run() {
+    CheckHanjaFont();
+    CSheetMain sheet;
+    sheet.exec();
+    return 0;
+}
+
+}  // namespace soldaon

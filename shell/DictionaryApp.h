@@ -1,0 +1,24 @@
+#pragma once
+
+#include "widgets/DeviceFonts.h"
+
+// The application: at its start it checks the hanja font file, then runs the main sheet
+// modally until the user closes it; closing the sheet ends the program.
+namespace soldaon {
+
+class DictionaryApp {
+  public:
+    // The length below which "\Velmot.ttf" counts as a font without the hanja glyphs.
+    static constexpr long long kHanjaFontMinLength = ::soldaon::kHanjaFontMinLength;
+
+    // Shows the warning (ShowNoticeText) when "\Velmot.ttf" opens and is shorter than
+    // kHanjaFontMinLength; a missing file or a long enough one shows nothing. Returns
+    // whether it warned.
+    static bool CheckHanjaFont();
+
+    // The instance initialisation: the font check, then the sheet. Returns the program's
+    // exit code when the sheet is closed.
+    int Run();
+};
+
+}  // namespace soldaon

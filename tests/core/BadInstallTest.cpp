@@ -1,0 +1,197 @@
+// The hanja search with a bad installation: an InstallDir that is missing, empty, too long for
+// its 260-byte buffer, or pointing at no folder, at a folder without the files or at files
+// that cannot be opened; and dictionary files that are cut short, empty or garbage. Each case
+// gets its message and result, and writes nothing beyond the repair the engine makes of a
+// damaged table or memo file (a second search then writes nothing at all).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/DictionaryFixture.h"
+#include "tests/support/FolderSnapshot.h"
+
+namespace soldaon {
+namespace {
+
+using testing::Bytes;
+using testing::HanjaRecord;
+using testing::ScratchFolder;
+using testing::SnapshotOf;
+
+const std::vector<HanjaRecord> kRecords = {
+    {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
+    {u"가", u"可", u"30", u"2", u"5", u"옳을@옳을 가"},
+    {u"각", u"各", u"30", u"3", u"6", u"각각@각각 각"},
+};
+
+std::u16string U16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+class BadInstallTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok() && settings_.ok() && root_.ok());
+        SetSettingsFolder(settings_.path());
+        setenv("SOLDAON_DEVICE_ROOT", root_.path().c_str(), 1);
+        HanjaResults() = {u"앞의 결과"};
+    }
+    void TearDown() override {
+        RemoveSetting(u"InstallDir");
+        unsetenv("SOLDAON_DEVICE_ROOT");
+    }
+
+    ScratchFolder folder_;    // the installation folder, when there is one
+    ScratchFolder settings_;  // where the settings store keeps InstallDir
+    ScratchFolder root_;      // the device root
+    NoticeRecorder notices_;
+};
+
+// InstallDir values that name no usable dictionary: the message of each, the search's result,
+// the earlier result lines kept, and nothing made or changed anywhere.
+TEST_F(BadInstallTest, InstallDirThatNamesNoDictionary) {
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        int result;
+        const char16_t* message;
+    };
+    const std::string installed = folder_.path();
+    const Case cases[] = {
+        {"missing", [] { RemoveSetting(u"InstallDir"); }, 0, msg::kBadInstall},
+        // 130 characters and the terminating zero do not fit 260 bytes.
+        {"too long for the buffer",
+         [&] { WriteSetting(u"InstallDir", U16(installed) + std::u16string(130, u'x')); }, 0,
+         msg::kBadInstall},
+        // An empty value puts the file names right after the device root's "\".
+        {"empty", [] { WriteSetting(u"InstallDir", u""); }, -1, msg::kHanjaDataError},
+        {"129 characters, a folder that is not there",
+         [&] {
+             const std::u16string dir =
+                 U16(installed + "/") + std::u16string(128 - installed.size(), u'y');
+             WriteSetting(u"InstallDir", dir);
+         },
+         -1, msg::kHanjaDataError},
+        {"a folder without the files", [&] { WriteSetting(u"InstallDir", U16(installed)); }, -1,
+         msg::kHanjaDataError},
+        {"a file, not a folder",
+         [&] {
+             testing::WriteBytes(installed + "/file", {1, 2, 3});
+             WriteSetting(u"InstallDir", U16(installed + "/file"));
+         },
+         -1, msg::kHanjaDataError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.set();
+        const auto before = SnapshotOf(installed);
+        const auto rootBefore = SnapshotOf(root_.path());
+        notices_.clear();
+        for (int mode : {kByReading, kByRadical, kByStrokes}) {
+            EXPECT_EQ(FindHanja(mode, mode == kByReading ? u"가" : u"30", u"2"), c.result);
+        }
+        EXPECT_EQ(notices_.notices(), std::vector<std::u16string>(3, c.message));
+        EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
+        EXPECT_EQ(SnapshotOf(installed), before);
+        EXPECT_EQ(SnapshotOf(root_.path()), rootBefore);
+    }
+}
+
+// Only some of the files in place: the first file missing gives its message, and no index is
+// made while the table or the memo file is missing.
+TEST_F(BadInstallTest, MissingFilesAreReportedBeforeAnyIndexIsMade) {
+    struct Case {
+        std::vector<const char*> present;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {{"HanjaDic.mem", "HanjaDic1.idx"}, msg::kHanjaDataError},
+        {{"HanjaDic.dat"}, msg::kHanjaMemoError},
+        {{"HanjaDic.dat", "HanjaDic1.idx", "HanjaDic2.idx", "HanjaDic3.idx"}, msg::kHanjaMemoError},
+    };
+    ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
+    ScratchFolder full;
+    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(full.path(), kRecords));
+    for (const Case& c : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(folder_.path())) {
+            std::filesystem::remove(e.path());
+        }
+        for (const char* name : c.present) {
+            std::filesystem::copy_file(full.File(name), folder_.File(name));
+        }
+        const auto before = SnapshotOf(folder_.path());
+        notices_.clear();
+        EXPECT_EQ(FindHanja(kByReading, u"가", u""), -1);
+        EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
+        EXPECT_EQ(SnapshotOf(folder_.path()), before);
+    }
+}
+
+// Damaged files: each search ends with the result its Part gives and no message beyond the
+// Part's; the engine's repair of a damaged table, memo or index file is made by the first
+// search, and a second search finds the files as the first one left them.
+TEST_F(BadInstallTest, DamagedFilesGiveTheirResultAndAreRepairedOnce) {
+    std::mt19937 rng(260);
+    auto garbage = [&](size_t n) {
+        Bytes b(n);
+        for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
+        return b;
+    };
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<Bytes(const Bytes&)> damage;
+        int result;  // of a search for 가 by reading; -2: any result, with no message
+    };
+    const Case cases[] = {
+        {"a table cut inside its last record", "HanjaDic.dat",
+         [](const Bytes& b) { return Bytes(b.begin(), b.end() - 7); }, 2},
+        {"an empty table", "HanjaDic.dat", [](const Bytes&) { return Bytes(); }, 0},
+        {"a table of garbage", "HanjaDic.dat", [&](const Bytes& b) { return garbage(b.size()); },
+         -2},
+        {"a memo file cut inside its first text", "HanjaDic.mem",
+         [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 20); }, -1},
+        {"an empty memo file", "HanjaDic.mem", [](const Bytes&) { return Bytes(); }, -1},
+        {"a memo file of garbage", "HanjaDic.mem",
+         [&](const Bytes& b) { return garbage(b.size()); }, -2},
+        {"an index cut inside an entry", "HanjaDic1.idx",
+         [](const Bytes& b) { return Bytes(b.begin(), b.end() - 3); }, 2},
+        {"an empty index", "HanjaDic1.idx", [](const Bytes&) { return Bytes(); }, 2},
+        {"an index of garbage", "HanjaDic1.idx", [&](const Bytes& b) { return garbage(b.size()); },
+         -2},
+    };
+    ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), kRecords));
+        const std::string path = folder_.File(c.file);
+        testing::WriteBytes(path, c.damage(testing::ReadBytes(path)));
+        notices_.clear();
+        const int first = FindHanja(kByReading, u"가", u"");
+        if (c.result != -2) {
+            EXPECT_EQ(first, c.result);
+        }
+        EXPECT_TRUE(notices_.notices().empty());
+        for (const std::u16string& line : HanjaResults()) {
+            EXPECT_EQ(SplitResultLine(line).size(), 7u);
+        }
+        const auto repaired = SnapshotOf(folder_.path());
+        EXPECT_EQ(FindHanja(kByReading, u"가", u""), first);
+        EXPECT_EQ(SnapshotOf(folder_.path()), repaired);
+        for (int mode : {kByRadical, kByStrokes}) FindHanja(mode, u"30", u"2");
+        EXPECT_TRUE(notices_.notices().empty());
+    }
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/HanjaDictionary.h"
+#include "core/HanjaResults.h"
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/DictionaryFixture.h"
+
+namespace soldaon {
+namespace {
+
+using testing::HanjaRecord;
+using testing::ScratchFolder;
+
+// Three hanja read 가 (one meaning text ending with "@", one beginning with it), one with two
+// "@", radical 30 shared by three records, and total strokes 3 next to 30.
+const std::vector<HanjaRecord> kRecords = {
+    {u"가", u"家", u"40", u"7", u"10", u"집@집 가. 가정, 가족"},
+    {u"가", u"佳", u"9", u"6", u"8", u"아름다울@"},
+    {u"가", u"可", u"30", u"2", u"5", u"@옳을 가"},
+    {u"각", u"各", u"30", u"3", u"6", u"각각@각각 각@두 번째"},
+    {u"구", u"口", u"30", u"0", u"3", u"입@입 구"},
+    {u"난", u"鸞", u"200", u"19", u"30", u"난새@난새 란"},
+};
+
+constexpr int kRecordSize = 20;
+
+// The result line a record gives: hanja, total, reading, gloss, remaining, radical, explanation.
+std::u16string LineOf(const HanjaRecord& r) {
+    const size_t at = r.meaning.find(u'@');
+    const std::u16string parts[] = {r.hanja,
+                                    r.total,
+                                    r.reading,
+                                    r.meaning.substr(0, at),
+                                    r.remaining,
+                                    r.radical,
+                                    r.meaning.substr(at + 1)};
+    std::u16string line = parts[0];
+    for (size_t i = 1; i < 7; ++i) line += kResultSeparator + parts[i];
+    return line;
+}
+
+int OpenDescriptors() {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+class HanjaDictionaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), kRecords));
+        HanjaResults().clear();
+    }
+
+    // The lines that the entries of index file k (1 to 3) give from first to last, in reverse.
+    std::vector<std::u16string> ReversedLines(int k, int keyLength, int first, int last) {
+        const std::vector<int32_t> addresses = testing::EntryAddresses(
+            folder_.File("HanjaDic" + std::to_string(k) + ".idx"), keyLength);
+        std::vector<std::u16string> lines;
+        for (int p = last; p >= first; --p) {
+            lines.push_back(
+                LineOf(kRecords[static_cast<size_t>((addresses[p] - 8) / kRecordSize)]));
+        }
+        return lines;
+    }
+
+    int Find(int mode, const std::u16string& key, const std::u16string& filter = u"") {
+        return FindHanjaIn(folder_.dir(), mode, key, filter);
+    }
+
+    ScratchFolder folder_;
+    NoticeRecorder notices_;
+};
+
+TEST_F(HanjaDictionaryTest, ReadingGivesEveryMatchInReverseIndexOrderWithSevenParts) {
+    EXPECT_EQ(Find(kByReading, u"가"), 3);
+    // 가 sorts before 각, 구 and 난, so its three entries are the first of the reading index.
+    EXPECT_EQ(HanjaResults(), ReversedLines(1, 3, 0, 2));
+    for (const std::u16string& line : HanjaResults()) {
+        EXPECT_EQ(std::count(line.begin(), line.end(), kResultSeparator), 6);
+    }
+    EXPECT_TRUE(notices_.notices().empty());
+}
+
+TEST_F(HanjaDictionaryTest, MeaningTextsSplitAtTheirFirstAt) {
+    struct Case {
+        std::u16string reading;
+        std::vector<std::u16string> parts;  // the seven parts of the one line
+    };
+    const Case cases[] = {
+        {u"각", {u"各", u"6", u"각", u"각각", u"3", u"30", u"각각 각@두 번째"}},
+        {u"구", {u"口", u"3", u"구", u"입", u"0", u"30", u"입 구"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Find(kByReading, c.reading), 1);
+        ASSERT_EQ(HanjaResults().size(), 1u);
+        EXPECT_EQ(SplitResultLine(HanjaResults()[0]), c.parts);
+    }
+    // An "@" at the end leaves the explanation empty, one at the start the gloss.
+    ASSERT_EQ(Find(kByReading, u"가"), 3);
+    std::map<std::u16string, std::vector<std::u16string>> byHanja;
+    for (const std::u16string& line : HanjaResults()) {
+        std::vector<std::u16string> parts = SplitResultLine(line);
+        byHanja[parts[0]] = parts;
+    }
+    EXPECT_EQ(byHanja[u"佳"][3], u"아름다울");
+    EXPECT_EQ(byHanja[u"佳"][6], u"");
+    EXPECT_EQ(byHanja[u"可"][3], u"");
+    EXPECT_EQ(byHanja[u"可"][6], u"옳을 가");
+}
+
+TEST_F(HanjaDictionaryTest, KeysMatchWholeAndTheRadicalFilterDropsLines) {
+    struct Case {
+        int mode;
+        std::u16string key;
+        std::u16string filter;
+        int result;
+        std::vector<std::u16string> hanja;  // part 0 of each line, in order
+    };
+    const Case cases[] = {
+        {kByStrokes, u"3", u"", 1, {u"口"}},
+        {kByStrokes, u"30", u"", 1, {u"鸞"}},
+        {kByRadical, u"30", u"3", 3, {u"各"}},
+        {kByRadical, u"30", u"9", 3, {}},  // counted, but every line filtered out
+        {kByRadical, u"3", u"0", 0, {}},
+    };
+    for (const Case& c : cases) {
+        HanjaResults() = {u"앞의 결과"};
+        EXPECT_EQ(Find(c.mode, c.key, c.filter), c.result) << c.mode << " " << c.key.size();
+        if (c.result == 0) {
+            EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
+            continue;
+        }
+        std::vector<std::u16string> hanja;
+        for (const std::u16string& line : HanjaResults()) hanja.push_back(SplitResultLine(line)[0]);
+        EXPECT_EQ(hanja, c.hanja);
+    }
+}
+
+TEST_F(HanjaDictionaryTest, SearchThatFindsNothingKeepsThePreviousLines) {
+    ASSERT_EQ(Find(kByReading, u"가"), 3);
+    const std::vector<std::u16string> before = HanjaResults();
+    EXPECT_EQ(Find(kByReading, u"나"), 0);
+    EXPECT_EQ(HanjaResults(), before);
+    EXPECT_TRUE(notices_.notices().empty());
+}
+
+TEST_F(HanjaDictionaryTest, MissingIndexIsRebuiltByTheFirstSearchOfItsModeOnly) {
+    const std::string radicalIndex = folder_.File("HanjaDic2.idx");
+    const testing::Bytes built = testing::ReadBytes(radicalIndex);
+    std::filesystem::remove(radicalIndex);
+
+    EXPECT_EQ(Find(kByReading, u"가"), 3);
+    EXPECT_EQ(Find(kByStrokes, u"3"), 1);
+    EXPECT_FALSE(std::filesystem::exists(radicalIndex));
+
+    EXPECT_EQ(Find(kByRadical, u"30", u"3"), 3);
+    EXPECT_EQ(testing::ReadBytes(radicalIndex), built);
+    EXPECT_TRUE(notices_.notices().empty());
+}
+
+TEST_F(HanjaDictionaryTest, MeaningWithoutAtStopsTheSearchKeepingEarlierLines) {
+    std::vector<HanjaRecord> records = {
+        {u"다", u"多", u"36", u"3", u"6", u"많을@많을 다"},
+        {u"다", u"茶", u"140", u"6", u"10", u"차 다"},
+    };
+    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), records));
+    const std::vector<int32_t> order = testing::EntryAddresses(folder_.File("HanjaDic1.idx"), 3);
+    ASSERT_EQ(order.size(), 2u);
+    const bool badIsLast = order[1] == 8 + kRecordSize;  // walked first
+
+    HanjaResults() = {u"앞의 결과"};
+    EXPECT_EQ(Find(kByReading, u"다"), -1);
+    if (badIsLast) {
+        EXPECT_TRUE(HanjaResults().empty());
+    } else {
+        EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{LineOf(records[0])});
+    }
+    EXPECT_TRUE(notices_.notices().empty());
+}
+
+TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
+    struct Case {
+        std::string file;  // replaced by a folder, which the engine can neither open nor make
+        int mode;
+        std::u16string key;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {"HanjaDic.dat", kByReading, u"가", msg::kHanjaDataError},
+        {"HanjaDic.mem", kByReading, u"가", msg::kHanjaMemoError},
+        {"HanjaDic1.idx", kByReading, u"가", msg::kReadingIndexError},
+        {"HanjaDic2.idx", kByRadical, u"30", msg::kRadicalIndexError},
+        {"HanjaDic3.idx", kByStrokes, u"3", msg::kStrokesIndexError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), kRecords));
+        std::filesystem::remove(folder_.File(c.file));
+        std::filesystem::create_directory(folder_.File(c.file));
+        notices_.clear();
+        HanjaResults() = {u"앞의 결과"};
+        const int descriptors = OpenDescriptors();
+
+        EXPECT_EQ(Find(c.mode, c.key, u"3"), -1);
+        EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
+        EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
+        EXPECT_EQ(OpenDescriptors(), descriptors);
+        std::filesystem::remove(folder_.File(c.file));
+    }
+}
+
+TEST_F(HanjaDictionaryTest, InstallDirIsReadAtEverySearch) {
+    ScratchFolder settings;
+    ASSERT_TRUE(settings.ok());
+    SetSettingsFolder(settings.path());
+
+    RemoveSetting(u"InstallDir");
+    HanjaResults() = {u"앞의 결과"};
+    EXPECT_EQ(FindHanja(kByReading, u"가", u""), 0);
+    EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{msg::kBadInstall});
+    EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
+
+    notices_.clear();
+    ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
+    EXPECT_EQ(FindHanja(kByReading, u"가", u""), 3);
+    EXPECT_TRUE(notices_.notices().empty());
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -1,0 +1,341 @@
+// Crash stops: a registration and a deletion through the word dictionary store, the rebuild of
+// a stale index when the dictionary is opened, and a pack of its table, each stopped at every
+// single change it makes to the disk (the tests' file layer refuses every change after the
+// n-th, platform/FileFaults.h), for every n. After each stop the dictionary is opened as the
+// pages open it, which runs whatever repair the store makes by itself (and that opening is in
+// turn stopped at each of its own changes); then:
+// - every entry that was there before is there with its word, form and explanation, and the
+//   interrupted entry is wholly there or wholly absent;
+// - the checker of soldaon-dict check finds nothing;
+// - only the memo blocks of the text being stored or freed may be left unreachable;
+// - a further registration works.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/WordDictionary.h"
+#include "platform/ByteOrder.h"
+#include "platform/FileFaults.h"
+#include "platform/FileLock.h"
+#include "tests/support/DictionaryFixture.h"
+#include "tests/support/WordFaults.h"
+#include "tools/soldaon-dict/DictionaryChecker.h"
+
+namespace soldaon {
+namespace {
+
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::WordRecord;
+using testing::WriteBytes;
+using Access = WordDictionary::Access;
+using Texts = WordDictionary::Texts;
+// (word, form, explanation) of every entry, as the store gives them.
+using Entries = std::multiset<std::tuple<std::u16string, std::u16string, std::u16string>>;
+
+constexpr int64_t kPayload = 28;  // bytes of text in one 32-byte memo block
+constexpr std::chrono::milliseconds kShortWait{100};
+
+int64_t BlocksOf(const std::u16string& form, const std::u16string& explanation) {
+    const size_t bytes = cp949::Encode(form + u"@" + explanation).size();
+    return std::max<int64_t>(1, (static_cast<int64_t>(bytes) + kPayload - 1) / kPayload);
+}
+
+class WordDictionaryCrashTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder_.ok()); }
+    void TearDown() override { faults::AllowAllChanges(); }
+
+    WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
+    std::string File(const char* name) const { return folder_.File(name); }
+
+    // A dozen entries, not in key order, texts of one to five blocks; with holes, when asked,
+    // in the table's and the memo file's free chains.
+    void MakeDictionary(bool withHoles) {
+        const std::vector<WordRecord> records = {
+            {u"마음", u"心情@"},
+            {u"가방", u"家房@가방 " + std::u16string(20, u'가')},
+            {u"하늘", u"河訥@"},
+            {u"다리", u"多利@다리"},
+            {u"한자", u"漢字@" + std::u16string(60, u'x')},
+            {u"바다", u"婆多@"},
+            {u"가나", u"可那@가나다라"},
+            {u"아이", u"兒二@"},
+            {u"자리", u"子利@" + std::u16string(30, u'리')},
+            {u"나라", u"羅喇@"},
+            {u"학교", u"學校@학교"},
+            {u"한자", u"韓字@같은 단어"},
+        };
+        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), records));
+        if (withHoles) {
+            for (int32_t p : {9, 4, 1}) {
+                WordDictionary words(Paths());
+                ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+                ASSERT_EQ(words.DeleteEntry(p), WordStatus::kOk);
+            }
+        }
+        ASSERT_TRUE(Faults().empty());
+        Save();
+    }
+    void Save() {
+        saved_ = Files();
+        before_ = ReadAll();
+    }
+
+    // Every entry, read as the word pages read them: the word at each position, then its text.
+    Entries ReadAll() {
+        Entries entries;
+        WordDictionary words(Paths());
+        EXPECT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+        for (int32_t p = 0; p < words.WordCount(); ++p) {
+            std::u16string word;
+            WordEntry entry;
+            EXPECT_EQ(words.WordAt(p, word), WordStatus::kOk);
+            EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
+            entries.emplace(word, entry.form, entry.explanation);
+        }
+        return entries;
+    }
+
+    std::vector<std::string> Faults() const { return testing::WordFaults(folder_); }
+
+    // Memo blocks that are neither free nor part of a live record's text. Runs on files the
+    // checker has passed, so every chain it walks is sound.
+    int64_t UnreachableBlocks() const {
+        const Bytes table = ReadBytes(File("WordDic.dat"));
+        const Bytes memo = ReadBytes(File("WordDic.mem"));
+        const int64_t length = static_cast<int64_t>(table.size());
+        const int64_t memoLength = static_cast<int64_t>(memo.size());
+        std::set<int64_t> freeSlots;
+        for (int64_t at = LoadI32(table.data()); at != length; at = LoadI32(table.data() + at)) {
+            freeSlots.insert(at);
+        }
+        int64_t reachable = 0;
+        auto walk = [&](int64_t block) {
+            for (; block != 0; block = LoadI32(memo.data() + block)) ++reachable;
+        };
+        if (LoadI32(memo.data()) != memoLength) walk(LoadI32(memo.data()));
+        for (int64_t at = 8; at < length; at += 19) {
+            if (freeSlots.count(at) == 0) walk(LoadI32(table.data() + at + 15));
+        }
+        return (memoLength - 4) / 32 - reachable;
+    }
+
+    std::vector<Bytes> Files() const {
+        return {ReadBytes(File("WordDic.dat")), ReadBytes(File("WordDic.idx")),
+                ReadBytes(File("WordDic.mem"))};
+    }
+    void PutFiles(const std::vector<Bytes>& files) {
+        WriteBytes(File("WordDic.dat"), files[0]);
+        WriteBytes(File("WordDic.idx"), files[1]);
+        WriteBytes(File("WordDic.mem"), files[2]);
+    }
+
+    // Runs action once per crash point n = 0, 1, ... until it runs through without a stop.
+    // After each stop, the opening that repairs the files is itself stopped at every change
+    // m = 0, 1, ... (a second crash during the repair), and the dictionary is then checked
+    // as the top of the file says.
+    template <typename Action>
+    void StopAtEveryChange(Action action, const Entries* after, int64_t blocksInFlight) {
+        int stops = 0;
+        for (int64_t n = 0;; ++n) {
+            SCOPED_TRACE("stopped after change " + std::to_string(n));
+            PutFiles(saved_);
+            faults::StopChangesAfter(n);
+            action();
+            const bool stopped = faults::ChangesStopped();
+            faults::AllowAllChanges();
+            if (!stopped) break;
+            ++stops;
+            const std::vector<Bytes> crashed = Files();
+            for (int64_t m = 0;; ++m) {
+                SCOPED_TRACE("its repair stopped after change " + std::to_string(m));
+                PutFiles(crashed);
+                faults::StopChangesAfter(m);
+                {
+                    WordDictionary words(Paths());
+                    words.Open(Access::kRead, Texts::kWith);
+                }
+                const bool repairStopped = faults::ChangesStopped();
+                faults::AllowAllChanges();
+                // A further registration (which syncs, and so is slow) once per stop of the
+                // action, after its repair has run through.
+                CheckAfterStop(after, blocksInFlight, !repairStopped);
+                if (HasFatalFailure() || !repairStopped) break;
+            }
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_GT(stops, 0);
+        RecordProperty("crash_points", stops);
+    }
+
+    void CheckAfterStop(const Entries* after, int64_t blocksInFlight, bool registerAfter) {
+        {
+            // The word list opens the table and its index only.
+            WordDictionary words(Paths());
+            ASSERT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+        }
+        const Entries entries = ReadAll();
+        const std::vector<std::string> faults = Faults();
+        ASSERT_TRUE(faults.empty()) << faults.front();
+        if (after == nullptr || entries != *after) {
+            ASSERT_EQ(entries, before_) << "neither before nor after the action";
+        }
+        ASSERT_LE(UnreachableBlocks(), blocksInFlight);
+        if (!registerAfter) return;
+        {
+            WordDictionary words(Paths());
+            ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+            ASSERT_EQ(words.AddEntry(u"가가", u"家家", u""), WordStatus::kOk);
+        }
+        ASSERT_TRUE(Faults().empty());
+    }
+
+    testing::ScratchFolder folder_;
+    std::vector<Bytes> saved_;
+    Entries before_;
+};
+
+struct Start {
+    const char* name;
+    bool withHoles;
+};
+constexpr Start kStarts[] = {{"no free slot or block", false}, {"free slots and blocks", true}};
+
+TEST_F(WordDictionaryCrashTest, RegistrationIsWhollyThereOrWhollyAbsent) {
+    struct NewEntry {
+        const char* name;
+        std::u16string word, form, explanation;
+    };
+    const NewEntry entries[] = {
+        {"one block, mid-index", u"나비", u"羅飛", u""},
+        {"four blocks, near the start", u"가게", u"假揭", std::u16string(48, u'게')},
+        {"three blocks, after every word", u"힘힘", u"力力",
+         u"line\r\nbreak" + std::u16string(60, u'z')},
+    };
+    for (const Start& start : kStarts) {
+        for (const NewEntry& e : entries) {
+            SCOPED_TRACE(std::string(start.name) + ", adding: " + e.name);
+            ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
+            Entries after = before_;
+            after.emplace(e.word, e.form, e.explanation);
+            StopAtEveryChange(
+                [&] {
+                    WordDictionary words(Paths());
+                    if (words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk) {
+                        words.AddEntry(e.word, e.form, e.explanation);
+                    }
+                },
+                &after, BlocksOf(e.form, e.explanation));
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(WordDictionaryCrashTest, DeletionIsWhollyDoneOrNotAtAll) {
+    for (const Start& start : kStarts) {
+        for (int32_t p : {0, 5, -1}) {  // -1: the last entry
+            SCOPED_TRACE(std::string(start.name) + ", deleting entry " + std::to_string(p));
+            ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
+            int32_t at = p;
+            Entries after = before_;
+            int64_t blocks = 0;
+            {
+                WordDictionary words(Paths());
+                ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+                if (at < 0) at = words.WordCount() - 1;
+                std::u16string word;
+                WordEntry entry;
+                ASSERT_EQ(words.WordAt(at, word), WordStatus::kOk);
+                ASSERT_EQ(words.EntryAt(at, entry), WordStatus::kOk);
+                after.erase(after.find({word, entry.form, entry.explanation}));
+                blocks = BlocksOf(entry.form, entry.explanation);
+            }
+            StopAtEveryChange(
+                [&] {
+                    WordDictionary words(Paths());
+                    if (words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk) {
+                        words.DeleteEntry(at);
+                    }
+                },
+                &after, blocks);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_F(WordDictionaryCrashTest, RebuildOfAStaleIndexLosesNothing) {
+    for (const Start& start : kStarts) {
+        SCOPED_TRACE(start.name);
+        ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
+        // One entry short, as an insertion that failed leaves it; a lost index, recreated
+        // empty, is rebuilt the same way.
+        saved_[1].resize(saved_[1].size() - 19);
+        StopAtEveryChange(
+            [&] {
+                WordDictionary words(Paths());
+                words.Open(Access::kRead, Texts::kWithout);
+            },
+            nullptr, 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Opening a dictionary that holds a slot in flight writes (the index settles the slot), so
+// even a reader must hold the dictionary alone; a sound dictionary is read beside other readers.
+TEST_F(WordDictionaryCrashTest, ReadingASlotInFlightTakesTheDictionaryAlone) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary(false));
+    FileLock reader;
+    ASSERT_EQ(reader.Acquire(File("WordDic.dat"), FileLock::Mode::kShared, kShortWait),
+              FileLock::Result::kLocked);
+    {
+        WordDictionary words(Paths(), kShortWait);
+        EXPECT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+    }
+    // The last slot as a stopped registration leaves it: written, neither counted nor indexed.
+    Bytes table = saved_[0];
+    StoreI32(table.data() + 4, LoadI32(table.data() + 4) - 1);
+    WriteBytes(File("WordDic.dat"), table);
+    Bytes index = saved_[1];
+    const int32_t last = static_cast<int32_t>(table.size()) - 19;
+    for (size_t at = 0; at < index.size(); at += 19) {
+        if (LoadI32(index.data() + at + 15) == last)
+            index.erase(index.begin() + at, index.begin() + at + 19);
+    }
+    WriteBytes(File("WordDic.idx"), index);
+    {
+        WordDictionary words(Paths(), kShortWait);
+        EXPECT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kBusy);
+    }
+    reader.Release();
+    {
+        WordDictionary words(Paths(), kShortWait);
+        ASSERT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+        EXPECT_EQ(words.WordCount(), static_cast<int32_t>(before_.size()) - 1);
+    }
+    EXPECT_TRUE(Faults().empty());
+    EXPECT_EQ(UnreachableBlocks(), 1);  // the text of the record that never was
+}
+
+TEST_F(WordDictionaryCrashTest, PackLosesNothing) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary(true));
+    StopAtEveryChange(
+        [&] {
+            DbTable table(File("WordDic.dat"), 2);
+            DbField* word = table.AddField(1, 15);
+            table.AddField(9, 1);
+            if (table.Open() != 0) return;
+            if (table.AttachIndex(File("WordDic.idx"), 0, 15, word->Value(), CompareWideText) ==
+                0) {
+                table.Pack(0);
+            }
+        },
+        nullptr, 0);
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/WordDictionary.h"
+#include "platform/FileLock.h"
+#include "tests/support/DictionaryFixture.h"
+#include "tests/support/WordFaults.h"
+#include "tools/soldaon-dict/DictionaryChecker.h"
+
+namespace soldaon {
+namespace {
+
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WordRecord;
+using Access = WordDictionary::Access;
+using Texts = WordDictionary::Texts;
+
+constexpr std::chrono::milliseconds kShortWait{100};
+
+class WordDictionaryTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder_.ok()); }
+
+    void Write(const std::vector<WordRecord>& records) {
+        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), records));
+    }
+    WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
+    std::string File(const char* name) const { return folder_.File(name); }
+    Bytes Files() const {
+        Bytes all;
+        for (const char* name : {"WordDic.dat", "WordDic.idx", "WordDic.mem"}) {
+            Bytes b = ReadBytes(File(name));
+            all.insert(all.end(), b.begin(), b.end());
+            all.push_back('|');
+        }
+        return all;
+    }
+
+    // The faults that the checker finds in the word dictionary's files.
+    std::vector<std::string> Faults() const { return testing::WordFaults(folder_); }
+
+    // The forms of word, in index order.
+    std::vector<std::u16string> FormsOf(WordDictionary& words, const std::u16string& word) {
+        std::vector<std::u16string> forms;
+        int32_t first = -1;
+        int32_t last = -1;
+        words.FindWord(word, first, last);
+        for (int32_t p = first; first >= 0 && p <= last; ++p) {
+            WordEntry entry;
+            EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
+            forms.push_back(entry.form);
+        }
+        return forms;
+    }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(WordDictionaryTest, EmptyDictionaryHasNoWordsAndNoPositions) {
+    Write({});
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+    EXPECT_EQ(words.WordCount(), 0);
+    int32_t first = 0;
+    int32_t last = 0;
+    words.FindWord(u"한자", first, last);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, -1);
+    EXPECT_EQ(words.NearestPosition(u"한자"), -1);
+    std::u16string word;
+    EXPECT_EQ(words.WordAt(0, word), WordStatus::kBadPosition);
+}
+
+TEST_F(WordDictionaryTest, ReadsWordsPositionsAndSplitTexts) {
+    Write({{u"다라", u"多羅@"}, {u"가나", u"加那@첫째@둘째"}, {u"마바", u"@설명만"}});
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+    EXPECT_EQ(words.WordCount(), 3);
+
+    std::vector<std::u16string> inOrder;
+    for (int32_t p = 0; p < 3; ++p) {
+        std::u16string word;
+        ASSERT_EQ(words.WordAt(p, word), WordStatus::kOk);
+        inOrder.push_back(word);
+    }
+    EXPECT_EQ(inOrder, (std::vector<std::u16string>{u"가나", u"다라", u"마바"}));
+
+    struct Nearest {
+        std::u16string text;
+        int32_t position;
+    };
+    for (const Nearest& n : {Nearest{u"가", 0}, Nearest{u"가나", 0}, Nearest{u"나", 1},
+                             Nearest{u"마바", 2}, Nearest{u"하", 3}}) {
+        EXPECT_EQ(words.NearestPosition(n.text), n.position);
+    }
+
+    struct Split {
+        int32_t position;
+        std::u16string form;
+        std::u16string explanation;
+    };
+    for (const Split& s :
+         {Split{0, u"加那", u"첫째@둘째"}, Split{1, u"多羅", u""}, Split{2, u"", u"설명만"}}) {
+        WordEntry entry;
+        ASSERT_EQ(words.EntryAt(s.position, entry), WordStatus::kOk);
+        EXPECT_EQ(entry.form, s.form);
+        EXPECT_EQ(entry.explanation, s.explanation);
+    }
+}
+
+TEST_F(WordDictionaryTest, TextWithoutAtIsABadEntry) {
+    Write({{u"가나", u"加那"}});
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+    WordEntry entry;
+    EXPECT_EQ(words.EntryAt(0, entry), WordStatus::kBadText);
+}
+
+TEST_F(WordDictionaryTest, AddAndDeleteKeepTheFilesInStepAndReuseFreedSpace) {
+    Write({{u"가나", u"加那@"}, {u"마바", u"磨婆@"}});
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    int32_t added = 0;
+    ASSERT_EQ(words.AddEntry(u"한자", u"漢字", u"중국에서 온 글자\r\n둘째 줄", &added),
+              WordStatus::kOk);
+    EXPECT_EQ(added, 8 + 2 * 19);
+    EXPECT_EQ(words.WordCount(), 3);
+    EXPECT_EQ(FormsOf(words, u"한자"), std::vector<std::u16string>{u"漢字"});
+    words.Close();
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+    // Deleting 가나 (position 0) frees its slot and its memo block; the next entry takes both.
+    const size_t tableLength = ReadBytes(File("WordDic.dat")).size();
+    const size_t memoLength = ReadBytes(File("WordDic.mem")).size();
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    ASSERT_EQ(words.DeleteEntry(0), WordStatus::kOk);
+    EXPECT_EQ(words.WordCount(), 2);
+    EXPECT_TRUE(FormsOf(words, u"가나").empty());
+    words.Close();
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    ASSERT_EQ(words.AddEntry(u"사자", u"獅子", u"", &added), WordStatus::kOk);
+    EXPECT_EQ(added, 8);
+    words.Close();
+    EXPECT_EQ(ReadBytes(File("WordDic.dat")).size(), tableLength);
+    EXPECT_EQ(ReadBytes(File("WordDic.mem")).size(), memoLength);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+    std::u16string first;
+    ASSERT_EQ(words.WordAt(0, first), WordStatus::kOk);
+    EXPECT_EQ(first, u"마바");
+    EXPECT_EQ(FormsOf(words, u"사자"), std::vector<std::u16string>{u"獅子"});
+    WordEntry entry;
+    ASSERT_EQ(words.EntryAt(2, entry), WordStatus::kOk);
+    EXPECT_EQ(entry.explanation, u"중국에서 온 글자\r\n둘째 줄");
+}
+
+TEST_F(WordDictionaryTest, SameWordAndFormTwiceGivesTwoEntries) {
+    Write({});
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    ASSERT_EQ(words.AddEntry(u"가구", u"家具", u""), WordStatus::kOk);
+    ASSERT_EQ(words.AddEntry(u"가구", u"家具", u""), WordStatus::kOk);
+    EXPECT_EQ(words.WordCount(), 2);
+    EXPECT_EQ(FormsOf(words, u"가구"), (std::vector<std::u16string>{u"家具", u"家具"}));
+    words.Close();
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+TEST_F(WordDictionaryTest, SevenSyllableWordFillsFourteenBytesBeforeItsZero) {
+    Write({});
+    const std::u16string word = u"대한민국국회의";
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    int32_t address = 0;
+    ASSERT_EQ(words.AddEntry(word, u"大韓民國國會議", u"", &address), WordStatus::kOk);
+    EXPECT_EQ(FormsOf(words, word), std::vector<std::u16string>{u"大韓民國國會議"});
+    words.Close();
+
+    const Bytes table = ReadBytes(File("WordDic.dat"));
+    ASSERT_EQ(table.size(), 8u + 19u);
+    const std::string encoded = testing::Cp949(word);
+    ASSERT_EQ(encoded.size(), 14u);
+    EXPECT_EQ(std::string(table.begin() + address, table.begin() + address + 14), encoded);
+    EXPECT_EQ(table[static_cast<size_t>(address) + 14], 0);
+}
+
+TEST_F(WordDictionaryTest, RefusalsWriteNothing) {
+    Write({{u"가나", u"加那@"}});
+    const Bytes before = Files();
+    struct Case {
+        Access access;
+        std::u16string word;
+        std::u16string explanation;
+        WordStatus status;
+    };
+    const Case cases[] = {
+        {Access::kChange, u"가나다라마바사아", u"", WordStatus::kBadWord},  // 16 bytes
+        {Access::kChange, u"", u"", WordStatus::kBadWord},
+        // "加那@" and 253 two-byte characters make 511 bytes; one byte more is refused.
+        {Access::kChange, u"가나", std::u16string(253, u'가') + u"a", WordStatus::kTextTooLong},
+        {Access::kRead, u"가나", u"", WordStatus::kReadOnly},
+    };
+    for (const Case& c : cases) {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(c.access, Texts::kWith), WordStatus::kOk);
+        EXPECT_EQ(words.AddEntry(c.word, u"加那", c.explanation), c.status);
+        EXPECT_EQ(words.DeleteEntry(c.access == Access::kRead ? 0 : 5),
+                  c.access == Access::kRead ? WordStatus::kReadOnly : WordStatus::kBadPosition);
+    }
+    EXPECT_EQ(Files(), before);
+
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    const std::u16string longest(253, u'가');
+    ASSERT_EQ(words.AddEntry(u"가나", u"加那", longest), WordStatus::kOk);
+    std::vector<std::u16string> explanations;
+    for (int32_t p = 0; p < 2; ++p) {
+        WordEntry entry;
+        ASSERT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
+        explanations.push_back(entry.explanation);
+    }
+    EXPECT_NE(std::find(explanations.begin(), explanations.end(), longest), explanations.end());
+}
+
+TEST_F(WordDictionaryTest, OpeningFailuresNameTheirFile) {
+    struct Case {
+        const char* missing;
+        Texts texts;
+        WordStatus status;
+    };
+    const Case cases[] = {
+        {"WordDic.dat", Texts::kWithout, WordStatus::kTableError},
+        {"WordDic.mem", Texts::kWith, WordStatus::kMemoError},
+        {"WordDic.mem", Texts::kWithout, WordStatus::kOk},  // listing words needs no texts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        Write({{u"가나", u"加那@"}});
+        std::filesystem::remove(File(c.missing));
+        WordDictionary words(Paths());
+        EXPECT_EQ(words.Open(Access::kChange, c.texts), c.status);
+        EXPECT_EQ(words.IsOpen(), c.status == WordStatus::kOk);
+    }
+    WordDictionary nowhere{WordDictionaryPaths{}};
+    EXPECT_EQ(nowhere.Open(Access::kRead, Texts::kWithout), WordStatus::kTableError);
+}
+
+TEST_F(WordDictionaryTest, UnusableIndexStopsBeforeTheTableIsTouched) {
+    Write({{u"가나", u"加那@"}, {u"다라", u"多羅@"}});
+    // A record count that opening the table would repair.
+    Bytes table = ReadBytes(File("WordDic.dat"));
+    table[4] = 7;
+    testing::WriteBytes(File("WordDic.dat"), table);
+    std::filesystem::remove(File("WordDic.idx"));
+    std::filesystem::create_directory(File("WordDic.idx"));
+
+    WordDictionary words(Paths());
+    EXPECT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kIndexError);
+    EXPECT_FALSE(words.IsOpen());
+    EXPECT_EQ(ReadBytes(File("WordDic.dat")), table);
+}
+
+TEST_F(WordDictionaryTest, MissingIndexIsRebuiltOnOpening) {
+    Write({{u"다라", u"多羅@"}, {u"가나", u"加那@"}});
+    const Bytes index = ReadBytes(File("WordDic.idx"));
+    std::filesystem::remove(File("WordDic.idx"));
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+    words.Close();
+    EXPECT_EQ(ReadBytes(File("WordDic.idx")), index);
+}
+
+TEST_F(WordDictionaryTest, AnotherHolderMakesTheDictionaryBusy) {
+    Write({{u"가나", u"加那@"}});
+    FileLock other;
+    struct Case {
+        FileLock::Mode held;
+        Access access;
+        WordStatus status;
+    };
+    const Case cases[] = {
+        {FileLock::Mode::kExclusive, Access::kRead, WordStatus::kBusy},
+        {FileLock::Mode::kExclusive, Access::kChange, WordStatus::kBusy},
+        {FileLock::Mode::kShared, Access::kRead, WordStatus::kOk},
+        {FileLock::Mode::kShared, Access::kChange, WordStatus::kBusy},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(other.Acquire(File("WordDic.dat"), c.held, kShortWait),
+                  FileLock::Result::kLocked);
+        WordDictionary words(Paths(), kShortWait);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(words.Open(c.access, Texts::kWith), c.status);
+        if (c.status == WordStatus::kBusy) {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, kShortWait);
+            EXPECT_FALSE(words.IsOpen());
+        }
+        other.Release();
+    }
+    // Released, the dictionary opens for a change at once.
+    WordDictionary words(Paths(), kShortWait);
+    EXPECT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+}
+
+TEST_F(WordDictionaryTest, ReaderThatMustRebuildTheIndexWaitsForSharedHolders) {
+    Write({{u"가나", u"加那@"}});
+    std::filesystem::remove(File("WordDic.idx"));
+    FileLock reader;
+    ASSERT_EQ(reader.Acquire(File("WordDic.dat"), FileLock::Mode::kShared, kShortWait),
+              FileLock::Result::kLocked);
+    WordDictionary words(Paths(), kShortWait);
+    EXPECT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kBusy);
+    EXPECT_FALSE(std::filesystem::exists(File("WordDic.idx")));
+    reader.Release();
+    EXPECT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+    EXPECT_EQ(words.WordCount(), 1);
+}
+
+}  // namespace
+}  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+// The file-size limit of this process, lowered for one scope: every write that would make a
+// file longer than limit bytes is refused (EFBIG), as a full disk refuses it.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        ok_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+    bool ok_ = false;
+};
+
+TEST_F(WordDictionaryTest, RefusedWritesFailTheChangeAndKeepEarlierWords) {
+    Write({{u"가나", u"加那@앞"}, {u"마바", u"磨婆@뒤"}});
+    // No file may grow: the new record, its text and its index entry all need room.
+    const size_t smallest =
+        std::min({ReadBytes(File("WordDic.dat")).size(), ReadBytes(File("WordDic.idx")).size(),
+                  ReadBytes(File("WordDic.mem")).size()});
+    WordDictionary words(Paths());
+    {
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        FileSizeLimit limit(smallest);
+        ASSERT_TRUE(limit.ok());
+        int32_t added = 0;
+        EXPECT_EQ(words.AddEntry(u"한자", u"漢字", u"", &added), WordStatus::kWriteFailed);
+        words.Close();
+    }
+    EXPECT_FALSE(WordStatusText(WordStatus::kWriteFailed).empty());
+
+    // The next opening settles what the engine can; the words registered before are whole.
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+    EXPECT_EQ(FormsOf(words, u"가나"), std::vector<std::u16string>{u"加那"});
+    EXPECT_EQ(FormsOf(words, u"마바"), std::vector<std::u16string>{u"磨婆"});
+    words.Close();
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -1,0 +1,181 @@
+// Start-up: the hanja font file rule, the device fonts, the display scale.
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/Messages.h"
+#include "core/Notices.h"
+#include "platform/DevicePath.h"
+#include "shell/DictionaryApp.h"
+#include "shell/DisplayScale.h"
+#include "tests/support/TempDir.h"
+#include "widgets/DeviceFonts.h"
+
+namespace soldaon {
+namespace {
+
+std::string FontPath() {
+    return DeviceRoot() + "/Velmot.ttf";
+}
+
+TEST(HanjaFontCheck, WarnsOnlyForAFileShorterThanTheFullFont) {
+    struct Case {
+        const char* what;
+        long long length;  // -1: no file
+        bool warned;
+    };
+    const Case cases[] = {
+        {"missing", -1, false},
+        {"empty", 0, true},
+        {"one byte short", DictionaryApp::kHanjaFontMinLength - 1, true},
+        {"exact length", DictionaryApp::kHanjaFontMinLength, false},
+        {"longer", DictionaryApp::kHanjaFontMinLength + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(FontPath());
+        if (c.length >= 0) {
+            test::WriteFile(FontPath(), std::string());
+            std::filesystem::resize_file(FontPath(), static_cast<uintmax_t>(c.length));
+        }
+        NoticeRecorder notices;
+        EXPECT_EQ(DictionaryApp::CheckHanjaFont(), c.warned);
+        if (c.warned) {
+            ASSERT_EQ(notices.notices().size(), 1u);
+            EXPECT_EQ(notices.notices()[0], msg::kNoHanjaFont);
+        } else {
+            EXPECT_TRUE(notices.notices().empty());
+        }
+    }
+    std::filesystem::remove(FontPath());
+}
+
+// Every character of text is drawn from a real glyph of some font in the fallback chain.
+bool NoMissingGlyphs(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (quint32 index : run.glyphIndexes()) {
+            if (index == 0) return false;
+            ++glyphs;
+        }
+    }
+    return glyphs == text.size();
+}
+
+const QString kSample = QStringLiteral("가힣漢字龠家一乶闖郞");
+
+TEST(DeviceFonts, TahomaAndSystemMapToAKoreanFontWithHangulAndHanja) {
+    for (const char* face : {"Tahoma", "System"}) {
+        SCOPED_TRACE(face);
+        QFont font(QString::fromLatin1(face));
+        font.setPixelSize(12);
+        EXPECT_EQ(QFontInfo(font).family(), KoreanFontFamily());
+        EXPECT_TRUE(NoMissingGlyphs(font, kSample));
+    }
+    EXPECT_TRUE(NoMissingGlyphs(HanjaFont(44), kSample));
+}
+
+TEST(DeviceFonts, CellHeightIsAscentPlusDescent) {
+    for (int height : {22, 44}) {
+        const int cell = QFontMetrics(DeviceFont(QStringLiteral("Tahoma"), height)).height();
+        EXPECT_NEAR(cell, height, 1) << height;
+    }
+}
+
+TEST(DeviceFonts, TheFontFileIsLoadedAndDrawnFirstForHanja) {
+    // A font without hanja stands in for the file: the hanja then come from the Korean font.
+    const std::string myeongjo = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
+    if (!std::filesystem::exists(myeongjo)) GTEST_SKIP() << "fonts-nanum is not installed";
+    std::filesystem::copy_file(myeongjo, FontPath(),
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(InstallDeviceFonts(), QStringLiteral("NanumMyeongjo"));
+    EXPECT_EQ(HanjaFontFamily(), QStringLiteral("NanumMyeongjo"));
+    const QFont hanja = HanjaFont(44);
+    EXPECT_EQ(QFontInfo(hanja).family(), QStringLiteral("NanumMyeongjo"));
+    EXPECT_TRUE(NoMissingGlyphs(hanja, kSample));
+
+    std::filesystem::remove(FontPath());
+    QFontDatabase::removeAllApplicationFonts();
+    EXPECT_EQ(InstallDeviceFonts(), QString());
+    EXPECT_EQ(QFontInfo(HanjaFont(44)).family(), KoreanFontFamily());
+}
+
+// Black pixels of text drawn in font, black on white.
+int InkOf(const QFont& font, const QString& text) {
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ink += image.pixelColor(x, y) != Qt::white;
+    }
+    return ink;
+}
+
+// A file one byte short of the full length counts as a font without the hanja, and the user
+// is warned of it; a cut-short copy of a real font still names its hanja but draws them
+// blank, so it is not used and the hanja come from the Korean font.
+TEST(DeviceFonts, AFontFileTooShortToHoldTheHanjaIsNotUsedForThem) {
+    const std::string gothic = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
+    if (!std::filesystem::exists(gothic)) GTEST_SKIP() << "fonts-nanum is not installed";
+    std::filesystem::copy_file(gothic, FontPath(),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(FontPath(), static_cast<uintmax_t>(kHanjaFontMinLength - 1));
+    QFontDatabase::removeAllApplicationFonts();
+    EXPECT_EQ(InstallDeviceFonts(), QString());
+    EXPECT_EQ(QFontInfo(HanjaFont(44)).family(), KoreanFontFamily());
+    EXPECT_GT(InkOf(HanjaFont(44), QStringLiteral("家")), 20);
+
+    std::filesystem::remove(FontPath());
+    QFontDatabase::removeAllApplicationFonts();
+    InstallDeviceFonts();
+}
+
+TEST(DisplayScale, CommandLineOptionInBothSpellings) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<double> scale;
+    };
+    const Case cases[] = {
+        {{"soldaon"}, std::nullopt},
+        {{"soldaon", "--scale", "2.5"}, 2.5},
+        {{"soldaon", "--scale=3"}, 3.0},
+        {{"soldaon", "--scale"}, std::nullopt},
+        {{"soldaon", "--scale", "zwei"}, std::nullopt},
+        {{"soldaon", "--scale", "0"}, std::nullopt},
+        {{"soldaon", "--scale", "100"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScaleFromArguments(static_cast<int>(c.args.size()), c.args.data()), c.scale)
+            << (c.args.size() > 2 ? c.args[2] : c.args.back());
+    }
+}
+
+TEST(DisplayScale, DefaultFitsTheSheetIntoTheScreenInHalfSteps) {
+    EXPECT_EQ(DefaultScale(QSize(1920, 1080)), 2.0);
+    EXPECT_EQ(DefaultScale(QSize(2560, 1440)), 3.0);
+    EXPECT_EQ(DefaultScale(QSize(3840, 2160)), 4.5);
+    EXPECT_EQ(DefaultScale(QSize(1024, 600)), 1.0);
+    EXPECT_EQ(DefaultScale(QSize()), 1.0);
+}
+
+}  // namespace
+}  // namespace soldaon
