@@ -211,6 +211,7 @@ bool RollbackJournal::Commit() {
     }
     if (created_ && !Empty(file_, path_)) return false;
     Unguard();
+    files_.clear();
     file_.Close();
     active_ = false;
     saved_.clear();
@@ -219,7 +220,7 @@ bool RollbackJournal::Commit() {
 
 bool RollbackJournal::Rollback() {
     if (!active_) return false;
-    Unguard();
+    files_.clear();
     const bool restored = Restore(paths_, lengths_, saved_);
     bool done = restored;
     if (restored && created_) done = Empty(file_, path_);
@@ -231,7 +232,7 @@ bool RollbackJournal::Rollback() {
 
 void RollbackJournal::Abandon() {
     if (!active_) return;
-    Unguard();
+    files_.clear();
     file_.Close();
     active_ = false;
     saved_.clear();

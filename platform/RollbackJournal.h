@@ -66,8 +66,8 @@ class RollbackJournal {
     // afterwards). True when the files are as at Begin and the journal is gone; false leaves a
     // hot journal for Recover.
     bool Rollback();
-    // Ends the change without undoing it or committing it; the guards are removed. The
-    // journal on the disk, if any, stays hot.
+    // Ends the change without undoing it or committing it (the guarded files must be closed
+    // first, which ends their guard). The journal on the disk, if any, stays hot.
     void Abandon();
 
     // At an opening, before anything reads the files: undoes the change that a hot journal at
