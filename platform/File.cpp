@@ -30,7 +30,15 @@ inline bool MayDo(Op op) {
     return faults::May(op);
 }
 #define SOLDAON_FAULT_REPORT(call) faults::call
+// The tests model what reaches the disk for good (FileFaults.h) and never need the system's
+// own syncs, which only make them slow.
+inline int SyncDescriptor(int) {
+    return 0;
+}
 #else
+inline int SyncDescriptor(int fd) {
+    return ::fsync(fd);
+}
 enum class Op { kWrite, kLength, kCreate, kRemove, kRename, kSync, kFolderSync };
 inline bool MayDo(Op) {
     return true;
@@ -60,7 +68,7 @@ bool SyncHostFolder(const std::string& folder) {
     if (!MayDo(Op::kFolderSync)) return false;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = SyncDescriptor(fd) == 0;
     ::close(fd);
     if (ok) SOLDAON_FAULT_REPORT(FolderSynced(folder));
     return ok;
@@ -382,7 +390,7 @@ bool File::Sync() {
     Impl& f = *impl_;
     if (f.fd < 0) return false;
     bool ok = f.FlushBuffer();
-    if (!MayDo(Op::kSync) || ::fsync(f.fd) != 0) {
+    if (!MayDo(Op::kSync) || SyncDescriptor(f.fd) != 0) {
         // What the system held may be lost: the file's state on the disk is not known.
         f.failed = true;
         return false;

@@ -23,7 +23,9 @@
 //   durable state with a random subset of the pending operations, each kept or dropped by
 //   the toss of a coin seeded by seed, applied in their order.
 //
-// The program's own build of the file layer has none of this. Process-wide; one thread.
+// The tests' build never asks the system itself to sync: what a sync makes last is what the
+// watch records. The program's own build of the file layer has none of this. Process-wide;
+// one thread.
 namespace soldaon::faults {
 
 enum class Operation { kWrite, kLength, kCreate, kRemove, kRename, kSync, kFolderSync };
