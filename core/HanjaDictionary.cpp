@@ -68,7 +68,7 @@ int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string
     // Declared after the table so that it is closed first on every way out.
     MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
-    if (memo.Open(MemoFile::kTextMode) != 1) {
+    if (memo.Open(MemoFile::kTextMode) != 0) {
         ShowNoticeText(msg::kHanjaMemoError);
         return -1;
     }

@@ -112,7 +112,7 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     if (texts == Texts::kWith) {
         auto memo = std::make_unique<MemoFile>(paths_.memo);
         memo->SetBlockSize(WordSchema::kMemoBlockSize);
-        if (memo->Open(MemoFile::kTextMode) != 1) {
+        if (memo->Open(MemoFile::kTextMode) != 0) {
             Close();
             return WordStatus::kMemoError;
         }
@@ -202,21 +202,22 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
 
     table_->ClearRec();
     word_->SetText(wordBytes);
+    // A write the system refused is reported as such, whichever step it stopped.
     const int32_t memoAddress = memo_->AddText(text);
+    if (memoAddress == kWriteError) return WordStatus::kWriteFailed;
     if (memoAddress < MemoFile::kHeaderSize) return WordStatus::kMemoWriteFailed;
     text_->SetInt32(memoAddress);
     const int32_t address = table_->AddRec();
     if (result != nullptr) *result = address;
     if (address < DbTable::kHeaderSize) {
         memo_->DelText(memoAddress);  // no record refers to it
-        return WordStatus::kAddRecFailed;
+        return address == kWriteError ? WordStatus::kWriteFailed : WordStatus::kAddRecFailed;
     }
-    DbIndex* index = Index();
-    const int32_t entries = index->EntryCount();
-    index->InsertEntry(address);
     // An entry that did not go in is made by the next opening, which rebuilds an index whose
     // count differs from the table's.
-    if (index->EntryCount() != entries + 1) return WordStatus::kIndexError;
+    if (int16_t inserted = Index()->InsertEntry(address); inserted != kOk) {
+        return inserted == kWriteError ? WordStatus::kWriteFailed : WordStatus::kIndexError;
+    }
     return FinishChange();
 }
 
@@ -224,10 +225,13 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
     const int32_t address = Index()->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
-    table_->GotoRec(address);
+    if (table_->GotoRec(address) != kOk) return WordStatus::kDeleteFailed;
     const int32_t memoAddress = text_->GetInt32();
-    if (table_->DelRec(address) != 0) return WordStatus::kDeleteFailed;
-    memo_->DelText(memoAddress);
+    if (int16_t deleted = table_->DelRec(address); deleted != kOk) {
+        return deleted == kWriteError ? WordStatus::kWriteFailed : WordStatus::kDeleteFailed;
+    }
+    // The record is gone; a text that cannot be freed stays outside every chain (harmless).
+    if (memo_->DelText(memoAddress) == kWriteError) return WordStatus::kWriteFailed;
     return FinishChange();
 }
 

@@ -7,6 +7,7 @@ namespace {
 struct State {
     int64_t passed = 0;
     int64_t allowed = -1;  // -1: no stop armed
+    bool onlyOne = false;  // the stop refuses one change, not every later one
     bool stopped = false;
 };
 
@@ -21,13 +22,20 @@ void StopChangesAfter(int64_t n) {
     State& s = Current();
     s.passed = 0;
     s.allowed = n < 0 ? 0 : n;
+    s.onlyOne = false;
     s.stopped = false;
+}
+
+void RefuseOnlyChange(int64_t n) {
+    StopChangesAfter(n);
+    Current().onlyOne = true;
 }
 
 void AllowAllChanges() {
     State& s = Current();
     s.passed = 0;
     s.allowed = -1;
+    s.onlyOne = false;
     s.stopped = false;
 }
 
@@ -43,6 +51,7 @@ bool MayChange() {
     State& s = Current();
     if (s.allowed >= 0 && s.passed >= s.allowed) {
         s.stopped = true;
+        if (s.onlyOne) s.allowed = -1;
         return false;
     }
     ++s.passed;

@@ -15,11 +15,14 @@ namespace soldaon::faults {
 
 // Lets n more changes happen, then refuses all (n = 0 refuses the very next one).
 void StopChangesAfter(int64_t n);
+// Lets n changes happen, refuses the next one only, and lets every later one happen again, as
+// a disk that refuses one write does (n = 0 refuses the very next one).
+void RefuseOnlyChange(int64_t n);
 // Lets every change happen again and clears the stop.
 void AllowAllChanges();
-// Changes let through since the last StopChangesAfter or AllowAllChanges.
+// Changes let through since the last StopChangesAfter, RefuseOnlyChange or AllowAllChanges.
 int64_t ChangesSoFar();
-// True when a change was refused since the last StopChangesAfter.
+// True when a change was refused since the last StopChangesAfter or RefuseOnlyChange.
 bool ChangesStopped();
 
 // For the file layer: counts one change and says whether it may happen.

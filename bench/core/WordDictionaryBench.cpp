@@ -77,7 +77,7 @@ class BenchFolder {
         DbField* text = table.Field(WordSchema::kText);
         MemoFile memo(path_ + "/WordDic.mem");
         memo.SetBlockSize(WordSchema::kMemoBlockSize);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) std::abort();
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) std::abort();
         std::u16string w, f;
         for (int64_t n = 0; n < words; ++n) {
             NthWord(n, w, f);
@@ -104,7 +104,7 @@ struct Unsynced {
         if (table.Open() != 0 ||
             table.AttachIndex(paths.index, 0, WordSchema::kKeyLength, word->Value(),
                               CompareWideText) != 0 ||
-            memo.Open(MemoFile::kTextMode) != 1) {
+            memo.Open(MemoFile::kTextMode) != 0) {
             std::abort();
         }
     }

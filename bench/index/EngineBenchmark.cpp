@@ -78,7 +78,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 // Every entry in order and as many as the table has records.
 bool IsSortedIndex(const std::vector<uint8_t>& bytes) {
     if (bytes.size() != static_cast<size_t>(kEntries) * kEntrySize) return false;
-    CompareKeyLength = WordTableFixture::kWordWidth;
+    const CompareBound bound(WordTableFixture::kWordWidth);
     for (size_t at = kEntrySize; at < bytes.size(); at += kEntrySize) {
         if (static_cast<int16_t>(CompareWideText(&bytes[at - kEntrySize], &bytes[at])) > 0) {
             return false;
@@ -294,8 +294,8 @@ void BM_SortEntries_InMemoryFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         entries = source;
-        CompareKeyLength = WordTableFixture::kWordWidth;
         state.ResumeTiming();
+        const CompareBound bound(WordTableFixture::kWordWidth);
         std::sort(entries.begin(), entries.end(), [](const WordEntry& a, const WordEntry& b) {
             return static_cast<int16_t>(CompareWideText(a.bytes.data(), b.bytes.data())) < 0;
         });

@@ -45,7 +45,7 @@ bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable
         DbField* text = table.Field(WordSchema::kText);
         MemoFile memo(folder + "/WordDic.mem");
         memo.SetBlockSize(WordSchema::kMemoBlockSize);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return false;
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
         for (const LibhangulTable::Word& w : source.Words()) {
             table.ClearRec();
             word->SetText(cp949::Encode(w.word));
@@ -69,7 +69,7 @@ bool DictionaryFiles::BuildHanja(const std::string& folder, const LibhangulTable
         DbField* meaning = table.Field(HanjaSchema::kMeaning);
         MemoFile memo(folder + "/HanjaDic.mem");
         memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
-        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return false;
+        if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
         for (const LibhangulTable::Character& c : source.Characters()) {
             const std::string text = cp949::Encode(c.gloss + u"@");
             if (text.size() > HanjaSchema::kMaxMeaningBytes) continue;  // the search's limit

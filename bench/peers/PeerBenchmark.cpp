@@ -567,8 +567,8 @@ void WordIndexSort_Floor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         entries = source;
-        CompareKeyLength = kWordBytes;
         state.ResumeTiming();
+        const CompareBound bound(kWordBytes);
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
             return static_cast<int16_t>(CompareWideText(a.data(), b.data())) < 0;
         });

@@ -38,7 +38,7 @@ struct OpenDictionary {
             return;
         }
         memo.SetBlockSize(WordSchema::kMemoBlockSize);
-        ok = memo.Open(MemoFile::kTextMode) == 1;
+        ok = memo.Open(MemoFile::kTextMode) == 0;
     }
     ~OpenDictionary() {
         memo.Close();

@@ -87,7 +87,7 @@ inline void WriteHanjaDictionary(const std::string& dir, const std::vector<Hanja
     ASSERT_EQ(table.Open(), 0);
     MemoFile memo(dir + "/HanjaDic.mem");
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
-    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     for (const HanjaRecord& r : records) {
         table.ClearRec();
         const std::u16string* texts[5] = {&r.reading, &r.hanja, &r.radical, &r.remaining, &r.total};
@@ -122,7 +122,7 @@ inline void WriteWordDictionary(const std::string& dir, const std::vector<WordRe
     ASSERT_EQ(table.Open(), 0);
     MemoFile memo(dir + "/WordDic.mem");
     memo.SetBlockSize(WordSchema::kMemoBlockSize);
-    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     for (const WordRecord& r : records) {
         table.ClearRec();
         word->SetText(Cp949(r.word));

@@ -56,7 +56,7 @@ std::vector<ReadRecord> ReadHanjaDictionary(const std::string& dir) {
     HanjaSchema::kRecord.DeclareIn(table);
     MemoFile memo(paths.PathOf("HanjaDic.mem"));
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
-    if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 1) return out;
+    if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return out;
     DbField* reading = table.Field(0);
     if (table.AttachIndex(paths.PathOf("HanjaDic1.idx"), 0, reading->Length(), reading->Value(),
                           CompareWideText) != 0) {
@@ -248,7 +248,7 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
     MemoFile memo(paths.PathOf("WordDic.mem"));
     memo.SetBlockSize(WordSchema::kMemoBlockSize);
     ASSERT_EQ(table.Open(), 0);
-    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     ASSERT_EQ(table.AttachIndex(paths.PathOf("WordDic.idx"), 0, WordSchema::kKeyLength,
                                 table.Field(0)->Value(), CompareWideText),
               0);

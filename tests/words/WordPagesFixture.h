@@ -178,7 +178,7 @@ inline std::string RawText(const ScratchFolder& folder, int32_t p) {
     table.GotoRec(table.Index(0)->ReadEntry(p));
     MemoFile memo(folder.File("WordDic.mem"));
     memo.SetBlockSize(WordSchema::kMemoBlockSize);
-    EXPECT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    EXPECT_EQ(memo.Open(MemoFile::kTextMode), 0);
     std::string bytes(512, '\0');
     memo.ReadText(text->GetInt32(), reinterpret_cast<uint8_t*>(bytes.data()), 512);
     bytes.resize(bytes.find('\0'));

@@ -15,8 +15,11 @@ namespace soldaon::builder {
 namespace {
 
 std::string EngineFailure(const std::string& what) {
-    std::string text = ErrorText(LastError());
-    return what + (text.empty() ? "" : " (" + text + ")");
+    const int16_t code = LastError();
+    std::string text = ErrorText(code);
+    if (code == kWriteError) text = "the system refused a write";
+    return what +
+           (text.empty() ? " (engine code " + std::to_string(code) + ")" : " (" + text + ")");
 }
 
 // One index of a table being written: its file and the field it keys on.
@@ -46,8 +49,8 @@ bool OpenForWriting(const DictionaryWriter& writer, DbTable& table, MemoFile& me
         return false;
     }
     memo.SetBlockSize(memoBlockSize);
-    if (memo.Open(MemoFile::kTextMode) != 1) {
-        *error = "cannot open the memo file of " + table.FileName();
+    if (memo.Open(MemoFile::kTextMode) != 0) {
+        *error = EngineFailure("cannot open the memo file of " + table.FileName());
         return false;
     }
     for (const IndexPlan& plan : indexes) {
@@ -66,7 +69,7 @@ bool AddRecord(DbTable& table, MemoFile& memo, int memoField, const std::string&
                std::string* error) {
     int32_t memoAddress = memo.AddText(memoText);
     if (memoAddress < MemoFile::kHeaderSize) {
-        *error = "cannot store a text in the memo file of " + table.FileName();
+        *error = EngineFailure("cannot store a text in the memo file of " + table.FileName());
         return false;
     }
     table.Field(memoField)->SetInt32(memoAddress);
@@ -75,8 +78,41 @@ bool AddRecord(DbTable& table, MemoFile& memo, int memoField, const std::string&
         *error = EngineFailure("cannot add a record to " + table.FileName());
         return false;
     }
-    for (int i = 0; i < table.IndexCount(); ++i) table.Index(i)->AppendEntry(address);
+    for (int i = 0; i < table.IndexCount(); ++i) {
+        if (table.Index(i)->AppendEntry(address) != 0) {
+            *error = EngineFailure("cannot add an entry to " + table.Index(i)->FileName());
+            return false;
+        }
+    }
     return true;
+}
+
+// Puts every file of the dictionary on the disk. A write that was refused at any time since
+// the files were opened fails here, even one whose own call could not report it.
+bool SyncAll(DbTable& table, MemoFile& memo, std::string* error) {
+    bool ok = true;
+    for (int i = 0; i < table.IndexCount(); ++i) {
+        if (!table.Index(i)->file().Sync()) {
+            *error = "cannot write " + table.Index(i)->FileName();
+            ok = false;
+        }
+    }
+    if (!memo.SyncFile()) {
+        *error = "cannot write the memo file of " + table.FileName();
+        ok = false;
+    }
+    if (!table.SyncFile()) {
+        *error = "cannot write " + table.FileName();
+        ok = false;
+    }
+    return ok;
+}
+
+// Removes an index file of an earlier build, if there is one.
+bool RemoveOld(const std::string& path, std::string* error) {
+    if (File::Remove(path) || !File::Exists(path)) return true;
+    *error = "cannot remove " + path;
+    return false;
 }
 
 bool SortAndCheck(DbTable& table, std::string* error) {
@@ -118,7 +154,9 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
     for (const std::string& path : {dat, mem}) {
         if (!CreateEmpty(path, error)) return false;
     }
-    for (const IndexPlan& plan : kHanjaIndexes) File::Remove(PathOf(plan.fileName));
+    for (const IndexPlan& plan : kHanjaIndexes) {
+        if (!RemoveOld(PathOf(plan.fileName), error)) return false;
+    }
     DbTable table(dat, HanjaSchema::kFieldCount);
     MemoFile memo(mem);
     if (!OpenForWriting(*this, table, memo, HanjaSchema::kRecord, HanjaSchema::kMemoBlockSize,
@@ -135,7 +173,7 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
         table.Field(HanjaSchema::kTotal)->SetText(std::to_string(r.total));
         if (!AddRecord(table, memo, HanjaSchema::kMeaning, r.meaning, error)) return false;
     }
-    bool ok = SortAndCheck(table, error);
+    bool ok = SortAndCheck(table, error) && SyncAll(table, memo, error);
     memo.Close();
     table.Close();
     return ok;
@@ -147,7 +185,9 @@ bool DictionaryWriter::WriteWords(const std::vector<WordRecord>& words, std::str
     for (const std::string& path : {dat, mem}) {
         if (!CreateEmpty(path, error)) return false;
     }
-    for (const IndexPlan& plan : kWordIndexes) File::Remove(PathOf(plan.fileName));
+    for (const IndexPlan& plan : kWordIndexes) {
+        if (!RemoveOld(PathOf(plan.fileName), error)) return false;
+    }
     DbTable table(dat, WordSchema::kFieldCount);
     MemoFile memo(mem);
     if (!OpenForWriting(*this, table, memo, WordSchema::kRecord, WordSchema::kMemoBlockSize,
@@ -159,7 +199,7 @@ bool DictionaryWriter::WriteWords(const std::vector<WordRecord>& words, std::str
         table.Field(WordSchema::kWord)->SetText(w.word);
         if (!AddRecord(table, memo, WordSchema::kText, w.memo, error)) return false;
     }
-    bool ok = SortAndCheck(table, error);
+    bool ok = SortAndCheck(table, error) && SyncAll(table, memo, error);
     memo.Close();
     table.Close();
     return ok;

@@ -269,7 +269,7 @@ class DictionaryCheck {
             Fault(name, "count",
                   "항목 수(" + Num(entries) + ")가 레코드 수(" + Num(table.count) + ")와 다릅니다");
         }
-        CompareKeyLength = static_cast<int16_t>(schema.keyLength);
+        const CompareBound bound(static_cast<int16_t>(schema.keyLength));
         for (int64_t i = 1; i < entries; ++i) {
             const uint8_t* previous = image.data + (i - 1) * entrySize;
             if (CompareWideText(previous, previous + entrySize) > 0) {
@@ -298,7 +298,6 @@ class DictionaryCheck {
                 continue;
             }
             mark = 1;
-            CompareKeyLength = static_cast<int16_t>(schema.keyLength);
             if (CompareText(entry, table.data + address + schema.keyOffset) != 0) {
                 Fault(name, "key", where + ": 항목의 키가 레코드의 값과 다릅니다");
             }

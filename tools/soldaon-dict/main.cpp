@@ -56,6 +56,8 @@ constexpr char kUsage[] =
     "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
     "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
+    "  decomposition 표 파일 [--unihan 폴더]\n"
+    "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
@@ -354,6 +356,10 @@ int RemainingStrokes(const Invocation& call) {
     return RunRemainingStrokesCommand(call.args, std::cout, std::cerr);
 }
 
+int Decomposition(const Invocation& call) {
+    return RunDecompositionCommand(call.args, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -371,6 +377,7 @@ constexpr Command kCommands[] = {
     {"check", Check},
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
+    {"decomposition", Decomposition},
     {"setup", Setup},
 };
 // clang-format on
