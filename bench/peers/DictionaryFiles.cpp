@@ -35,7 +35,8 @@ bool AttachToBuild(const std::string& tablePath, const std::string& indexPath,
 
 }  // namespace
 
-bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable& source) {
+bool DictionaryFiles::BuildWords(const std::string& folder,
+                                 const std::vector<LibhangulTable::Word>& words) {
     if (!MakeEmpty(folder, "WordDic.dat", "WordDic.mem", "WordDic.idx")) return false;
     const std::string tablePath = folder + "/WordDic.dat";
     {
@@ -46,7 +47,7 @@ bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable
         MemoFile memo(folder + "/WordDic.mem");
         memo.SetBlockSize(WordSchema::kMemoBlockSize);
         if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
-        for (const LibhangulTable::Word& w : source.Words()) {
+        for (const LibhangulTable::Word& w : words) {
             table.ClearRec();
             word->SetText(cp949::Encode(w.word));
             int32_t at = memo.AddText(cp949::Encode(w.form + u"@" + w.explanation));
@@ -56,7 +57,7 @@ bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable
         }
     }
     return AttachToBuild(tablePath, folder + "/WordDic.idx", WordSchema::kRecord,
-                         WordSchema::kIndexField, static_cast<int32_t>(source.Words().size()));
+                         WordSchema::kIndexField, static_cast<int32_t>(words.size()));
 }
 
 bool DictionaryFiles::BuildHanja(const std::string& folder, const LibhangulTable& source) {
