@@ -8,7 +8,6 @@
 #include "core/Settings.h"
 #include "core/WordSoundness.h"
 #include "index/Compare.h"
-#include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
 
@@ -116,13 +115,13 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
         return WordStatus::kDamaged;
     }
 
-    auto table = std::make_unique<DbTable>(paths_.table, 2);
-    word_ = table->AddField(1, kWordFieldBytes);
-    text_ = table->AddField(9, 1);
-    if (word_ == nullptr || text_ == nullptr || table->Open() != 0) {
+    auto table = std::make_unique<DbTable>(paths_.table, WordSchema::kFieldCount);
+    if (!WordSchema::kRecord.DeclareIn(*table) || table->Open() != 0) {
         Close();
         return WordStatus::kTableError;
     }
+    word_ = table->Field(WordSchema::kWord);
+    text_ = table->Field(WordSchema::kText);
     // An index that attaching could not bring into step (its rebuild failed) is not used.
     if (table->AttachIndex(paths_.index, 0, word_->Length(), word_->Value(), CompareWideText) !=
             0 ||
@@ -134,8 +133,8 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
 
     if (texts == Texts::kWith) {
         auto memo = std::make_unique<MemoFile>(paths_.memo);
-        memo->SetBlockSize(kMemoBlockSize);
-        if (memo->Open(MemoFile::kTextMode) != 1) {
+        memo->SetBlockSize(WordSchema::kMemoBlockSize);
+        if (memo->Open(MemoFile::kTextMode) != 0) {
             Close();
             return WordStatus::kMemoError;
         }
@@ -234,16 +233,22 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
     table_->ClearRec();
     word_->SetText(wordBytes);
+    // A write the system refused is reported as such, whichever step it stopped; either way
+    // the change is undone.
     const int32_t memoAddress = memo_->AddText(text);
+    if (memoAddress == kWriteError) return EndChange(WordStatus::kWriteFailed);
     if (memoAddress < MemoFile::kHeaderSize) return EndChange(WordStatus::kMemoWriteFailed);
     text_->SetInt32(memoAddress);
     const int32_t address = table_->AddRec();
     if (result != nullptr) *result = address;
-    if (address < DbTable::kHeaderSize) return EndChange(WordStatus::kAddRecFailed);
-    DbIndex* index = Index();
-    const int32_t entries = index->EntryCount();
-    index->InsertEntry(address);
-    if (index->EntryCount() != entries + 1) return EndChange(WordStatus::kIndexError);
+    if (address < DbTable::kHeaderSize) {
+        return EndChange(address == kWriteError ? WordStatus::kWriteFailed
+                                                : WordStatus::kAddRecFailed);
+    }
+    if (int16_t inserted = Index()->InsertEntry(address); inserted != kOk) {
+        return EndChange(inserted == kWriteError ? WordStatus::kWriteFailed
+                                                 : WordStatus::kIndexError);
+    }
     return EndChange(WordStatus::kOk);
 }
 
@@ -251,11 +256,14 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
     const int32_t address = Index()->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
-    table_->GotoRec(address);
+    if (table_->GotoRec(address) != kOk) return WordStatus::kDeleteFailed;
     const int32_t memoAddress = text_->GetInt32();
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
-    if (table_->DelRec(address) != 0) return EndChange(WordStatus::kDeleteFailed);
-    memo_->DelText(memoAddress);
+    if (int16_t deleted = table_->DelRec(address); deleted != kOk) {
+        return EndChange(deleted == kWriteError ? WordStatus::kWriteFailed
+                                                : WordStatus::kDeleteFailed);
+    }
+    if (memo_->DelText(memoAddress) == kWriteError) return EndChange(WordStatus::kWriteFailed);
     return EndChange(WordStatus::kOk);
 }
 

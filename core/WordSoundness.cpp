@@ -4,47 +4,21 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/File.h"
-#include "store/DbTable.h"
 #include "store/MemoFile.h"
+#include "store/TableProbe.h"
 
 namespace soldaon {
 
 namespace {
 
-constexpr int64_t kRecordSize = WordDictionary::kWordFieldBytes + 4;
-constexpr int64_t kEntrySize = WordDictionary::kWordFieldBytes + 4;
-constexpr int64_t kBlockSize = WordDictionary::kMemoBlockSize;
+constexpr int64_t kEntrySize = WordSchema::kEntrySize;
+constexpr int64_t kBlockSize = WordSchema::kMemoBlockSize;
 
 bool ReadI32At(File& file, int64_t at, int64_t& value) {
     uint8_t bytes[4];
     if (file.Seek(at, File::Origin::kBegin) != at || file.Read(bytes, 4) != 4) return false;
     value = LoadI32(bytes);
     return true;
-}
-
-// The table's record count when its header and free chain are sound, else -1.
-int64_t SoundTableCount(const std::string& path) {
-    File table;
-    if (!table.OpenReadOnly(path)) return -1;
-    const int64_t length = table.Length();
-    int64_t head = 0;
-    int64_t count = 0;
-    if (length < DbTable::kHeaderSize || !ReadI32At(table, 0, head) ||
-        !ReadI32At(table, 4, count)) {
-        return -1;
-    }
-    const int64_t room = length - DbTable::kHeaderSize;
-    const int64_t slots = room / kRecordSize;
-    if (room % kRecordSize != 0 || count < 0 || count > slots) return -1;
-    int64_t freeSlots = 0;
-    for (int64_t link = head; link != length; ++freeSlots) {
-        if (freeSlots >= slots || link < DbTable::kHeaderSize ||
-            (link - DbTable::kHeaderSize) % kRecordSize != 0 || link + kRecordSize > length ||
-            !ReadI32At(table, link, link)) {
-            return -1;
-        }
-    }
-    return count == slots - freeSlots ? count : -1;
 }
 
 bool IsBlock(int64_t at, int64_t length) {
@@ -77,8 +51,10 @@ bool SoundMemo(const std::string& path, int64_t records) {
 }  // namespace
 
 WordSoundness::Finding WordSoundness::Inspect(const WordDictionaryPaths& paths, bool withMemo) {
-    const int64_t count = SoundTableCount(paths.table);
-    if (count < 0) return {Verdict::kBroken, paths.table};
+    const TableProbe::Result table =
+        TableProbe::Probe(paths.table, WordSchema::kRecord.RecordSize());
+    if (table.state != TableProbe::State::kSound) return {Verdict::kBroken, paths.table};
+    const int64_t count = table.recordCount;
     if (withMemo && !SoundMemo(paths.memo, count)) return {Verdict::kBroken, paths.memo};
     File index;
     if (!index.OpenReadOnly(paths.index) || index.Length() != count * kEntrySize) {

@@ -149,8 +149,13 @@ struct File::Impl {
         ssize_t w = WriteThrough(buffer.get() + dirtyLo, n, bufStart + dirtyLo);
         if (w > 0) diskLength = std::max(diskLength, bufStart + dirtyLo + w);
         dirtyLo = dirtyHi = 0;
-        if (w != static_cast<ssize_t>(n)) failed = true;
-        return w == static_cast<ssize_t>(n);
+        if (w == static_cast<ssize_t>(n)) return true;
+        // The window holds bytes the disk refused: it is dropped, so that later reads see what
+        // the file holds rather than what was lost.
+        failed = true;
+        bufLen = 0;
+        spareLen = 0;
+        return false;
     }
 
     int64_t LogicalLength() const {

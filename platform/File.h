@@ -13,7 +13,9 @@ class RollbackJournal;
 //
 // Guarantees:
 // - Reads, writes, seeks and length changes may interleave freely; every read sees every
-//   earlier write of this object, and Length() counts bytes written past the old end.
+//   earlier write of this object, and Length() counts bytes written past the old end, except
+//   writes that failed to reach the system: after a failed flush, reads and Length() show what
+//   the file holds.
 // - Small reads and writes are served from one internal buffer, so the engine's one-entry
 //   probes and byte-at-a-time reads cost memory copies, not system calls. Buffered writes
 //   reach the operating system at Flush(), Close(), a length change, or when the buffer

@@ -45,6 +45,7 @@ struct State {
     // Crash stops.
     int64_t passed = 0;
     int64_t allowed = -1;  // -1: no stop armed
+    bool onlyOne = false;  // the stop refuses one change, not every later one
     bool stopped = false;
     // Single faults.
     int64_t operations = 0;
@@ -132,13 +133,20 @@ void StopChangesAfter(int64_t n) {
     State& s = Current();
     s.passed = 0;
     s.allowed = n < 0 ? 0 : n;
+    s.onlyOne = false;
     s.stopped = false;
+}
+
+void RefuseOnlyChange(int64_t n) {
+    StopChangesAfter(n);
+    Current().onlyOne = true;
 }
 
 void AllowAllChanges() {
     State& s = Current();
     s.passed = 0;
     s.allowed = -1;
+    s.onlyOne = false;
     s.stopped = false;
     s.operations = 0;
     s.failAt = -1;
@@ -179,6 +187,7 @@ bool May(Operation op) {
     if (isSync) return true;
     if (s.allowed >= 0 && s.passed >= s.allowed) {
         s.stopped = true;
+        if (s.onlyOne) s.allowed = -1;
         return false;
     }
     ++s.passed;

@@ -32,11 +32,14 @@ enum class Operation { kWrite, kLength, kCreate, kRemove, kRename, kSync, kFolde
 
 // Crash stops: lets n more changes happen, then refuses all (n = 0 refuses the very next one).
 void StopChangesAfter(int64_t n);
+// Lets n changes happen, refuses the next one only, and lets every later one happen again, as
+// a disk that refuses one write does (n = 0 refuses the very next one).
+void RefuseOnlyChange(int64_t n);
 // Lets every operation happen again and clears the stop and the single fault.
 void AllowAllChanges();
-// Changes let through since the last StopChangesAfter or AllowAllChanges.
+// Changes let through since the last StopChangesAfter, RefuseOnlyChange or AllowAllChanges.
 int64_t ChangesSoFar();
-// True when a change was refused since the last StopChangesAfter.
+// True when a change was refused since the last StopChangesAfter or RefuseOnlyChange.
 bool ChangesStopped();
 
 // Single faults: operation n (0 = the very next) fails, all others succeed.
