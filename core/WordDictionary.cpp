@@ -43,7 +43,8 @@ WordDictionaryPaths WordDictionaryPaths::In(const std::u16string& installDir) {
 std::string WordDictionaryPaths::Journal() const {
     constexpr std::string_view kTableEnd = ".dat";
     if (table.empty()) return {};
-    if (table.ends_with(kTableEnd)) return table.substr(0, table.size() - kTableEnd.size()) + ".jnl";
+    if (table.ends_with(kTableEnd))
+        return table.substr(0, table.size() - kTableEnd.size()) + ".jnl";
     return table + ".jnl";
 }
 
@@ -70,7 +71,7 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     const std::string journal = paths_.Journal();
     const bool hot = RollbackJournal::Present(journal);
     const bool inStep = !hot && WordSoundness::Inspect(paths_, texts == Texts::kWith).verdict ==
-                                      WordSoundness::Verdict::kSound;
+                                    WordSoundness::Verdict::kSound;
     if (WordStatus locked = Lock(access, !inStep); locked != WordStatus::kOk) return locked;
     access_ = access;
     texts_ = texts;

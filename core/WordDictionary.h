@@ -84,9 +84,10 @@ class WordDictionary {
     // Locks (exclusively for kChange, and for a reader whose opening must first repair the
     // table header or bring the index into step), opens the table, attaches the index (rebuilding
     // it when its entry count differs from the table's record count) and, with Texts::kWith, opens
-    // the memo file. First of all, a change that a program left unfinished is undone (kRecoveryFailed
-    // when it cannot be). Returns kOk, kBusy, kTableError, kIndexError, kMemoError, kDamaged (a
-    // change on broken files) or kRecoveryFailed; on failure nothing stays open.
+    // the memo file. First of all, a change that a program left unfinished is undone
+    // (kRecoveryFailed when it cannot be). Returns kOk, kBusy, kTableError, kIndexError,
+    // kMemoError, kDamaged (a change on broken files) or kRecoveryFailed; on failure nothing stays
+    // open.
     WordStatus Open(Access access, Texts texts);
     // Closes the memo file, then the table with its index, and releases the lock.
     void Close();

@@ -420,8 +420,8 @@ bool File::SetLength(int64_t length) {
     f.spareLen = 0;
     // A cut loses the bytes past the new length; the journal keeps them first.
     const bool kept =
-        f.journal == nullptr ||
-        f.journal->Protect(f.journalSlot, f.fd, length, std::max<int64_t>(0, f.diskLength - length));
+        f.journal == nullptr || f.journal->Protect(f.journalSlot, f.fd, length,
+                                                   std::max<int64_t>(0, f.diskLength - length));
     if (!kept || !MayDo(Op::kLength) || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0) {
         f.failed = true;
         return false;

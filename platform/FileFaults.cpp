@@ -259,8 +259,8 @@ int64_t LosePower(uint32_t seed) {
         ::unlink((w.folder + "/" + name).c_str());
     }
     for (const auto& [name, file] : names) {
-        const int fd = ::open((w.folder + "/" + name).c_str(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int fd =
+            ::open((w.folder + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) continue;
         const Bytes& c = contents[file];
         size_t done = 0;
@@ -308,7 +308,7 @@ void Opened(const std::string& hostPath, int fd, bool created) {
         w.live[inode] = file;
         w.durableContents[file] = {};
         Pending p;
-    p.kind = Pending::Kind::kCreate;
+        p.kind = Pending::Kind::kCreate;
         p.file = file;
         p.name = name;
         w.pending.push_back(std::move(p));

@@ -22,8 +22,7 @@ constexpr size_t kCrcSize = 4;
 constexpr int64_t kMostPerRecord = 1 << 20;
 
 uint32_t Crc(uint32_t seed, const uint8_t* data, size_t size) {
-    return static_cast<uint32_t>(
-        ::crc32(static_cast<uLong>(seed), data, static_cast<uInt>(size)));
+    return static_cast<uint32_t>(::crc32(static_cast<uLong>(seed), data, static_cast<uInt>(size)));
 }
 
 void StoreU64(uint8_t* p, uint64_t v) {

@@ -58,11 +58,11 @@ const std::vector<WordRecord> kRecords = {
 
 // What the fault runs found, summed over a test.
 struct Tally {
-    int64_t tried = 0;              // actions run with a fault or a cut
-    int64_t failedButApplied = 0;   // reported failed, yet there after the next opening
-    int64_t doneButMissing = 0;     // reported done, yet not there
-    int64_t faultsAfterOpening = 0; // checker lines after the next opening
-    int64_t wordsLostOrChanged = 0; // entries neither before nor after
+    int64_t tried = 0;               // actions run with a fault or a cut
+    int64_t failedButApplied = 0;    // reported failed, yet there after the next opening
+    int64_t doneButMissing = 0;      // reported done, yet not there
+    int64_t faultsAfterOpening = 0;  // checker lines after the next opening
+    int64_t wordsLostOrChanged = 0;  // entries neither before nor after
 };
 
 class WordFaultFixture : public ::testing::Test {
@@ -150,13 +150,12 @@ class WordFaultFixture : public ::testing::Test {
                                         static_cast<int>(t.faultsAfterOpening));
         ::testing::Test::RecordProperty("words_lost_or_changed",
                                         static_cast<int>(t.wordsLostOrChanged));
-        std::printf("%s: actions tried %lld, failed but applied %lld, done but missing %lld, "
-                    "faults surviving the next opening %lld, words lost or changed %lld\n",
-                    name, static_cast<long long>(t.tried),
-                    static_cast<long long>(t.failedButApplied),
-                    static_cast<long long>(t.doneButMissing),
-                    static_cast<long long>(t.faultsAfterOpening),
-                    static_cast<long long>(t.wordsLostOrChanged));
+        std::printf(
+            "%s: actions tried %lld, failed but applied %lld, done but missing %lld, "
+            "faults surviving the next opening %lld, words lost or changed %lld\n",
+            name, static_cast<long long>(t.tried), static_cast<long long>(t.failedButApplied),
+            static_cast<long long>(t.doneButMissing), static_cast<long long>(t.faultsAfterOpening),
+            static_cast<long long>(t.wordsLostOrChanged));
     }
 
     testing::ScratchFolder folder_;

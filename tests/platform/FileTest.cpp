@@ -1,5 +1,3 @@
-#include "platform/File.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,15 +5,15 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <functional>
-
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/DevicePath.h"
+#include "platform/File.h"
 #include "platform/FileLock.h"
 
 namespace soldaon {

@@ -1,11 +1,10 @@
-#include "platform/RollbackJournal.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/RollbackJournal.h"
 #include "tests/support/DictionaryFixture.h"
 
 namespace soldaon {
@@ -119,10 +118,10 @@ TEST_F(RollbackJournalTest, TornJournalsAreReadUpToTheirLastWholeRecord) {
     EXPECT_EQ(now[1].size(), original_[1].size());
 
     for (const Bytes& cold : {Bytes(), Bytes(whole.begin(), whole.begin() + 10), [&] {
-             Bytes b = whole;
-             b[5] ^= 1;  // the header's check fails
-             return b;
-         }()}) {
+                                  Bytes b = whole;
+                                  b[5] ^= 1;  // the header's check fails
+                                  return b;
+                              }()}) {
         WriteBytes(paths_[0], changed[0]);
         WriteBytes(journal_, cold);
         EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
