@@ -28,6 +28,7 @@
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/ByteOrder.h"
@@ -42,8 +43,8 @@ namespace {
 
 constexpr int kSampleWords = 64;
 constexpr int kPagePositions = 16;
-constexpr int kWordBytes = WordDictionary::kWordFieldBytes;
-constexpr int kEntryBytes = kWordBytes + 4;
+constexpr int kWordBytes = WordSchema::kKeyLength;
+constexpr int kEntryBytes = WordSchema::kEntrySize;
 constexpr char16_t kReading[] = u"가";
 
 struct Shared {
@@ -431,11 +432,11 @@ BENCHMARK_CAPTURE(WordChange_Floor, down, false, false)->Name("WordDelete_Unsync
 void WordIndexBuild_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
     Shared& s = Data();
-    DbTable table(s.paths.table, 2);
-    DbField* word = table.AddField(1, kWordBytes);
-    table.AddField(9, 1);
-    if (table.Open() != 0 ||
-        table.AttachIndex(s.paths.index, 0, kWordBytes, word->Value(), CompareWideText) != 0) {
+    DbTable table(s.paths.table, WordSchema::kFieldCount);
+    WordSchema::kRecord.DeclareIn(table);
+    DbField* word = table.Field(WordSchema::kWord);
+    if (table.Open() != 0 || table.AttachIndex(s.paths.index, 0, WordSchema::kKeyLength,
+                                               word->Value(), CompareWideText) != 0) {
         state.SkipWithError("open failed");
         return;
     }
