@@ -82,7 +82,7 @@ if [ -x "$root/usr/bin/soldaon" ] && command -v Xvfb >/dev/null && command -v xd
   mkdir -p "$home"
   DISPLAY_FOR_TEST=$display run "$root/usr/bin/soldaon" >"$work/app.log" 2>&1 &
   app_pid=$!
-  window=$(DISPLAY=$display timeout 20 xdotool search --sync --name '솔다온 2.0' | head -1) ||
+  window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '솔다온 2.0' | head -1) ||
     { cat "$work/app.log" >&2; fail "the application showed no window"; }
   DISPLAY=$display xdotool windowactivate --sync "$window" 2>/dev/null ||
     DISPLAY=$display xdotool windowfocus --sync "$window"
