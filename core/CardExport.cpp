@@ -96,7 +96,9 @@ Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& l
         for (int32_t p = first; p >= 0 && p <= last; ++p) {
             WordEntry entry;
             if (words->EntryAt(p, entry) != WordStatus::kOk) break;
-            if (entry.form == lookup.text) {
+            // The entry as stored: its form may use another code of a character (樂 read 낙).
+            if (UnifiedText(entry.form) == UnifiedText(lookup.text)) {
+                card.form = entry.form;
                 card.explanation = entry.explanation;
                 break;
             }
@@ -136,7 +138,7 @@ ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) 
         for (int32_t p = first; p >= 0 && p <= last && !present; ++p) {
             WordEntry entry;
             if (words.EntryAt(p, entry) != WordStatus::kOk) break;
-            present = entry.form == card.form;
+            present = UnifiedText(entry.form) == UnifiedText(card.form);
         }
         if (present) {
             ++report.present;

@@ -44,7 +44,7 @@ struct ImportReport {
 
 // Adds each word card to the word dictionary, open with Access::kChange and Texts::kWith, as
 // the registration page would (checked first, refused never cut), unless the word already has
-// an entry of that form. Stops at the first change that fails.
+// an entry of that form (at any code of its characters). Stops at the first change that fails.
 ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards);
 
 }  // namespace soldaon
