@@ -117,6 +117,17 @@ Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& l
     return card;
 }
 
+std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& folder,
+                           const std::vector<Lookup>& lookups) {
+    WordDictionary words(WordDictionaryPaths::In(folder));
+    const bool open =
+        words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) == WordStatus::kOk;
+    std::vector<Card> cards;
+    cards.reserve(lookups.size());
+    for (const Lookup& lookup : lookups) cards.push_back(CardFor(table, open ? &words : nullptr, lookup));
+    return cards;
+}
+
 ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) {
     ImportReport report;
     for (const Card& card : cards) {

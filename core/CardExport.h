@@ -33,6 +33,11 @@ std::vector<Card> ParseCards(std::string_view text);
 // explanation from the word dictionary given open for reading with texts, or null).
 Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& lookup);
 
+// The cards of lookups, with the words' stored explanations from the word dictionary in
+// folder (opened for reading for the call; without it the words have none).
+std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& folder,
+                           const std::vector<Lookup>& lookups);
+
 // What an import did.
 struct ImportReport {
     int added = 0;

@@ -202,14 +202,7 @@ int RunExportFavourites(const std::u16string& dir, const std::vector<std::string
     favourites.Load(FavouritesFilePath());
     CharacterTable table;
     if (!LoadTable(dir, table)) return kFailed;
-    WordDictionary words(WordDictionaryPaths::In(dir));
-    const bool open =
-        words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) == WordStatus::kOk;
-    std::vector<Card> cards;
-    for (const Lookup& lookup : favourites.items()) {
-        cards.push_back(CardFor(table, open ? &words : nullptr, lookup));
-    }
-    words.Close();
+    const std::vector<Card> cards = CardsFor(table, dir, favourites.items());
     const std::string text = FormatCards(cards);
     if (args.empty()) {
         std::fwrite(text.data(), 1, text.size(), stdout);
