@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "core/HanjaCodes.h"
+#include "core/HanjaSchema.h"
 #include "core/Settings.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
@@ -15,12 +16,9 @@ namespace soldaon {
 
 namespace {
 
-// The record of HanjaDic.dat: reading, hanja, radical index, remaining strokes, total strokes
-// (texts of the given widths), then the memo address of the meaning text.
-enum Field { kReading = 0, kHanja, kRadical, kRemaining, kTotal, kMeaning, kFieldCount };
-constexpr int kTextWidths[] = {3, 3, 4, 3, 3};
-constexpr int kMemoBlockSize = 32;
-constexpr int32_t kMeaningBuffer = 256;
+// A meaning text and its terminating zero fit this buffer.
+constexpr int32_t kMeaningBuffer = HanjaSchema::kMaxMeaningBytes + 1;
+using Field = HanjaSchema::Field;
 
 int Number(const DbField* field) {
     const std::string text = field->GetText();
@@ -82,14 +80,12 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
     byCharacter_.clear();
     byReading_.clear();
 
-    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), kFieldCount);
-    for (int width : kTextWidths) table.AddField(1, width);
-    table.AddField(9, 1);
-    if (table.Open() != 0) return Status::kTableError;
+    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
+    if (!HanjaSchema::kRecord.DeclareIn(table) || table.Open() != 0) return Status::kTableError;
     MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
-    memo.SetBlockSize(kMemoBlockSize);
-    if (memo.Open(MemoFile::kTextMode) != 1) return Status::kMemoError;
-    const DbField* key = table.Field(kReading);
+    memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
+    if (memo.Open(MemoFile::kTextMode) != 0) return Status::kMemoError;
+    const DbField* key = table.Field(Field::kReading);
     if (table.AttachIndex(DictionaryPath(installDir, u"\\HanjaDic1.idx"), 0, key->Length(),
                           key->Value(), CompareWideText) != 0) {
         return Status::kIndexError;
@@ -102,21 +98,21 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
         const int32_t address = index->ReadEntry(p);
         if (address < 0 || table.GotoRec(address) != 0) return Status::kTableError;
         std::array<uint8_t, kMeaningBuffer> bytes{};
-        memo.ReadText(table.Field(kMeaning)->GetInt32(), bytes.data(), kMeaningBuffer);
+        memo.ReadText(table.Field(Field::kMeaning)->GetInt32(), bytes.data(), kMeaningBuffer);
         const std::u16string meaning = cp949::Decode(bytes.data(), bytes.size());
         const size_t at = meaning.find(u'@');
         if (at == std::u16string::npos) return Status::kBadText;
 
         HanjaRecord record;
-        record.hanja = cp949::Decode(table.Field(kHanja)->GetText());
-        record.reading = cp949::Decode(table.Field(kReading)->GetText());
+        record.hanja = cp949::Decode(table.Field(Field::kHanja)->GetText());
+        record.reading = cp949::Decode(table.Field(Field::kReading)->GetText());
         if (record.hanja.size() != 1 || record.reading.size() != 1) continue;
         record.character = Unified(record.hanja[0]);
         record.gloss = meaning.substr(0, at);
         record.explanation = meaning.substr(at + 1);
-        record.radical = Number(table.Field(kRadical));
-        record.remaining = Number(table.Field(kRemaining));
-        record.total = Number(table.Field(kTotal));
+        record.radical = Number(table.Field(Field::kRadical));
+        record.remaining = Number(table.Field(Field::kRemaining));
+        record.total = Number(table.Field(Field::kTotal));
         record.order = p;
         records.push_back(std::move(record));
     }

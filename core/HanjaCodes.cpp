@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/UnifiedIdeograph.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {
@@ -36,16 +37,6 @@ void ForEachRow(std::string_view rows, Row row) {
     }
 }
 
-const std::unordered_map<char32_t, char32_t>& CompatibilityTable() {
-    static const auto* table = [] {
-        auto* map = new std::unordered_map<char32_t, char32_t>();
-        ForEachRow(kCompatibilityRows,
-                   [&](char32_t key, const std::u32string& values) { (*map)[key] = values[0]; });
-        return map;
-    }();
-    return *table;
-}
-
 const std::unordered_map<char32_t, std::u32string>& VariantTable() {
     static const auto* table = [] {
         auto* map = new std::unordered_map<char32_t, std::u32string>();
@@ -68,10 +59,7 @@ bool IsHangulSyllable(char32_t c) {
 }
 
 char32_t Unified(char32_t c) {
-    if (c < kFirstCompatibility || c > kLastCompatibility) return c;
-    const auto& table = CompatibilityTable();
-    const auto it = table.find(c);
-    return it == table.end() ? c : it->second;
+    return c < 0x10000 ? UnifiedIdeograph(static_cast<char16_t>(c)) : c;
 }
 
 std::u16string UnifiedText(std::u16string_view text) {

@@ -9,11 +9,12 @@
 //
 // Code page 949 writes a character with several readings once as a unified ideograph and
 // once more per further reading as a CJK compatibility ideograph (U+F900 to U+FA0B): 樂 is
-// U+6A02 read 락 and U+F914 read 낙. Unified() gives the one character behind every code, so
-// that the codes of a character can be gathered. VariantsOf() gives the code page 949 hanja
-// that Unihan names as the traditional, semantic or Z variants of a character outside the
-// code page (学 → 學, 乐 → 樂), so that a pasted simplified form finds the dictionary's
-// hanja. Both tables are compiled in from data/ and are static for the whole program.
+// U+6A02 and U+F914 read 낙. Unified() gives the one character behind every code
+// (core/UnifiedIdeograph.h), so that the codes of a character can be gathered. VariantsOf()
+// gives the code page 949 hanja that Unihan names as the traditional, semantic or Z variants
+// of a character outside the code page (学 → 學, 乐 → 樂), so that a pasted simplified form
+// finds the dictionary's hanja; its table is compiled in from data/hanja-variants.tsv and is
+// static for the whole program.
 namespace soldaon {
 
 // A hanja code: CJK unified ideographs (with extension A) or compatibility ideographs.

@@ -19,13 +19,17 @@
 #include "platform/File.h"
 #include "platform/Utf8.h"
 #include "store/DbTable.h"
+#include "store/RecordSchema.h"
 
 namespace soldaon {
 
 namespace {
 
+// The record of WordHanja.dat: the hanja (code page 949, zero-terminated), the address of the
+// word's record in WordDic.dat.
 enum Field { kHanja = 0, kWordAddress, kFieldCount };
-constexpr int kHanjaWidth = 3;
+constexpr FieldSpec kFields[kFieldCount] = {{FieldType::kText, 3}, {FieldType::kInt32, 1}};
+constexpr RecordSchema kRecord{kFields};
 constexpr int32_t kStampAddress = DbTable::kHeaderSize;  // the first record
 constexpr const char* kNewSuffix = ".new";
 
@@ -33,12 +37,11 @@ constexpr const char* kNewSuffix = ".new";
 class SideTable {
   public:
     SideTable(const std::string& tablePath, const std::string& indexPath)
-        : table_(tablePath, kFieldCount), indexPath_(indexPath) {
-        table_.AddField(1, kHanjaWidth);
-        table_.AddField(2, 1);
-    }
+        : table_(tablePath, kFieldCount), indexPath_(indexPath) {}
     bool Open() {
-        if (!File::Exists(table_.FileName()) || table_.Open() != 0) return false;
+        if (!File::Exists(table_.FileName()) || !kRecord.DeclareIn(table_) || table_.Open() != 0) {
+            return false;
+        }
         const DbField* key = table_.Field(kHanja);
         return table_.AttachIndex(indexPath_, 0, key->Length(), key->Value(), CompareWideText) ==
                0;

@@ -1,14 +1,9 @@
 #!/usr/bin/env python3
-"""Writes data/hanja-variants.tsv and data/compatibility-ideographs.tsv from the Unicode
-data of Debian's unicode-data.
+"""Writes data/hanja-variants.tsv from the Unihan database of Debian's unicode-data.
 
 Each row maps a character outside the hanja of code page 949 (a simplified or other variant
 form) to the code page 949 hanja that Unihan gives as its traditional, semantic or Z
 variants: "VARIANT<TAB>HANJA HANJA ...". The search offers those hanja for a pasted variant.
-
-The second file maps each CJK compatibility ideograph of code page 949 (U+F900 to U+FA0B,
-a second reading of a character) to the unified ideograph it stands for:
-"COMPATIBILITY<TAB>UNIFIED".
 
 Usage: scripts/make-hanja-variants.py [DATA_DIR]   (default data/ of the source tree)
 """
@@ -28,18 +23,6 @@ def in_code_page(ch):
 
 
 UNICODE = "/usr/share/unicode"
-
-
-def write_compatibility(out):
-    print("# CJK compatibility ideographs of code page 949 and their unified ideographs "
-          "(scripts/make-hanja-variants.py; Unicode License, see data/hanja-variants.LICENSE).",
-          file=out)
-    with open(os.path.join(UNICODE, "UnicodeData.txt"), encoding="utf-8") as lines:
-        for line in lines:
-            fields = line.split(";")
-            code = int(fields[0], 16)
-            if 0xF900 <= code <= 0xFA0B and fields[5]:
-                print(chr(code) + "\t" + chr(int(fields[5], 16)), file=out)
 
 
 def write_variants(out):
@@ -73,8 +56,6 @@ def main():
     data = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data")
     with open(os.path.join(data, "hanja-variants.tsv"), "w", encoding="utf-8") as out:
         write_variants(out)
-    with open(os.path.join(data, "compatibility-ideographs.tsv"), "w", encoding="utf-8") as out:
-        write_compatibility(out)
 
 
 main()

@@ -17,6 +17,7 @@
 #include "shell/CSheetMain.h"
 #include "shell/CharacterCard.h"
 #include "shell/LookupNavigator.h"
+#include "shell/MainWindow.h"
 #include "shell/SearchField.h"
 #include "shell/WordCard.h"
 #include "widgets/CGridCtrl.h"
@@ -89,20 +90,28 @@ FindBar::FindBar(CSheetMain* sheet, QWidget* parent, std::string historyPath,
     layout->addWidget(recentButton);
     layout->addWidget(favouritesButton);
 
-    // Shortcuts of the whole window the bar sits in.
-    auto addShortcut = [this](const QList<QKeySequence>& keys, auto slot) {
-        auto* action = new QAction(this);
+    // The actions of the whole window the bar sits in (Install puts them into its menus).
+    auto windowAction = [this](const QString& text, const QList<QKeySequence>& keys) {
+        auto* action = new QAction(text, this);
         action->setShortcuts(keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
         addAction(action);
         return action;
     };
-    addShortcut({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)},
-                [this] { FocusField(); });
+    find_ = windowAction(QStringLiteral("찾기(&F)"),
+                         {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)});
+    backAction_ = windowAction(QStringLiteral("뒤로(&B)"), {QKeySequence(Qt::ALT | Qt::Key_Left)});
+    forwardAction_ =
+        windowAction(QStringLiteral("앞으로(&N)"), {QKeySequence(Qt::ALT | Qt::Key_Right)});
+    export_ = windowAction(QStringLiteral("즐겨찾기를 단어 카드로 내보내기(&E)…"), {});
+    connect(find_, &QAction::triggered, this, &FindBar::FocusField);
+    connect(backAction_, &QAction::triggered, navigator_, &LookupNavigator::Back);
+    connect(forwardAction_, &QAction::triggered, navigator_, &LookupNavigator::Forward);
+    connect(export_, &QAction::triggered, this, &FindBar::ExportFavourites);
+    // The cards move back and forward too.
     for (QWidget* window : {static_cast<QWidget*>(card_), static_cast<QWidget*>(wordCard_)}) {
-        // The cards move back and forward too, and find from the field.
-        for (auto [key, forward] : {std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Right, true}}) {
+        for (auto [key, forward] :
+             {std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Right, true}}) {
             auto* action = new QAction(window);
             action->setShortcut(QKeySequence(Qt::ALT | key));
             action->setShortcutContext(Qt::WindowShortcut);
@@ -111,8 +120,6 @@ FindBar::FindBar(CSheetMain* sheet, QWidget* parent, std::string historyPath,
             window->addAction(action);
         }
     }
-    addShortcut({QKeySequence(Qt::ALT | Qt::Key_Left)}, [this] { navigator_->Back(); });
-    addShortcut({QKeySequence(Qt::ALT | Qt::Key_Right)}, [this] { navigator_->Forward(); });
 
     connect(back_, &QToolButton::clicked, navigator_, &LookupNavigator::Back);
     connect(forward_, &QToolButton::clicked, navigator_, &LookupNavigator::Forward);
@@ -174,8 +181,23 @@ void FindBar::FillMenus() {
                 this, [this, lookup] { Open(lookup); });
     }
     favourites_->addSeparator();
-    connect(favourites_->addAction(QStringLiteral("단어 카드로 내보내기…")), &QAction::triggered,
-            this, &FindBar::ExportFavourites);
+    favourites_->addAction(export_);
+}
+
+FindBar* FindBar::Install(MainWindow& window) {
+    auto* bar = new FindBar(window.Sheet(), &window);
+    window.AddWidgetAboveSheet(bar);
+    window.MenuOf(MainWindow::Menu::kEdit)->addAction(bar->find_);
+    QMenu* view = window.MenuOf(MainWindow::Menu::kView);
+    view->addSeparator();
+    view->addAction(bar->backAction_);
+    view->addAction(bar->forwardAction_);
+    view->addMenu(bar->recent_);
+    view->addMenu(bar->favourites_);
+    QMenu* file = window.MenuOf(MainWindow::Menu::kFile);
+    file->insertAction(file->actions().value(0), bar->export_);
+    file->insertSeparator(file->actions().value(1));
+    return bar;
 }
 
 void FindBar::ExportFavourites() {

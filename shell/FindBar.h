@@ -5,6 +5,7 @@
 #include "core/LookupHistory.h"
 #include "shell/LookupData.h"
 
+class QAction;
 class QMenu;
 class QToolButton;
 
@@ -20,6 +21,7 @@ class QToolButton;
 namespace soldaon {
 
 class CSheetMain;
+class MainWindow;
 class CharacterCard;
 class LookupNavigator;
 class SearchField;
@@ -34,12 +36,21 @@ class FindBar : public QWidget {
                      std::string favouritesPath = FavouritesFilePath());
     ~FindBar() override;
 
+    // Puts a bar above the sheet of window, its actions into the window's menus (편집: 찾기;
+    // 보기: 뒤로, 앞으로, the recent lookups and the favourites; 파일: the export), and returns
+    // it; the window owns it.
+    static FindBar* Install(MainWindow& window);
+
     SearchField* Field() const { return field_; }
     CharacterCard* Card() const { return card_; }
     WordCard* WordWindow() const { return wordCard_; }
     LookupNavigator* Navigator() const { return navigator_; }
     QMenu* RecentMenu() const { return recent_; }
     QMenu* FavouritesMenu() const { return favourites_; }
+    QAction* FindAction() const { return find_; }
+    QAction* BackAction() const { return backAction_; }
+    QAction* ForwardAction() const { return forwardAction_; }
+    QAction* ExportAction() const { return export_; }
 
     // Focuses the field with its text selected.
     void FocusField();
@@ -64,6 +75,10 @@ class FindBar : public QWidget {
     QToolButton* forward_;
     QMenu* recent_;
     QMenu* favourites_;
+    QAction* find_ = nullptr;
+    QAction* backAction_ = nullptr;
+    QAction* forwardAction_ = nullptr;
+    QAction* export_ = nullptr;
     CharacterCard* card_;
     WordCard* wordCard_;
 };

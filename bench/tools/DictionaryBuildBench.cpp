@@ -59,7 +59,7 @@ struct Sources {
         BuildOptions defaults;
         return unihan.Load(defaults.unihanDirectory, error) &&
                table.Load(defaults.hanjaTable, error) &&
-               decompositions.Load(DefaultDecompositionPath(), error);
+               decompositions.LoadBuiltin(error);
     }
 };
 

@@ -26,11 +26,11 @@ TEST(InitialSoundRule, SpellingsBothWays) {
         std::vector<std::u16string> spellings;
     };
     const Case cases[] = {
-        {u"리론", {u"리론", u"니론", u"이론"}},
-        {u"이론", {u"이론", u"니론", u"리론"}},
+        {u"리론", {u"리론", u"이론", u"니론"}},
+        {u"이론", {u"이론", u"리론", u"니론"}},
         {u"로인", {u"로인", u"노인"}},
         {u"노인", {u"노인", u"로인"}},
-        {u"녀자", {u"녀자", u"려자", u"여자"}},
+        {u"녀자", {u"녀자", u"여자", u"려자"}},
         {u"아이", {u"아이"}},  // ㅇ before ㅏ is never a changed ㄴ or ㄹ
         {u"학교", {u"학교"}},
         {u"", {}},

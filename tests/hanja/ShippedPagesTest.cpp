@@ -35,7 +35,7 @@ bool BuildHanjaDictionary(const std::string& dir, std::string* error) {
     builder::DecompositionTable decompositions;
     if (!unihan.Load(sources.unihanDirectory, error)) return false;
     if (!table.Load(sources.hanjaTable, error)) return false;
-    if (!decompositions.Load(builder::DefaultDecompositionPath(), error)) return false;
+    if (!decompositions.LoadBuiltin(error)) return false;
     builder::HanjaCatalog catalog;
     if (!catalog.Build({unihan, table, decompositions, builder::RadicalForms::Builtin()}, error)) {
         return false;

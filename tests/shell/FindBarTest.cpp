@@ -28,6 +28,8 @@
 #include "shell/CharacterCard.h"
 #include "shell/FindBar.h"
 #include "shell/LookupNavigator.h"
+#include "shell/MainWindow.h"
+#include "shell/SheetView.h"
 #include "shell/SearchField.h"
 #include "shell/SearchResultModel.h"
 #include "shell/WordCard.h"
@@ -250,6 +252,32 @@ TEST_F(FindBarTest, HistoryAndFavouritesSurviveARestart) {
     QTest::keyClick(bar_->Card(), Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(bar_->Card()->CharacterLabel()->text(), QStringLiteral("校"));
     EXPECT_TRUE(bar_->FavouritesMenu()->actions()[0]->text().contains(QStringLiteral("學")));
+}
+
+TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
+    bar_.reset();
+    sheet_.reset();
+    MainWindow window;
+    FindBar* bar = FindBar::Install(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kEdit)->actions().contains(bar->FindAction()));
+    EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kView)->actions().contains(bar->BackAction()));
+    window.View()->setFocus();
+    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
+        window.View()->setFocus();
+        ASSERT_FALSE(bar->Field()->hasFocus());
+        QTest::keySequence(&window, keys);
+        EXPECT_TRUE(bar->Field()->hasFocus()) << keys.toString().toStdString();
+    }
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("學"));
+    QApplication::sendEvent(bar->Field(), &press);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                      : static_cast<QWidget*>(bar->Field()),
+                    Qt::Key_Return);
+    ASSERT_TRUE(bar->Card()->isVisible());
+    EXPECT_EQ(bar->Card()->CharacterLabel()->text(), QStringLiteral("學"));
+    bar->Card()->close();
 }
 
 }  // namespace

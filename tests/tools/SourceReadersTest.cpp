@@ -54,6 +54,40 @@ TEST(DecompositionTableTest, FollowsNumberedPartsAndStopsAtTheFullForm) {
     EXPECT_FALSE(d.Holds(U'l', {U'x'}, 0));  // unknown characters hold nothing
 }
 
+TEST(DecompositionTableTest, KeepsTheReachedRowsAndReadsThemBack) {
+    DecompositionTable package;
+    package.Parse(
+        "module.exports = `鴻:a(10001,鳥)\n"
+        "10001:a(氵,工)\n"
+        "鳥:w(10002,灬)\n"
+        "10002:ra(丿)\n"
+        "湖:a(氵,胡)\n"
+        "loop:a(loop2)\n"
+        "loop2:a(loop)\n"
+        "`;");
+    std::vector<std::string> keys = package.RowsReachableFrom({U'鴻', U'l'});
+    EXPECT_EQ(keys, (std::vector<std::string>{"10001", "10002", "鳥", "鴻"}));
+    std::string rows = package.FormatRows(keys);
+    EXPECT_EQ(rows, "10001:a(氵,工)\n10002:ra(丿)\n鳥:w(10002,灬)\n鴻:a(10001,鳥)\n");
+    EXPECT_EQ(package.RowsReachableFrom({U'l'}).size(), 0u);  // not a row's key
+
+    // The kept file, with a comment head holding ":" and "`", reads back the same.
+    DecompositionTable kept;
+    kept.Parse("# head: made from `hanzi`\n" + rows);
+    EXPECT_EQ(kept.size(), 4u);
+    EXPECT_TRUE(kept.Holds(U'鴻', {U'氵'}, U'水'));
+    EXPECT_FALSE(kept.Holds(U'湖', {U'氵'}, U'水'));
+}
+
+TEST(DecompositionTableTest, BuiltinRowsAreTheCommittedFile) {
+    DecompositionTable builtin;
+    std::string error;
+    ASSERT_TRUE(builtin.LoadBuiltin(&error)) << error;
+    EXPECT_GT(builtin.size(), 5000u);
+    EXPECT_EQ(builtin.Parts("江"), (std::vector<std::string>{"氵", "工"}));
+    EXPECT_TRUE(builtin.Holds(U'燃', {U'灬'}, U'火'));  // 然 holds 灬
+}
+
 TEST(UnihanDatabaseTest, KeepsTheUsedFieldsAndTheKoreanStandardPlaces) {
     UnihanDatabase u;
     std::string error;

@@ -1,5 +1,6 @@
 #include "tools/soldaon-dict/BuildCommand.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iomanip>
 
@@ -81,6 +82,45 @@ int RunRemainingStrokesCommand(const std::vector<std::string>& args, std::ostrea
         err << "remaining-strokes: cannot write " << args[1] << "\n";
         return kFailed;
     }
+    return kDone;
+}
+
+}  // namespace soldaon::dict
+
+namespace soldaon::dict {
+
+int RunDecompositionCommand(const std::vector<std::string>& args, std::ostream& out,
+                            std::ostream& err) {
+    builder::BuildOptions options;
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--unihan" && i + 1 < args.size()) {
+            options.unihanDirectory = args[++i];
+        } else if (args[i].empty() || args[i][0] == '-') {
+            paths.clear();
+            break;
+        } else {
+            paths.push_back(args[i]);
+        }
+    }
+    if (paths.size() != 2) {
+        err << "usage: soldaon-dict decomposition TABLE OUT [--unihan DIR]\n";
+        return kFailed;
+    }
+    std::string text;
+    std::string error;
+    if (builder::ExtractDecompositionRows(paths[0], options, &text, &error) != 0) {
+        err << "decomposition: " << error << "\n";
+        return kFailed;
+    }
+    std::ofstream file(paths[1], std::ios::binary | std::ios::trunc);
+    file << text;
+    file.close();
+    if (!file) {
+        err << "decomposition: cannot write " << paths[1] << "\n";
+        return kFailed;
+    }
+    out << "rows\t" << std::count(text.begin(), text.end(), '\n') << "\n";
     return kDone;
 }
 

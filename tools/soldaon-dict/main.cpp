@@ -15,6 +15,7 @@
 
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
+#include "core/HanjaSchema.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
@@ -61,6 +62,8 @@ constexpr char kUsage[] =
     "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
     "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
+    "  decomposition 표 파일 [--unihan 폴더]\n"
+    "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
@@ -172,8 +175,11 @@ int Strokes(const Invocation& call) {
 int Radical(const Invocation& call) {
     if (call.args.size() != 2) return Usage();
     std::optional<int> radical = ParseDecimal(call.args[0], 3);
-    if (!radical || *radical > 233)
-        return Refuse(u"부수 번호는 0에서 233 사이의 십진수로 입력하세요");
+    if (!radical || *radical >= HanjaSchema::kRadicalCount) {
+        return Refuse(u"부수 번호는 0에서 " +
+                      Utf8ToUtf16(std::to_string(HanjaSchema::kRadicalCount - 1)) +
+                      u" 사이의 십진수로 입력하세요");
+    }
     if (!ParseDecimal(call.args[1], 2)) {
         return Refuse(u"나머지 획수는 두 자리 이내의 십진수로 입력하세요");
     }
@@ -363,6 +369,10 @@ int RemainingStrokes(const Invocation& call) {
     return RunRemainingStrokesCommand(call.args, std::cout, std::cerr);
 }
 
+int Decomposition(const Invocation& call) {
+    return RunDecompositionCommand(call.args, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -385,6 +395,7 @@ constexpr Command kCommands[] = {
     {"check", Check},
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
+    {"decomposition", Decomposition},
     {"setup", Setup},
 };
 // clang-format on
