@@ -124,7 +124,8 @@ std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& fo
         words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) == WordStatus::kOk;
     std::vector<Card> cards;
     cards.reserve(lookups.size());
-    for (const Lookup& lookup : lookups) cards.push_back(CardFor(table, open ? &words : nullptr, lookup));
+    for (const Lookup& lookup : lookups)
+        cards.push_back(CardFor(table, open ? &words : nullptr, lookup));
     return cards;
 }
 

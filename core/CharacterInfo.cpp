@@ -34,9 +34,8 @@ bool DescribeCharacter(const CharacterTable& table, char32_t c, HanjaWordIndex* 
     const char32_t unified = Unified(held);
     std::vector<const HanjaRecord*> records = table.RecordsOf(unified);
     // The unified code's reading first; the compatibility codes in code order after it.
-    std::stable_partition(records.begin(), records.end(), [&](const HanjaRecord* r) {
-        return r->hanja == ToUtf16(unified);
-    });
+    std::stable_partition(records.begin(), records.end(),
+                          [&](const HanjaRecord* r) { return r->hanja == ToUtf16(unified); });
     const HanjaRecord& main = *records.front();
     info.character = ToUtf16(unified);
     info.radical = main.radical;

@@ -12,20 +12,20 @@
 namespace soldaon {
 
 struct CharacterReading {
-    std::u16string hanja;    // the code of this reading
-    std::u16string reading;  // one syllable
-    std::u16string gloss;    // its 대표훈, possibly empty
+    std::u16string hanja;                 // the code of this reading
+    std::u16string reading;               // one syllable
+    std::u16string gloss;                 // its 대표훈, possibly empty
     std::vector<std::u16string> glosses;  // all glosses of the reading
 };
 
 struct CharacterInfo {
-    std::u16string character;  // the unified ideograph
+    std::u16string character;                // the unified ideograph
     std::vector<CharacterReading> readings;  // the unified code's first, then code order
     int radical = 0;
     int remaining = 0;
     int total = 0;
     std::u16string english;
-    std::u16string explanation;  // of the first reading's record
+    std::u16string explanation;   // of the first reading's record
     std::vector<WordUse> words;   // the most useful first
     bool wordsAvailable = false;  // false when the word dictionary could not be read
 

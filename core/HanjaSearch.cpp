@@ -23,7 +23,9 @@ constexpr double kCharacterScore = 1.0;
 constexpr double kGlossScore = 2.0;
 
 std::u16string_view Trim(std::u16string_view text) {
-    auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == 0x3000 || c == u'\n' || c == u'\r'; };
+    auto space = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == 0x3000 || c == u'\n' || c == u'\r';
+    };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     return text;
@@ -47,7 +49,8 @@ std::u16string Lower(std::u16string_view text) {
 // Whether word stands in text as a whole word (bounded by non-letters).
 bool HasWord(std::u16string_view text, std::u16string_view word) {
     auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
-    for (size_t at = text.find(word); at != std::u16string_view::npos; at = text.find(word, at + 1)) {
+    for (size_t at = text.find(word); at != std::u16string_view::npos;
+         at = text.find(word, at + 1)) {
         const bool before = at == 0 || !letter(text[at - 1]);
         const bool after = at + word.size() == text.size() || !letter(text[at + word.size()]);
         if (before && after) return true;
@@ -154,9 +157,9 @@ void HanjaSearch::FindHanja(const std::u32string& points, std::vector<SearchHit>
         for (size_t i = 0; i < held.size(); ++i) {
             std::u16string readings;
             for (const HanjaRecord* r : table_.RecordsOf(held[i])) {
-                const std::vector<char16_t> syllables =
-                    i == 0 ? InitialSoundSyllables(r->reading[0])
-                           : std::vector<char16_t>{r->reading[0]};
+                const std::vector<char16_t> syllables = i == 0
+                                                            ? InitialSoundSyllables(r->reading[0])
+                                                            : std::vector<char16_t>{r->reading[0]};
                 for (char16_t s : syllables) {
                     if (readings.find(s) == std::u16string::npos) readings += s;
                 }
@@ -213,7 +216,8 @@ void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
                             const std::u16string& form, double score,
                             std::vector<SearchHit>& hits) {
     WordDictionary words(WordDictionaryPaths::In(installDir_));
-    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) != WordStatus::kOk) {
+    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+        WordStatus::kOk) {
         return;
     }
     const size_t firstHit = hits.size();

@@ -43,8 +43,7 @@ class SideTable {
             return false;
         }
         const DbField* key = table_.Field(kHanja);
-        return table_.AttachIndex(indexPath_, 0, key->Length(), key->Value(), CompareWideText) ==
-               0;
+        return table_.AttachIndex(indexPath_, 0, key->Length(), key->Value(), CompareWideText) == 0;
     }
     int32_t StoredStamp() {
         if (table_.RecCount() == 0 || table_.GotoRec(kStampAddress) != 0) return 0;
@@ -160,7 +159,8 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
             const char32_t unified = Unified(c);
             if (!IsHanjaCode(unified) || seen.find(unified) != std::u32string::npos) continue;
             seen += unified;
-            const uint16_t code = unified < 0x10000 ? cp949::EncodeChar(static_cast<char16_t>(unified)) : 0;
+            const uint16_t code =
+                unified < 0x10000 ? cp949::EncodeChar(static_cast<char16_t>(unified)) : 0;
             if (code >= 0x100) pairs.emplace_back(code, address);
         }
     }
@@ -206,7 +206,8 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
 
 HanjaWordIndex::Status HanjaWordIndex::Rebuild() {
     WordDictionary words(wordPaths_);
-    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) != WordStatus::kOk) {
+    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+        WordStatus::kOk) {
         return Status::kWordsError;
     }
     return Build(words, tablePath_, indexPath_);
@@ -216,7 +217,8 @@ HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse
     found.clear();
     const char32_t unified = Unified(c);
     WordDictionary words(wordPaths_);
-    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) != WordStatus::kOk) {
+    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+        WordStatus::kOk) {
         return Status::kWordsError;
     }
     if (Status status = Ensure(words); status != Status::kOk) return status;

@@ -122,7 +122,8 @@ bool LookupHistory::Load(const std::string& hostPath) {
     long place = -1;
     if (!LoadLookups(hostPath, lookups, &place)) return false;
     if (lookups.size() > kMaxEntries) {
-        lookups.erase(lookups.begin(), lookups.begin() + static_cast<long>(lookups.size() - kMaxEntries));
+        lookups.erase(lookups.begin(),
+                      lookups.begin() + static_cast<long>(lookups.size() - kMaxEntries));
     }
     entries_ = std::move(lookups);
     const long last = static_cast<long>(entries_.size()) - 1;

@@ -177,8 +177,8 @@ void FindBar::FillMenus() {
     if (recent_->isEmpty()) recent_->addAction(QStringLiteral("(없음)"))->setEnabled(false);
     favourites_->clear();
     for (const Lookup& lookup : navigator_->FavouriteItems()) {
-        connect(favourites_->addAction(QStringLiteral("★ ") + MenuText(lookup)), &QAction::triggered,
-                this, [this, lookup] { Open(lookup); });
+        connect(favourites_->addAction(QStringLiteral("★ ") + MenuText(lookup)),
+                &QAction::triggered, this, [this, lookup] { Open(lookup); });
     }
     favourites_->addSeparator();
     favourites_->addAction(export_);
@@ -206,7 +206,8 @@ void FindBar::ExportFavourites() {
         QStringLiteral("탭으로 나눈 텍스트 (*.tsv *.txt)"));
     if (path.isEmpty()) return;
     const CharacterTable& table = data_.Table();
-    const std::vector<soldaon::Card> cards = CardsFor(table, data_.Folder(), navigator_->FavouriteItems());
+    const std::vector<soldaon::Card> cards =
+        CardsFor(table, data_.Folder(), navigator_->FavouriteItems());
     WriteFileAtomically(path.toStdString(), FormatCards(cards));
 }
 
@@ -220,7 +221,8 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     QObject* target = watched;
     // The grid draws in its viewport; the events of the viewport belong to the grid.
     auto* grid = qobject_cast<CGridCtrl*>(target);
-    if (grid == nullptr && target->parent() != nullptr) grid = qobject_cast<CGridCtrl*>(target->parent());
+    if (grid == nullptr && target->parent() != nullptr)
+        grid = qobject_cast<CGridCtrl*>(target->parent());
     if (grid == nullptr || (sheet_ != nullptr && !sheet_->isAncestorOf(grid))) return false;
     const int row = grid->FirstSelectedRow();
     const QString text = grid->ItemText(row, 0).trimmed();

@@ -44,8 +44,9 @@ void SearchField::Search() {
         searchFolder_ = data_.Folder();
     }
     const QString query = text();
-    std::vector<SearchHit> hits =
-        table.empty() ? std::vector<SearchHit>() : search_->Find(query.toStdU16String(), kListedHits);
+    std::vector<SearchHit> hits = table.empty()
+                                      ? std::vector<SearchHit>()
+                                      : search_->Find(query.toStdU16String(), kListedHits);
     model_->SetHits(query, std::move(hits), &table);
     if (model_->rowCount() == 0) {
         completer_->popup()->hide();

@@ -30,7 +30,8 @@ QString Q(const std::u16string& text) {
 std::u16string StoredExplanation(const std::u16string& folder, const std::u16string& word,
                                  const std::u16string& form) {
     WordDictionary words(WordDictionaryPaths::In(folder));
-    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) != WordStatus::kOk) {
+    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+        WordStatus::kOk) {
         return {};
     }
     int32_t first = -1;
@@ -111,7 +112,8 @@ void WordCard::ShowWord(const QString& form, const QString& word) {
     word_->setText(word);
     characters_->clear();
     for (const WordCharacter& wc : read_) {
-        characters_->addItem(QStringLiteral("%1  %2 %3").arg(Q(wc.hanja), Q(wc.gloss), Q(wc.reading)));
+        characters_->addItem(
+            QStringLiteral("%1  %2 %3").arg(Q(wc.hanja), Q(wc.gloss), Q(wc.reading)));
     }
     if (characters_->count() > 0) characters_->setCurrentRow(0);
     characters_->setFocus(Qt::OtherFocusReason);

@@ -71,20 +71,20 @@ TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
     };
     const Case cases[] = {
         {u"學", u"學", 1, SearchHit::Kind::kHanja},
-        {u"学", u"學", 1, SearchHit::Kind::kHanja},        // simplified form
-        {u"\uF914", u"樂", 1, SearchHit::Kind::kHanja},    // compatibility code read 낙
-        {u"리론", u"理論", 3, SearchHit::Kind::kWord},      // initial-sound rule
+        {u"学", u"學", 1, SearchHit::Kind::kHanja},      // simplified form
+        {u"\uF914", u"樂", 1, SearchHit::Kind::kHanja},  // compatibility code read 낙
+        {u"리론", u"理論", 3, SearchHit::Kind::kWord},   // initial-sound rule
         {u"이론", u"理論", 3, SearchHit::Kind::kWord},
-        {u"로인", u"老人", 10, SearchHit::Kind::kWord},     // both ways
+        {u"로인", u"老人", 10, SearchHit::Kind::kWord},  // both ways
         {u"노인", u"老人", 10, SearchHit::Kind::kWord},
         {u"낙원", u"樂園", 1, SearchHit::Kind::kWord},
-        {u"즐길", u"樂", 5, SearchHit::Kind::kHanja},       // a gloss
+        {u"즐길", u"樂", 5, SearchHit::Kind::kHanja},  // a gloss
         {u"배울", u"學", 3, SearchHit::Kind::kHanja},
-        {u"music", u"樂", 10, SearchHit::Kind::kHanja},     // English
+        {u"music", u"樂", 10, SearchHit::Kind::kHanja},  // English
         {u"Gold", u"金", 10, SearchHit::Kind::kHanja},
         {u"大韓民國", u"大韓民國", 1, SearchHit::Kind::kWord},  // a word in hanja
-        {u"학", u"學", 30, SearchHit::Kind::kHanja},         // a reading
-        {u"  學  ", u"學", 1, SearchHit::Kind::kHanja},     // spaces around
+        {u"학", u"學", 30, SearchHit::Kind::kHanja},            // a reading
+        {u"  學  ", u"學", 1, SearchHit::Kind::kHanja},         // spaces around
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(c.query));

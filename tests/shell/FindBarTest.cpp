@@ -29,9 +29,9 @@
 #include "shell/FindBar.h"
 #include "shell/LookupNavigator.h"
 #include "shell/MainWindow.h"
-#include "shell/SheetView.h"
 #include "shell/SearchField.h"
 #include "shell/SearchResultModel.h"
+#include "shell/SheetView.h"
 #include "shell/WordCard.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tools/builder/DictionaryBuild.h"
@@ -111,7 +111,8 @@ class FindBarTest : public ::testing::Test {
     static int RowWith(const QStringList& rows, const QString& part) {
         const QString unified = QString::fromStdU16String(UnifiedText(part.toStdU16String()));
         for (int i = 0; i < rows.size(); ++i) {
-            if (QString::fromStdU16String(UnifiedText(rows[i].toStdU16String())).contains(unified)) {
+            if (QString::fromStdU16String(UnifiedText(rows[i].toStdU16String()))
+                    .contains(unified)) {
                 return i;
             }
         }
@@ -208,7 +209,8 @@ TEST_F(FindBarTest, TheCardListsTheWordsThatUseTheCharacterAndOpensThem) {
     Key(Qt::Key_Return);
     QListWidget* words = bar_->Card()->WordList();
     ASSERT_GT(words->count(), 100);
-    const QList<QListWidgetItem*> found = words->findItems(QStringLiteral("學校  학교"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> found =
+        words->findItems(QStringLiteral("學校  학교"), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1);
     // Reachable by scrolling: the arrows walk the list to it, and Enter opens the word.
     bar_->Card()->activateWindow();
@@ -264,7 +266,8 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kEdit)->actions().contains(bar->FindAction()));
     EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kView)->actions().contains(bar->BackAction()));
     window.View()->setFocus();
-    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
+    for (const QKeySequence keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
         window.View()->setFocus();
         ASSERT_FALSE(bar->Field()->hasFocus());
         QTest::keySequence(&window, keys);

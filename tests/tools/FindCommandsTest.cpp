@@ -99,7 +99,7 @@ TEST_F(FindCommands, FindHanjaAndWordsWith) {
 TEST_F(FindCommands, ExportedFavouritesRoundTripThroughImport) {
     std::filesystem::create_directories(folder_->File("data/soldaon"));
     test::WriteFile(folder_->File("data/soldaon/favourites.tsv"),
-                       "단어\t學校\t학교\n한자\t樂\n단어\t樂園\t낙원\n");
+                    "단어\t學校\t학교\n한자\t樂\n단어\t樂園\t낙원\n");
     const std::string cards = folder_->File("cards.tsv");
     ASSERT_EQ(Tool({"export-favourites", cards}).status, 0);
 
@@ -111,8 +111,8 @@ TEST_F(FindCommands, ExportedFavouritesRoundTripThroughImport) {
     EXPECT_FALSE(HasLine(Tool({"word", "학교"}), "學校\t"));
     const ToolRun imported = Tool({"import", cards});
     ASSERT_EQ(imported.status, 0);
-    EXPECT_EQ(imported.lines, (std::vector<std::string>{"added\t1", "present\t1", "skipped\t1",
-                                                        "refused\t0"}));
+    EXPECT_EQ(imported.lines,
+              (std::vector<std::string>{"added\t1", "present\t1", "skipped\t1", "refused\t0"}));
     std::vector<std::string> after = Tool({"word", "학교"}).lines;
     std::vector<std::string> expected = before.lines;
     std::sort(after.begin(), after.end());

@@ -82,8 +82,8 @@ int RunFind(const std::u16string& dir, const std::vector<std::string>& args) {
     const std::vector<SearchHit> hits = search.Find(Utf8ToUtf16(args[0]));
     for (const SearchHit& hit : hits) {
         if (hit.kind == SearchHit::Kind::kHanja) {
-            Print(Join({u"한자", hit.record->hanja, hit.record->reading, hit.record->gloss,
-                        hit.matched}));
+            Print(Join(
+                {u"한자", hit.record->hanja, hit.record->reading, hit.record->gloss, hit.matched}));
         } else {
             Print(Join({u"단어", hit.word, hit.form,
                         ReadByCharacterText(ReadByCharacter(table, hit.word, hit.form)),
@@ -141,8 +141,10 @@ int RunWordsWith(const std::u16string& dir, const std::vector<std::string>& args
         const std::string& a = args[1];
         size_t value = 0;
         const auto [end, error] = std::from_chars(a.data(), a.data() + a.size(), value);
-        if (error != std::errc() || end != a.data() + a.size()) count = 0;
-        else count = value;
+        if (error != std::errc() || end != a.data() + a.size())
+            count = 0;
+        else
+            count = value;
     }
     if (c == 0 || count == 0) {
         ShowNoticeText(u"사용법: soldaon-dict words-with 한자 [개수]");
@@ -175,7 +177,8 @@ int RunImport(const std::u16string& dir, const std::vector<std::string>& args) {
         return kFailed;
     }
     WordDictionary words(WordDictionaryPaths::In(dir));
-    const WordStatus opened = words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
+    const WordStatus opened =
+        words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
     if (opened != WordStatus::kOk) {
         ShowWordStatus(opened);
         return kFailed;
