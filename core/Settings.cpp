@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 
-#include "core/UserDataFolder.h"
+#include "core/UserDictionaryFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
 
@@ -13,9 +13,9 @@ constexpr size_t kBufferBytes = 260;
 // The user's folder, prepared at the first call of the program that needs it.
 const std::optional<std::u16string>& PreparedUserFolder() {
     static const std::optional<std::u16string> folder = []() -> std::optional<std::u16string> {
-        const UserDataFolder user(UserDataFolder::DefaultShippedFolder(),
-                                  UserDataFolder::DefaultUserFolder());
-        if (user.Prepare() != UserDataFolder::Result::kReady) return std::nullopt;
+        const UserDictionaryFolder user(UserDictionaryFolder::DefaultShippedFolder(),
+                                        UserDictionaryFolder::DefaultUserFolder());
+        if (user.Prepare() != UserDictionaryFolder::Result::kReady) return std::nullopt;
         return Utf8ToUtf16(user.Path());
     }();
     return folder;

@@ -8,7 +8,7 @@ namespace soldaon {
 
 // The folder of the dictionaries: the setting InstallDir, read anew at every call, or, when
 // it is not set, the user's dictionary folder made from the installed data
-// (UserDataFolder.h; prepared once per program). nullopt when the setting does not fit the
+// (UserDictionaryFolder.h; prepared once per program). nullopt when the setting does not fit the
 // 260-byte buffer the system reads it into (at most 129 UTF-16 characters), or is missing
 // and there is no installed data or the user's folder cannot be prepared.
 std::optional<std::u16string> ReadInstallDir();

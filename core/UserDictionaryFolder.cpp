@@ -1,4 +1,4 @@
-#include "core/UserDataFolder.h"
+#include "core/UserDictionaryFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <utility>
 
+#include "core/UserDataFile.h"
 #include "platform/FileLock.h"
 
 namespace soldaon {
@@ -120,10 +120,11 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-UserDataFolder::UserDataFolder(std::string shippedFolder, std::string userFolder)
+UserDictionaryFolder::UserDictionaryFolder(std::string shippedFolder, std::string userFolder)
     : shipped_(std::move(shippedFolder)), user_(std::move(userFolder)) {}
 
-UserDataFolder::Result UserDataFolder::Prepare() const {
+UserDictionaryFolder::Result UserDictionaryFolder::Prepare() const {
+    if (user_.empty()) return Result::kFailed;
     const std::string shippedHanja = shipped_ + "/" + kHanjaTable;
     const std::string shippedWords = shipped_ + "/" + kWordTable;
     if (::access(shippedHanja.c_str(), R_OK) != 0 || ::access(shippedWords.c_str(), R_OK) != 0) {
@@ -159,7 +160,7 @@ UserDataFolder::Result UserDataFolder::Prepare() const {
     return Result::kReady;
 }
 
-std::string UserDataFolder::DefaultShippedFolder() {
+std::string UserDictionaryFolder::DefaultShippedFolder() {
     std::array<char, 4096> path{};
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
     if (length <= 0) return std::string();
@@ -167,12 +168,9 @@ std::string UserDataFolder::DefaultShippedFolder() {
     return FolderOf(FolderOf(program)) + "/share/soldaon";
 }
 
-std::string UserDataFolder::DefaultUserFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != 0) {
-        return std::string(data) + "/soldaon/dict";
-    }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr && *home != 0 ? home : ".") + "/.local/share/soldaon/dict";
+std::string UserDictionaryFolder::DefaultUserFolder() {
+    const std::string data = UserDataFolder();
+    return data.empty() ? std::string() : data + "/dict";
 }
 
 }  // namespace soldaon

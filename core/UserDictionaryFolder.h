@@ -20,7 +20,7 @@ namespace soldaon {
 // interrupted preparation leaves the table missing or different and is done again at the next
 // start, never half done. Two programs preparing at once take turns on a lock file in the
 // folder.
-class UserDataFolder {
+class UserDictionaryFolder {
   public:
     enum class Result {
         kReady,          // the folder holds both dictionaries
@@ -28,7 +28,7 @@ class UserDataFolder {
         kFailed,         // a folder or file could not be made or copied
     };
 
-    UserDataFolder(std::string shippedFolder, std::string userFolder);
+    UserDictionaryFolder(std::string shippedFolder, std::string userFolder);
 
     // Brings the user's folder up to date as above.
     Result Prepare() const;
@@ -39,7 +39,8 @@ class UserDataFolder {
     // PROGRAM/../share/soldaon for the running program, so that an installed tree works
     // wherever it is put; the path is formed, not checked.
     static std::string DefaultShippedFolder();
-    // $XDG_DATA_HOME/soldaon/dict, by default ~/.local/share/soldaon/dict.
+    // UserDataFolder()/dict (UserDataFile.h): $XDG_DATA_HOME/soldaon/dict, by default
+    // ~/.local/share/soldaon/dict; empty when neither variable names a folder.
     static std::string DefaultUserFolder();
 
   private:

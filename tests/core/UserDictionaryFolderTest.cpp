@@ -11,7 +11,7 @@
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
 #include "core/Notices.h"
-#include "core/UserDataFolder.h"
+#include "core/UserDictionaryFolder.h"
 #include "core/WordDictionary.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
@@ -42,14 +42,14 @@ std::map<std::string, Bytes> Files(const std::string& dir) {
     return files;
 }
 
-class UserDataFolderTest : public ::testing::Test {
+class UserDictionaryFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(shipped_.path(), kHanja));
         ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(shipped_.path(), kWords));
         testing::WriteReadme(shipped_.path(), u"읽어보기");
     }
-    UserDataFolder Folder() const { return UserDataFolder(shipped_.path(), user()); }
+    UserDictionaryFolder Folder() const { return UserDictionaryFolder(shipped_.path(), user()); }
     std::string user() const { return home_.path() + "/data/soldaon/dict"; }
     std::u16string userDir() const { return Utf8ToUtf16(user()); }
 
@@ -57,25 +57,25 @@ class UserDataFolderTest : public ::testing::Test {
     testing::ScratchFolder home_;
 };
 
-TEST_F(UserDataFolderTest, FirstStartCopiesBothDictionaries) {
-    EXPECT_EQ(Folder().Prepare(), UserDataFolder::Result::kReady);
+TEST_F(UserDictionaryFolderTest, FirstStartCopiesBothDictionaries) {
+    EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(Files(user()), Files(shipped_.path()));
     EXPECT_EQ(Files(user()).size(), std::size(kFiles));
     HanjaResults().clear();
     EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u""), 2);
 }
 
-TEST_F(UserDataFolderTest, NoInstalledDataMakesNothing) {
+TEST_F(UserDictionaryFolderTest, NoInstalledDataMakesNothing) {
     testing::ScratchFolder empty;
-    EXPECT_EQ(UserDataFolder(empty.path(), user()).Prepare(),
-              UserDataFolder::Result::kNoShippedData);
+    EXPECT_EQ(UserDictionaryFolder(empty.path(), user()).Prepare(),
+              UserDictionaryFolder::Result::kNoShippedData);
     EXPECT_FALSE(std::filesystem::exists(user()));
 }
 
 // An upgrade brings a new hanja dictionary and a new shipped word dictionary: the hanja reach
 // the user, the user's words stay as they are.
-TEST_F(UserDataFolderTest, TheUsersWordsSurviveAnUpgrade) {
-    ASSERT_EQ(Folder().Prepare(), UserDataFolder::Result::kReady);
+TEST_F(UserDictionaryFolderTest, TheUsersWordsSurviveAnUpgrade) {
+    ASSERT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     {
         WordDictionary words(WordDictionaryPaths::In(userDir()));
         ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
@@ -90,7 +90,7 @@ TEST_F(UserDataFolderTest, TheUsersWordsSurviveAnUpgrade) {
     ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(shipped_.path(), upgraded));
     ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(shipped_.path(), {kWords[0]}));
 
-    EXPECT_EQ(Folder().Prepare(), UserDataFolder::Result::kReady);
+    EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(ReadBytes(user() + "/WordDic.dat"), usersWords);
     EXPECT_EQ(ReadBytes(user() + "/HanjaDic.dat"), ReadBytes(shipped_.path() + "/HanjaDic.dat"));
     HanjaResults().clear();
@@ -98,31 +98,31 @@ TEST_F(UserDataFolderTest, TheUsersWordsSurviveAnUpgrade) {
 }
 
 // A first start stopped after some files: the next one finishes it.
-TEST_F(UserDataFolderTest, AStartStoppedPartWayIsFinished) {
+TEST_F(UserDictionaryFolderTest, AStartStoppedPartWayIsFinished) {
     std::filesystem::create_directories(user());
     std::filesystem::copy_file(shipped_.path() + "/WordDic.idx", user() + "/WordDic.idx");
     std::filesystem::copy_file(shipped_.path() + "/HanjaDic1.idx", user() + "/HanjaDic1.idx");
     testing::WriteBytes(user() + "/HanjaDic.mem", {1, 2, 3});  // cut short
-    EXPECT_EQ(Folder().Prepare(), UserDataFolder::Result::kReady);
+    EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(Files(user()), Files(shipped_.path()));
 }
 
 // The index of the user's copy is stale: the search rebuilds it there, and the installed
 // files stay as they were; the next start keeps the rebuilt index.
-TEST_F(UserDataFolderTest, AStaleIndexIsRebuiltInTheUsersFolder) {
+TEST_F(UserDictionaryFolderTest, AStaleIndexIsRebuiltInTheUsersFolder) {
     const std::map<std::string, Bytes> installed = Files(shipped_.path());
-    ASSERT_EQ(Folder().Prepare(), UserDataFolder::Result::kReady);
+    ASSERT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     testing::WriteBytes(user() + "/HanjaDic1.idx", {});
     HanjaResults().clear();
     EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u""), 2);
     EXPECT_EQ(ReadBytes(user() + "/HanjaDic1.idx"), installed.at("HanjaDic1.idx"));
-    EXPECT_EQ(Folder().Prepare(), UserDataFolder::Result::kReady);
+    EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(Files(shipped_.path()), installed);
 }
 
-TEST_F(UserDataFolderTest, AFolderThatCannotBeMadeFails) {
+TEST_F(UserDictionaryFolderTest, AFolderThatCannotBeMadeFails) {
     testing::WriteBytes(home_.path() + "/data", {});  // a file where a folder must go
-    EXPECT_EQ(Folder().Prepare(), UserDataFolder::Result::kFailed);
+    EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kFailed);
 }
 
 }  // namespace
