@@ -1,6 +1,7 @@
 #include "hanja/CPageChong.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <string>
 
 #include "core/HanjaDictionary.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
+#include "widgets/EnterClicks.h"
 
 namespace soldaon {
 
@@ -94,6 +96,19 @@ void CPageChong::Initialize() {
     }
     if (auto* search = ItemAs<ColorButton>(kSearchButton)) {
         connect(search, &QAbstractButton::clicked, this, &CPageChong::Search);
+        EnterClicks::Install(Strokes(), search);
+    }
+    // The count, its search and the results first; the digit pad and "CLR" after them.
+    ChainResultsTabOrder({Strokes(), SearchButton()}, {});
+    QWidget* previous = Detail();
+    for (const Digit& digit : kDigits) {
+        if (QWidget* button = Item(digit.button)) {
+            if (previous != nullptr) setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    if (QWidget* clear = Item(kClearButton); clear != nullptr && previous != nullptr) {
+        setTabOrder(previous, clear);
     }
     Reset();
 }
