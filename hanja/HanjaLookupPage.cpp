@@ -104,6 +104,19 @@ QString HanjaLookupPage::CopyText(CopyDetail detail) const {
     return text;
 }
 
+bool HanjaLookupPage::ChooseHanja(const QString& hanja) {
+    CGridCtrl* grid = Grid();
+    const std::u16string wanted = UnifiedIdeographs(hanja.toStdU16String());
+    const std::vector<std::u16string>& results = HanjaResults();
+    if (grid == nullptr || wanted.empty()) return false;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (UnifiedIdeographs(SplitResultLine(results[i])[0]) != wanted) continue;
+        grid->ChooseRow(static_cast<int>(i) + 1);
+        return true;
+    }
+    return false;
+}
+
 bool HanjaLookupPage::ShowWholeExplanation() {
     const std::vector<std::u16string> parts = ChosenResult();
     if (parts.empty()) return false;

@@ -43,6 +43,9 @@ class HanjaLookupPage : public SheetPage {
     std::vector<std::u16string> ChosenResult() const;
     // Opens the chosen character's whole explanation in a window; false when none is chosen.
     bool ShowWholeExplanation();
+    // Chooses the result row of that character (either code of it), as a tap on the row
+    // does; false when the results hold no such row.
+    bool ChooseHanja(const QString& hanja);
 
   protected:
     HanjaLookupPage(int templateId, int gridId, QWidget* parent);

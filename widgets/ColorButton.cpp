@@ -48,7 +48,7 @@ void ColorButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !(event->modifiers() & ~Qt::KeypadModifier)) {
         event->accept();
-        animateClick();
+        click();
         return;
     }
     QPushButton::keyPressEvent(event);

@@ -492,10 +492,10 @@ void CPageWord::ShowPageAndChoose(int32_t page, int row) {
     list_->setCurrentRow(std::min(row, list_->count() - 1));
 }
 
-void CPageWord::LookUp(const QString& word) {
+void CPageWord::LookUp(const QString& word, bool reportMiss) {
     if (wordEdit_ == nullptr) return;
     wordEdit_->setText(word);
-    Search(true);
+    Search(reportMiss);
 }
 
 QString CPageWord::CopyText(CopyDetail detail) const {

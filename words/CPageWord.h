@@ -57,8 +57,8 @@ class CPageWord : public SheetPage {
     const std::vector<WordEntry>& Found() const { return found_; }
 
     // Looks the word up as choosing it does: the word in the field, the list at its page, the
-    // search run (a miss is reported).
-    void LookUp(const QString& word);
+    // search run (a miss is reported when asked).
+    void LookUp(const QString& word, bool reportMiss = true);
 
     // "낙원 樂園" for the grid's chosen row (with its explanation for kWithDetails).
     QString CopyText(CopyDetail detail) const override;
