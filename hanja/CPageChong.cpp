@@ -8,6 +8,7 @@
 #include "core/Notices.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
 #include "widgets/EnterClicks.h"
@@ -16,16 +17,8 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kGrid = 1035;
-
-struct Digit {
-    int button;
-    int digit;
-};
-constexpr Digit kDigits[] = {
-    {1007, 1}, {1009, 2}, {1011, 3}, {1012, 4}, {1013, 5},
-    {1014, 6}, {1015, 7}, {1016, 8}, {1017, 9}, {1018, 0},
-};
+using namespace ctl::lookup;
+using namespace ctl::strokes;
 
 constexpr int kMaxStrokes = 30;
 // The longest entry the pad builds, and the most a stroke field holds.
@@ -83,11 +76,10 @@ void CPageChong::WriteEntry(const QString& text) {
 
 void CPageChong::Initialize() {
     InitializeResults();
-    for (const Digit& digit : kDigits) {
-        auto* button = ItemAs<ColorButton>(digit.button);
+    for (int d = 0; d < static_cast<int>(std::size(kDigitButtons)); ++d) {
+        auto* button = ItemAs<ColorButton>(kDigitButtons[d]);
         if (button == nullptr) continue;
         SetPadColors(*button);
-        const int d = digit.digit;
         connect(button, &QAbstractButton::clicked, this, [this, d] { TypeDigit(d); });
     }
     if (auto* clear = ItemAs<ColorButton>(kClearButton)) {
@@ -101,8 +93,9 @@ void CPageChong::Initialize() {
     // The count, its search and the results first; the digit pad and "CLR" after them.
     ChainResultsTabOrder({Strokes(), SearchButton()}, {});
     QWidget* previous = Detail();
-    for (const Digit& digit : kDigits) {
-        if (QWidget* button = Item(digit.button)) {
+    // As the pad shows them: 1 to 9, then 0.
+    for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+        if (QWidget* button = Item(kDigitButtons[d])) {
             if (previous != nullptr) setTabOrder(previous, button);
             previous = button;
         }

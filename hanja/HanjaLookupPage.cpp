@@ -12,6 +12,7 @@
 #include "core/UnifiedIdeograph.h"
 #include "hanja/RadicalArtwork.h"
 #include "hanja/RadicalTable.h"
+#include "resources/ControlIds.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/ColorButton.h"
 #include "widgets/CopyActions.h"
@@ -25,6 +26,8 @@
 namespace soldaon {
 
 namespace {
+
+using namespace ctl::lookup;
 
 constexpr int kNothingFound = 1;  // "찾는 한자가 없습니다."
 

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/UnifiedIdeograph.h"
 #include "hanja/CPageSound.h"
+#include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "words/CPageWord.h"
 
@@ -84,8 +85,8 @@ LookUpKind LookUpText(CSheetMain& sheet, const QString& text) {
     if (index < 0) return LookUpKind::kNone;
     sheet.Tabs()->setCurrentIndex(index);
     auto* page = static_cast<CPageSound*>(sheet.Page(index));
-    auto* readings = page->ItemAs<QComboBox>(CPageSound::kReadingList);
-    auto* search = page->ItemAs<QAbstractButton>(CPageSound::kSearchButton);
+    auto* readings = page->ItemAs<QComboBox>(ctl::reading::kReadingList);
+    auto* search = page->ItemAs<QAbstractButton>(ctl::lookup::kSearchButton);
     if (readings == nullptr || search == nullptr) return LookUpKind::kNone;
     QString reading = t;
     if (kind == LookUpKind::kHanja) {

@@ -1,8 +1,11 @@
 // The whole-file operations of DbTable: rebuilding an index from the slots, packing the
 // table, and dropping it.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <random>
+#include <string>
 
 #include "index/EngineError.h"
 #include "platform/ByteOrder.h"
@@ -12,9 +15,16 @@ namespace soldaon {
 
 namespace {
 
-int16_t Fail(int16_t code) {
-    SetLastError(code);
-    return code;
+// A name beside fileName that no file has yet: its packed name followed by a random tag.
+std::string SideFileName(const std::string& fileName) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, ".%08x", static_cast<unsigned>(random()));
+        std::string name = DbTable::PackFileName(fileName) + tag;
+        if (!File::Exists(name)) return name;
+    }
+    return {};
 }
 
 }  // namespace
@@ -40,11 +50,17 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
 
     // The new index is made beside the old one and takes its place in one rename once it is
     // whole and sorted, so that a stop part-way leaves the old file, never a part-built or
-    // unsorted one whose count matches the table.
-    const std::string sideName = PackFileName(index->FileName());
+    // unsorted one whose count matches the table. The side file's name is this rebuild's own,
+    // so that a rebuild in another program never truncates or renames it.
+    const std::string sideName = SideFileName(index->FileName());
+    if (sideName.empty()) return Fail(kCannotCreateIndex);
     DbIndex side(sideName, *index);
     side.SetTemporary(false);
-    if (!side.IsOpen() || !side.Reopen(true)) return Fail(kCannotCreateIndex);
+    if (!side.IsOpen() || !side.Reopen(true)) {
+        side.Close();
+        File::Remove(sideName);
+        return Fail(kCannotCreateIndex);
+    }
     side.SetEntryCount(0);
 
     const int64_t length = file_.Length();
@@ -57,7 +73,12 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
             File::Remove(sideName);
             return Fail(kReadError);
         }
-        side.AppendEntryUnflushed(static_cast<int32_t>(address));
+        if (int16_t appended = side.AppendEntryUnflushed(static_cast<int32_t>(address));
+            appended != kOk) {
+            side.Close();
+            File::Remove(sideName);
+            return appended;
+        }
         ++found;
     }
     int16_t sorted = sort ? side.SortEntries() : int16_t{kOk};
@@ -79,8 +100,7 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
     index->SetEntryCount(found);
     recordCount_ = found;
     inFlight_ = 0;
-    WriteHeader();
-    return kOk;
+    return WriteHeader();
 }
 
 std::string DbTable::PackFileName(const std::string& fileName) {
@@ -98,8 +118,8 @@ int16_t DbTable::WritePackedFile(const std::string& packName, DbIndex& order) {
     StoreI32(header + 4, recordCount_);
     bool ok = packed.Write(header, kHeaderSize) == kHeaderSize;
     for (int32_t j = 0; ok && j < recordCount_; ++j) {
-        GotoRec(order.ReadEntry(j));
-        ok = packed.Write(recordBuffer_.get(), recordSize_) == recordSize_;
+        ok = GotoRec(order.ReadEntry(j)) == kOk &&
+             packed.Write(recordBuffer_.get(), recordSize_) == recordSize_;
     }
     if (ok) {
         StoreI32(header, static_cast<int32_t>(packed.Position()));
@@ -143,9 +163,14 @@ int16_t DbTable::Pack(int i) {
     // with the old addresses ever stands beside the packed table: a stop from here on leaves
     // empty indexes, which are rebuilt from whichever table is in place when next attached.
     for (int n = 0; n < indexCount_; ++n) {
-        DbIndex* index = indexes_[static_cast<size_t>(n)];
-        index->file().SetLength(0);
-        index->file().Sync();
+        DbIndex* index = indexes_[static_cast<size_t>(n)].get();
+        if (!index->file().SetLength(0) || !index->file().Sync()) {
+            // An index that cannot be emptied cannot stand beside the packed table; the table
+            // stays as it is and every index is rebuilt from it.
+            File::Remove(packName);
+            for (int m = 0; m < indexCount_; ++m) RebuildIndex(m, true);
+            return Fail(kWriteError);
+        }
         index->SetEntryCount(0);
     }
     file_.Close();
@@ -162,7 +187,7 @@ int16_t DbTable::Pack(int i) {
         Close();
         return kCannotOpen;
     }
-    ReadHeader();
+    if (int16_t read = ReadHeader(); read != kOk) return read;
     inFlight_ = 0;
 
     // The records now lie in the key order of index i, which is therefore written unsorted.

@@ -12,6 +12,7 @@
 
 #include "core/HanjaResults.h"
 #include "hanja/CPageSound.h"
+#include "resources/ControlIds.h"
 #include "platform/ui/InputPanel.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "widgets/CGridCtrl.h"
@@ -50,7 +51,7 @@ class PageKeys : public ::testing::Test {
     }
     void TearDown() override { HanjaResults().clear(); }
 
-    QComboBox* Readings() const { return page.ItemAs<QComboBox>(CPageSound::kReadingList); }
+    QComboBox* Readings() const { return page.ItemAs<QComboBox>(ctl::reading::kReadingList); }
     CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(1034); }
     GlyphPanel* Panel() const { return page.ItemAs<GlyphPanel>(1023); }
     QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(1002); }

@@ -61,7 +61,7 @@ std::vector<WordEntry> Split(const Bytes& file) {
 // The order a correct sort must give: the same entries under the same comparator.
 std::vector<WordEntry> Reference(const Bytes& file) {
     std::vector<WordEntry> entries = Split(file);
-    CompareKeyLength = kWordKey;
+    const CompareBound bound(kWordKey);
     std::sort(entries.begin(), entries.end(), [](const WordEntry& a, const WordEntry& b) {
         return CompareWideText(a.data(), b.data()) < 0;
     });

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "core/HanjaResults.h"
+#include "core/HanjaSchema.h"
 #include "core/Messages.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
+#include "resources/ControlIds.h"
 #include "store/DbTable.h"
 #include "tests/words/WordPagesFixture.h"
 #include "words/HanjaConvertDialog.h"
@@ -52,9 +54,8 @@ class ConvertDialogTest : public testing::WordPagesFixture {
 
     // The hanja of a reading in the order of the reading index HanjaDic1.idx.
     std::vector<std::u16string> IndexOrder(const std::u16string& reading) const {
-        DbTable table(File("HanjaDic.dat"), 6);
-        for (int width : {3, 3, 4, 3, 3}) table.AddField(1, width);
-        table.AddField(9, 1);
+        DbTable table(File("HanjaDic.dat"), HanjaSchema::kFieldCount);
+        HanjaSchema::kRecord.DeclareIn(table);
         EXPECT_EQ(table.Open(), 0);
         const DbField* key = table.Field(0);
         EXPECT_EQ(table.AttachIndex(File("HanjaDic1.idx"), 0, key->Length(), key->Value(),
@@ -88,7 +89,9 @@ class ConvertDialogTest : public testing::WordPagesFixture {
         }
         return cells;
     }
-    QString Syllable() const { return qobject_cast<QLabel*>(dialog_->Item(1058))->text(); }
+    QString Syllable() const {
+        return qobject_cast<QLabel*>(dialog_->Item(ctl::convert::kSyllable))->text();
+    }
 
     std::optional<HanjaConvertDialog> dialog_;
     RecordingTarget target_;
@@ -101,7 +104,8 @@ TEST_F(ConvertDialogTest, CandidatesLoadFromTheTimerOnceTheDialogIsShown) {
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     dialog.show();
     // Shown, but nothing loaded before the timer runs.
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Item(1058))->text(), QStringLiteral("국"));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Item(ctl::convert::kSyllable))->text(),
+              QStringLiteral("국"));
     EXPECT_EQ(dialog.CandidateCount(), 0);
     EXPECT_EQ(dialog.Grid()->ItemText(0, 0), QString());
     EXPECT_EQ(dialog.Grid()->RowCount(), 6);
@@ -261,7 +265,7 @@ TEST_F(ConvertDialogTest, WithoutInstallDirItSaysSoAndNeverLoads) {
 TEST_F(ConvertDialogTest, TheResultIsDrawnInItsBoxAndTheSyllableInRedOnYellow) {
     ASSERT_NO_FATAL_FAILURE(Open(u"국어"));
     TapRow(dialog_->Grid(), 0);
-    const QImage box = dialog_->Item(1023)->grab().toImage();
+    const QImage box = dialog_->Item(ctl::convert::kResultBox)->grab().toImage();
     EXPECT_EQ(box.pixelColor(3, 3), QColor(255, 255, 181));
     EXPECT_EQ(box.pixelColor(0, 0), QColor(0, 0, 0));  // the frame
     int ink = 0;
@@ -269,7 +273,7 @@ TEST_F(ConvertDialogTest, TheResultIsDrawnInItsBoxAndTheSyllableInRedOnYellow) {
         for (int x = 0; x < box.width(); ++x) ink += box.pixelColor(x, y) == QColor(64, 0, 128);
     }
     EXPECT_GT(ink, 20);
-    const QImage syllable = dialog_->Item(1058)->grab().toImage();
+    const QImage syllable = dialog_->Item(ctl::convert::kSyllable)->grab().toImage();
     int red = 0;
     for (int y = 0; y < syllable.height(); ++y) {
         for (int x = 0; x < syllable.width(); ++x) red += syllable.pixelColor(x, y) == Qt::red;

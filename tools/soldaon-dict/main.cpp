@@ -15,6 +15,7 @@
 
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
+#include "core/HanjaSchema.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
@@ -25,6 +26,7 @@
 #include "platform/Utf8.h"
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
+#include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
 
 namespace soldaon::dict {
@@ -59,6 +61,7 @@ constexpr char kUsage[] =
     "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
+    "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
 
 int noticesShown = 0;
@@ -168,8 +171,11 @@ int Strokes(const Invocation& call) {
 int Radical(const Invocation& call) {
     if (call.args.size() != 2) return Usage();
     std::optional<int> radical = ParseDecimal(call.args[0], 3);
-    if (!radical || *radical > 233)
-        return Refuse(u"부수 번호는 0에서 233 사이의 십진수로 입력하세요");
+    if (!radical || *radical >= HanjaSchema::kRadicalCount) {
+        return Refuse(u"부수 번호는 0에서 " +
+                      Utf8ToUtf16(std::to_string(HanjaSchema::kRadicalCount - 1)) +
+                      u" 사이의 십진수로 입력하세요");
+    }
     if (!ParseDecimal(call.args[1], 2)) {
         return Refuse(u"나머지 획수는 두 자리 이내의 십진수로 입력하세요");
     }
@@ -356,6 +362,10 @@ int Decomposition(const Invocation& call) {
     return RunDecompositionCommand(call.args, std::cout, std::cerr);
 }
 
+int Recognize(const Invocation& call) {
+    return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -375,6 +385,7 @@ constexpr Command kCommands[] = {
     {"remaining-strokes", RemainingStrokes},
     {"decomposition", Decomposition},
     {"setup", Setup},
+    {"recognize", Recognize},
 };
 // clang-format on
 
