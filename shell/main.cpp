@@ -11,13 +11,16 @@
 #include "resources/ResourceIds.h"
 #include "shell/DictionaryApp.h"
 #include "shell/DisplayScale.h"
+#include "shell/QtTranslations.h"
+#include "shell/SingleInstance.h"
 #include "widgets/DeviceFonts.h"
 
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: soldaon [--scale FACTOR]\n"
-    "솔다온 2.0, the hanja dictionary.\n"
+    "Usage: soldaon [--scale FACTOR] [TEXT]\n"
+    "솔다온 2.0, the hanja dictionary. TEXT, when given, is looked up; a program already\n"
+    "running takes it and comes to the front.\n"
     "\n"
     "  --scale FACTOR, --scale=FACTOR  scale the window by FACTOR (0.5 to 8) for this run\n"
     "  --help                          show this help and exit\n"
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
     }
     soldaon::ApplyDisplayScale(argc, argv);
     QApplication qtApp(argc, argv);
+    // A second start hands its arguments to the running program and ends.
+    soldaon::SingleInstance instance;
+    if (instance.HandOver(QApplication::arguments())) return 0;
+    instance.Listen();
+    soldaon::InstallQtTranslations();
     QApplication::setWindowIcon(soldaon::ui::LoadIconResource(soldaon::res::kAppIcon));
 
     // The program-wide objects, in the order the program builds them: the result list, the
@@ -57,5 +65,5 @@ int main(int argc, char** argv) {
     soldaon::SetNoticeSink(soldaon::ui::ShowInformationBox);
 
     soldaon::DictionaryApp app;
-    return app.Run();
+    return app.Run(QApplication::arguments(), &instance);
 }
