@@ -47,7 +47,7 @@ bool DecompositionTable::LoadBuiltin(std::string* error) {
 }
 
 std::string_view DecompositionTable::BuiltinText() {
-    return kDecompositionRows;
+    return kDecomposition;
 }
 
 void DecompositionTable::Parse(std::string_view text) {

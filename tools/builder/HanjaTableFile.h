@@ -35,9 +35,16 @@ class HanjaTableFile {
     // The readings under which hanja has one-character lines, in file order, each once.
     const std::vector<char32_t>& Readings(char32_t hanja) const;
 
+    // The place of hanja among the characters of reading, counted from 0 in the order of
+    // their first one-character lines (the table lists a reading's characters commonest
+    // first: 韓 漢 寒 … under 한); -1 when the table has no line for the pair.
+    int Rank(char32_t reading, char32_t hanja) const;
+
   private:
     std::map<std::pair<char32_t, char32_t>, std::vector<std::u32string>> characters_;
     std::map<char32_t, std::vector<char32_t>> readings_;
+    std::map<std::pair<char32_t, char32_t>, int> ranks_;
+    std::map<char32_t, int> charactersOfReading_;
     std::vector<HanjaTableLine> words_;
 };
 

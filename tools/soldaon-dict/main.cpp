@@ -57,6 +57,8 @@ constexpr char kUsage[] =
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
     "  decomposition 표 파일 [--unihan 폴더]\n"
     "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
+    "  reference-strokes 표 파일 [--unihan 폴더]\n"
+    "                               hanja 패키지의 필순으로 data/reference-strokes.tsv 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
@@ -356,6 +358,10 @@ int Decomposition(const Invocation& call) {
     return RunDecompositionCommand(call.args, std::cout, std::cerr);
 }
 
+int ReferenceStrokes(const Invocation& call) {
+    return RunReferenceStrokesCommand(call.args, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -374,6 +380,7 @@ constexpr Command kCommands[] = {
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
     {"decomposition", Decomposition},
+    {"reference-strokes", ReferenceStrokes},
     {"setup", Setup},
 };
 // clang-format on
