@@ -140,6 +140,7 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
     r.hanjaRecords = catalog.records().size();
     r.standardHanja = catalog.standard().codes().size();
     r.readings = catalog.StandardReadingCount();
+    r.allReadings = catalog.ReadingCount();
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return 0;
 }

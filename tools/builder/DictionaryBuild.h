@@ -22,7 +22,8 @@ struct BuildOptions {
 struct BuildReport {
     size_t hanjaRecords = 0;
     size_t standardHanja = 0;
-    size_t readings = 0;  // distinct readings of the standard codes
+    size_t readings = 0;     // distinct readings of the standard codes (473)
+    size_t allReadings = 0;  // distinct readings of all records, the further ones' too
     WordCounts words;
     double seconds = 0;  // wall-clock time of the whole build
     std::string error;   // why the build failed

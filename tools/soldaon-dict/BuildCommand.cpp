@@ -52,9 +52,20 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "build: " << report.error << "\n";
         return kFailed;
     }
-    out << "hanja\t" << report.hanjaRecords << "\n"
-        << "readings\t" << report.readings << "\n"
-        << "words\t" << report.words.kept << "\n"
+    const builder::WordCounts& w = report.words;
+    out << "hanja\t" << report.hanjaRecords << "\t"
+        << "records: one per hanja of code page 949, and one per further reading\n"
+        << "standard-readings\t" << report.readings << "\t"
+        << "readings of the code page's hanja, each code read by its place\n"
+        << "readings\t" << report.allReadings << "\t"
+        << "readings of all records, with the further readings (츰, 폴)\n"
+        << "words\t" << w.kept << "\t"
+        << "word records: 2 to 7 syllables, one code page 949 hanja each\n"
+        << "words-unsupported\t" << w.unsupported << "\t"
+        << "word lines left out for a syllable their hanja has no reading for, "
+        << w.unsupportedSaisiot << " of them 사이시옷 spellings\n"
+        << "words-customary\t" << w.customary + w.allowedWord << "\t"
+        << "word records kept by a customary reading or an allowed 사이시옷\n"
         << "seconds\t" << std::fixed << std::setprecision(2) << report.seconds << "\n";
     return kDone;
 }
