@@ -25,6 +25,12 @@ class HanjaTableFile {
     // Parses the file's text. Lines without two ":" are skipped, as libhangul does.
     void Parse(std::string_view text);
 
+    // Every one-character line's description, by (reading, hanja).
+    const std::map<std::pair<char32_t, char32_t>, std::vector<std::u32string>>& characters()
+        const {
+        return characters_;
+    }
+
     // The lines whose hanja part is more than one character, in file order.
     const std::vector<HanjaTableLine>& words() const { return words_; }
 
