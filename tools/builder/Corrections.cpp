@@ -35,7 +35,8 @@ bool Corrections::Parse(std::string_view text, std::string* error) {
         const bool oneHanja = row.hanja.size() == 1 && IsIdeograph(row.hanja[0]);
         bool fresh = true;
         if (row.kind == "gloss") {
-            if (!IsSyllable(row.key) || !oneHanja || row.value.empty()) return fail("bad gloss row");
+            if (!IsSyllable(row.key) || !oneHanja || row.value.empty())
+                return fail("bad gloss row");
             fresh = glosses_.emplace(std::pair{row.key[0], row.hanja[0]}, row.value).second;
         } else if (row.kind == "strokes" || row.kind == "radical") {
             std::optional<int> n = ParseInt(EncodeUtf8(row.value));
@@ -50,6 +51,11 @@ bool Corrections::Parse(std::string_view text, std::string* error) {
                 return fail("bad word row");
             }
             fresh = words_.emplace(std::pair{row.key, row.hanja}, true).second;
+        } else if (row.kind == "variant") {
+            if (!oneHanja || row.value.size() != 1 || !IsIdeograph(row.value[0])) {
+                return fail("bad variant row");
+            }
+            fresh = variants_.emplace(row.hanja[0], row.value[0]).second;
         } else {
             return fail("unknown kind " + row.kind);
         }
@@ -96,6 +102,11 @@ bool Corrections::IsCustomaryReading(char32_t syllable, char32_t hanja) const {
 
 bool Corrections::IsAllowedWord(const std::u32string& word, const std::u32string& form) const {
     return words_.count({word, form}) != 0;
+}
+
+char32_t Corrections::ListForm(char32_t hanja) const {
+    auto it = variants_.find(hanja);
+    return it == variants_.end() ? hanja : it->second;
 }
 
 }  // namespace soldaon::builder

@@ -44,6 +44,8 @@ class Corrections {
     std::optional<int> RadicalEntry(char32_t hanja) const;
     bool IsCustomaryReading(char32_t syllable, char32_t hanja) const;
     bool IsAllowedWord(const std::u32string& word, const std::u32string& form) const;
+    // The form the Korean lists write for hanja, or hanja itself.
+    char32_t ListForm(char32_t hanja) const;
 
   private:
     std::vector<CorrectionRow> rows_;
@@ -52,6 +54,7 @@ class Corrections {
     std::map<char32_t, int> radicals_;
     std::map<std::pair<char32_t, char32_t>, bool> readings_;
     std::map<std::pair<std::u32string, std::u32string>, bool> words_;
+    std::map<char32_t, char32_t> variants_;
 };
 
 }  // namespace soldaon::builder

@@ -134,6 +134,7 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
 
     DictionaryWriter writer(outDir);
     if (!writer.WriteHanja(catalog.records(), &error)) return fail(error);
+    if (!writer.WriteLevels(catalog.records(), &error)) return fail(error);
     if (!writer.WriteWords(words, &error)) return fail(error);
     if (!writer.WriteReadme(ReadmeText(), &error)) return fail(error);
 

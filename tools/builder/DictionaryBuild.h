@@ -5,7 +5,8 @@
 #include "tools/builder/WordCollector.h"
 
 // The whole build of the shipped dictionaries: reads the sources, makes the records and
-// writes the eight dictionary files and Readme.txt into one folder through the engine.
+// writes the eight dictionary files, the side table HanjaLevels.dat and Readme.txt into one
+// folder through the engine.
 // Building twice from the same sources gives the same bytes.
 namespace soldaon::builder {
 

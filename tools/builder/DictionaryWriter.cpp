@@ -1,5 +1,7 @@
 #include "tools/builder/DictionaryWriter.h"
 
+#include <algorithm>
+
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "platform/File.h"
@@ -131,6 +133,44 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
     }
     bool ok = SortAndCheck(table, error);
     memo.Close();
+    table.Close();
+    return ok;
+}
+
+bool DictionaryWriter::WriteLevels(const std::vector<HanjaRecord>& records,
+                                   std::string* error) const {
+    const std::string dat = PathOf("HanjaLevels.dat");
+    if (!CreateEmpty(dat, error)) return false;
+    DbTable table(dat, kLevelFieldCount);
+    for (const auto& f : kLevelFields) {
+        if (table.AddField(f[0], f[1]) == nullptr) {
+            *error = EngineFailure("cannot declare the fields of " + dat);
+            return false;
+        }
+    }
+    if (table.Open() != 0) {
+        *error = EngineFailure("cannot open " + dat);
+        return false;
+    }
+    std::vector<const HanjaRecord*> codes;
+    for (const HanjaRecord& r : records) {
+        if (!r.extra) codes.push_back(&r);
+    }
+    std::sort(codes.begin(), codes.end(),
+              [](const HanjaRecord* a, const HanjaRecord* b) { return a->code < b->code; });
+    bool ok = true;
+    for (const HanjaRecord* r : codes) {
+        table.ClearRec();
+        const char hanja[2] = {static_cast<char>(r->code >> 8), static_cast<char>(r->code & 0xFF)};
+        table.Field(0)->SetText(std::string_view(hanja, 2));
+        table.Field(1)->SetText(r->educationList);
+        table.Field(2)->SetText(r->nameList);
+        if (table.AddRec() < DbTable::kHeaderSize) {
+            *error = EngineFailure("cannot add a record to " + dat);
+            ok = false;
+            break;
+        }
+    }
     table.Close();
     return ok;
 }

@@ -26,12 +26,20 @@ class DictionaryWriter {
     static constexpr int kWordFieldCount = 2;
     static constexpr int kWordFields[kWordFieldCount][2] = {{1, 15}, {9, 1}};
     static constexpr int kMemoBlockSize = 32;
+    // HanjaLevels.dat: one record per code, in code order, written once and never changed
+    // (no free slot): the code's two bytes, the year of the basic education list it is on and
+    // the year of the list for personal names, each text empty when it is on none.
+    static constexpr int kLevelFieldCount = 3;
+    static constexpr int kLevelFields[kLevelFieldCount][2] = {{1, 3}, {1, 5}, {1, 5}};
 
     explicit DictionaryWriter(std::string directory);
 
     // HanjaDic.dat, HanjaDic.mem, HanjaDic1.idx (reading), HanjaDic2.idx (radical index),
     // HanjaDic3.idx (total strokes).
     bool WriteHanja(const std::vector<HanjaRecord>& records, std::string* error) const;
+    // HanjaLevels.dat, the side table of the codes' lists beside the hanja dictionary, whose
+    // record layout the pages read stays as it is.
+    bool WriteLevels(const std::vector<HanjaRecord>& records, std::string* error) const;
     // WordDic.dat, WordDic.mem, WordDic.idx (word).
     bool WriteWords(const std::vector<WordRecord>& words, std::string* error) const;
     // Readme.txt: utf8Text as UTF-16 little-endian with a byte-order mark, its line breaks

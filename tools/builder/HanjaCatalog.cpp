@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "tools/builder/Corrections.h"
 #include "tools/builder/HangulReadings.h"
 #include "tools/builder/MeaningComposer.h"
 #include "tools/builder/RadicalFiler.h"
@@ -67,6 +68,9 @@ bool HanjaCatalog::Build(const HanjaSources& sources, std::string* error) {
         r.radical = place.entry;
         r.remaining = place.remaining;
         r.total = place.total;
+        r.educationList = std::string(Trim(sources.unihan.Get(
+            Corrections::Builtin().ListForm(c.unified), UnihanField::kKoreanEducationHanja)));
+        r.nameList = std::string(Trim(sources.unihan.Get(c.unified, UnihanField::kKoreanName)));
         byUnified_[c.unified].push_back(records_.size());
         records_.push_back(std::move(r));
         return true;

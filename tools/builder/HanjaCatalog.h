@@ -35,6 +35,10 @@ struct HanjaRecord {
     std::string meaning;  // code page 949: gloss, "@", explanation
     int rank = -1;        // libhangul's place of the hanja among the reading's; -1 unlisted
     bool extra = false;   // a further reading's record, beside the code's own
+    // Unihan's years of the Korean lists the character is on, empty when on none: basic
+    // education (kKoreanEducationHanja, "2007") and personal names (kKoreanName, "2015").
+    std::string educationList;
+    std::string nameList;
 
     char32_t sourceChar = 0;  // the Unihan character of the code
     char32_t unified = 0;     // its unified form

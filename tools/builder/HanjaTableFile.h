@@ -26,8 +26,7 @@ class HanjaTableFile {
     void Parse(std::string_view text);
 
     // Every one-character line's description, by (reading, hanja).
-    const std::map<std::pair<char32_t, char32_t>, std::vector<std::u32string>>& characters()
-        const {
+    const std::map<std::pair<char32_t, char32_t>, std::vector<std::u32string>>& characters() const {
         return characters_;
     }
 

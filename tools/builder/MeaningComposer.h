@@ -1,9 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
-
-#include <map>
 
 #include "tools/builder/Corrections.h"
 #include "tools/builder/HanjaTableFile.h"
@@ -17,9 +16,10 @@
 //   else the first gloss of libhangul's line for (reading, hanja), without the reading that
 //   ends it ("집 가" gives "집"), where a gloss of the same line one letter (jamo) away from
 //   it is taken as its right form when the first is rare in the whole table (two lines or
-//   fewer) and the other more common (깆출 → 갖출, 미질 → 미칠, 꺽을 → 꺾을). Variant notes ("歌와 同字") are passed over; when the line has no gloss, the gloss
-//   of the same character under another reading is taken (the other initial sound first:
-//   郞 낭 from 랑), then that of the character a note points to under this reading.
+//   fewer) and the other more common (깆출 → 갖출, 미질 → 미칠, 꺽을 → 꺾을). Variant notes ("歌와
+//   同字") are passed over; when the line has no gloss, the gloss of the same character under
+//   another reading is taken (the other initial sound first: 郞 낭 from 랑), then that of the
+//   character a note points to under this reading.
 // - Explanation, parts joined by " / ": the source's glosses for this reading ("훈 음",
 //   the reading written as the record's), the other readings of the character with their
 //   first gloss ("다른 음: 락(즐거울), 악(풍류)"), and Unihan's English definition.

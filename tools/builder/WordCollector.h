@@ -44,7 +44,7 @@ struct WordCounts {
     size_t customary = 0;          // kept by a customary reading (otherReading counts it too)
     size_t allowedWord = 0;        // kept as a word of the corrections (otherReading too)
     size_t unsupported = 0;        // left out: a syllable the hanja has no reading for
-    size_t unsupportedSaisiot = 0; // of those, a 사이시옷 spelling of a supported reading
+    size_t unsupportedSaisiot = 0;  // of those, a 사이시옷 spelling of a supported reading
     size_t compatibilityForm = 0;  // kept, with a syllable written by a compatibility code
     size_t withExplanation = 0;
 };

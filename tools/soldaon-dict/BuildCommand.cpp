@@ -150,8 +150,7 @@ int RunDecompositionCommand(const std::vector<std::string>& args, std::ostream& 
 
 int RunReferenceStrokesCommand(const std::vector<std::string>& args, std::ostream& out,
                                std::ostream& err) {
-    return RunExtractCommand("reference-strokes", builder::ExtractReferenceStrokes, args, out,
-                             err);
+    return RunExtractCommand("reference-strokes", builder::ExtractReferenceStrokes, args, out, err);
 }
 
 }  // namespace soldaon::dict

@@ -12,8 +12,8 @@
 namespace soldaon::dict {
 
 // build OUT [--unihan DIR] [--hanja-table FILE] [--decomposition FILE]
-// Builds the eight dictionary files and Readme.txt into folder OUT from the sources (by
-// default the Debian packages' files and the rows of data/cjk-decomp.txt compiled in) and
+// Builds the eight dictionary files, HanjaLevels.dat and Readme.txt into folder OUT from the
+// sources (by default the Debian packages' files and the files of data/ compiled in) and
 // prints what it made, one count a line, "name<TAB>count<TAB>what it counts": hanja,
 // standard-readings, readings, words, words-unsupported, words-customary; then
 // "seconds<TAB>time".
