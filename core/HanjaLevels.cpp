@@ -9,9 +9,6 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kFieldCount = 3;
-constexpr int kWidths[kFieldCount] = {3, 5, 5};
-
 // A year of four digits, or 0 for an empty text; -1 for anything else.
 int YearOf(const std::string& text) {
     if (text.empty()) return 0;
@@ -31,9 +28,9 @@ uint16_t CodeOf(std::string_view bytes) {
 
 bool HanjaLevels::Load(const std::u16string& installDir) {
     levels_.clear();
-    DbTable table(DictionaryPath(installDir, kFileName), kFieldCount);
-    for (int width : kWidths) table.AddField(1, width);
-    if (table.Open() != 0) return false;
+    using Schema = HanjaLevelsSchema;
+    DbTable table(DictionaryPath(installDir, kFileName), Schema::kFieldCount);
+    if (!Schema::kRecord.DeclareIn(table) || table.Open() != 0) return false;
     // Written once with no free slot: the records fill the slots after the header.
     const int64_t slots = static_cast<int64_t>(table.RecCount());
     const int64_t end = DbTable::kHeaderSize + slots * table.RecSize();
@@ -41,9 +38,9 @@ bool HanjaLevels::Load(const std::u16string& installDir) {
     for (int64_t i = 0; ok && i < slots; ++i) {
         ok = table.GotoRec(static_cast<int32_t>(DbTable::kHeaderSize + i * table.RecSize())) == 0;
         if (!ok) break;
-        const std::string code = table.Field(0)->GetText();
-        const int education = YearOf(table.Field(1)->GetText());
-        const int names = YearOf(table.Field(2)->GetText());
+        const std::string code = table.Field(Schema::kHanja)->GetText();
+        const int education = YearOf(table.Field(Schema::kEducationList)->GetText());
+        const int names = YearOf(table.Field(Schema::kNameList)->GetText());
         ok = code.size() == 2 && education >= 0 && names >= 0 &&
              levels_.emplace(CodeOf(code), HanjaLevel{education, names}).second;
     }

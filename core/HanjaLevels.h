@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/RecordSchema.h"
+
 // The lists of Korean hanja each code of the hanja dictionary is on, read from the side table
 // HanjaLevels.dat in the installation directory: the basic education list (1,800 hanja) and
 // the list for personal names. The hanja dictionary's own records stay as the pages read them;
@@ -19,6 +21,20 @@
 // Load reads the whole table once and closes it; afterwards the object holds the codes'
 // lists and no file.
 namespace soldaon {
+
+// The record of HanjaLevels.dat, declared the same way by the builder that writes it and the
+// reader below.
+struct HanjaLevelsSchema {
+    enum Field : int {
+        kHanja = 0,      // the code's two bytes
+        kEducationList,  // "2007" or empty
+        kNameList,       // "2015", "2018" or empty
+        kFieldCount
+    };
+    static constexpr FieldSpec kFields[kFieldCount] = {
+        {FieldType::kText, 3}, {FieldType::kText, 5}, {FieldType::kText, 5}};
+    static constexpr RecordSchema kRecord{kFields};
+};
 
 struct HanjaLevel {
     int educationList = 0;  // year of the basic education list, 0 when not on it

@@ -9,9 +9,10 @@
 
 namespace soldaon {
 
-int16_t CompareKeyLength = 0;
-
 namespace {
+
+// The bound of the running index operation; 0 outside every CompareBound.
+int16_t g_compareBound = 0;
 
 int Sign(int v) {
     return (v > 0) - (v < 0);
@@ -22,13 +23,12 @@ int Order(T a, T b) {
     return (a > b) - (a < b);
 }
 
-// Length of the text at p: up to its zero byte, and never more than CompareKeyLength bytes
-// when that is positive.
+// Length of the text at p: up to its zero byte, and never more than the bound when one is set.
 size_t TextLength(const uint8_t* p) {
-    if (CompareKeyLength > 0) {
-        const void* zero = std::memchr(p, 0, static_cast<size_t>(CompareKeyLength));
+    if (g_compareBound > 0) {
+        const void* zero = std::memchr(p, 0, static_cast<size_t>(g_compareBound));
         return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p)
-                               : static_cast<size_t>(CompareKeyLength);
+                               : static_cast<size_t>(g_compareBound);
     }
     return std::strlen(reinterpret_cast<const char*>(p));
 }
@@ -133,6 +133,18 @@ int OrderTimes(const void* first, const void* second) {
 
 std::array<uint8_t, 256> FoldTable = MakeFoldTable();
 
+CompareBound::CompareBound(int16_t keyLength) : saved_(g_compareBound) {
+    g_compareBound = keyLength;
+}
+
+CompareBound::~CompareBound() {
+    g_compareBound = saved_;
+}
+
+int16_t CompareBound::Current() {
+    return g_compareBound;
+}
+
 int CompareWideText(const void* first, const void* second) {
     const auto* a = static_cast<const uint8_t*>(first);
     const auto* b = static_cast<const uint8_t*>(second);
@@ -140,9 +152,9 @@ int CompareWideText(const void* first, const void* second) {
     // the bound is the key length, so neither text is measured before it is walked.
     const uint8_t* aEnd;
     const uint8_t* bEnd;
-    if (CompareKeyLength > 0) {
-        aEnd = a + CompareKeyLength;
-        bEnd = b + CompareKeyLength;
+    if (g_compareBound > 0) {
+        aEnd = a + g_compareBound;
+        bEnd = b + g_compareBound;
     } else {
         aEnd = a + TextLength(a);
         bEnd = b + TextLength(b);
@@ -180,8 +192,8 @@ int CompareWideText(const void* first, const void* second) {
 }
 
 int CompareKeyBytes(const void* first, const void* second) {
-    if (CompareKeyLength <= 0) return 0;
-    return Sign(std::memcmp(first, second, static_cast<size_t>(CompareKeyLength)));
+    if (g_compareBound <= 0) return 0;
+    return Sign(std::memcmp(first, second, static_cast<size_t>(g_compareBound)));
 }
 
 int CompareText(const void* first, const void* second) {

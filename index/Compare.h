@@ -12,16 +12,31 @@ namespace soldaon {
 
 using Comparator = int (*)(const void* first, const void* second);
 
-// Key length used by CompareKeyBytes, and the bound of the two text comparators; Find,
-// FindRange and SortEntries set it to their index's K before they compare, so that a key that
-// fills all K bytes without a zero byte is never read past.
-extern int16_t CompareKeyLength;
+// The key length that bounds the comparators while it lives: the length CompareKeyBytes
+// compares, and the most bytes of each text the two text comparators read. Find, FindRange and
+// SortEntries hold one of their index's K while they compare, so that a key that fills all K
+// bytes without a zero byte is never read past. The bound before it is put back when it ends,
+// so outside every CompareBound there is none: the text comparators read each text to its zero
+// byte, whatever ran before, and CompareKeyBytes compares nothing. Process-wide; one thread.
+class CompareBound {
+  public:
+    explicit CompareBound(int16_t keyLength);
+    ~CompareBound();
+    CompareBound(const CompareBound&) = delete;
+    CompareBound& operator=(const CompareBound&) = delete;
 
-// Both texts (each up to its zero byte, and never past CompareKeyLength bytes when that is
-// positive) decoded from code page 949 to UTF-16 and compared code unit by code unit.
-// Returns -1, 0 or 1. Bytes that are not valid code page 949 decode to U+FFFD each.
+    // The bound in force: the innermost living CompareBound's, or 0.
+    static int16_t Current();
+
+  private:
+    int16_t saved_;
+};
+
+// Both texts (each up to its zero byte, and never past the CompareBound in force) decoded
+// from code page 949 to UTF-16 and compared code unit by code unit. Returns -1, 0 or 1. Bytes
+// that are not valid code page 949 decode to U+FFFD each.
 int CompareWideText(const void* first, const void* second);
-// CompareKeyLength bytes as unsigned bytes (0 when it is not positive): -1, 0 or 1.
+// The CompareBound's number of bytes as unsigned bytes (0 without a bound): -1, 0 or 1.
 int CompareKeyBytes(const void* first, const void* second);
 // Both texts byte by byte as unsigned bytes, bounded like CompareWideText: -1, 0 or 1.
 int CompareText(const void* first, const void* second);

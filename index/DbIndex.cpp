@@ -42,7 +42,7 @@ DbIndex::~DbIndex() {
 void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator comparator) {
     keyType_ = keyType;
     keyLength_ = keyLength;
-    entrySize_ = static_cast<int16_t>(keyLength + 4);
+    entrySize_ = static_cast<int16_t>(keyLength + kAddressSize);
     comparator_ = comparator != nullptr ? comparator : CompareKeyBytes;
     flags_ = 0;
     entryCount_ = 0;
@@ -52,7 +52,7 @@ void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator comparator) {
 void DbIndex::OpenFile() {
     // A key of no bytes (or a length whose entry size does not fit) cannot be compared or
     // stored; such an index stays closed, as one whose file cannot be made.
-    if (keyLength_ < 1 || keyLength_ > INT16_MAX - 4) {
+    if (keyLength_ < 1 || keyLength_ > INT16_MAX - kAddressSize) {
         SetLastError(kCannotCreateIndex);
         return;
     }
@@ -125,15 +125,26 @@ void DbIndex::BuildEntry(int32_t address) {
 
 int32_t DbIndex::ReadEntry(int32_t n) {
     if (!Usable() || n < 0 || n >= entryCount_) return kBadAddress;
-    file_.Seek(static_cast<int64_t>(n) * entrySize_, File::Origin::kBegin);
-    file_.Read(entryBuffer_.get(), entrySize_);
     position_ = n;
+    if (file_.Seek(static_cast<int64_t>(n) * entrySize_, File::Origin::kBegin) < 0 ||
+        file_.Read(entryBuffer_.get(), entrySize_) != entrySize_) {
+        // What the buffer holds is not entry n; nothing may take its bytes for that entry.
+        std::memset(entryBuffer_.get(), 0, static_cast<size_t>(entrySize_));
+        readFailed_ = true;
+        return Fail(kReadError);
+    }
     return LoadI32(entryBuffer_.get() + keyLength_);
 }
 
 int32_t DbIndex::Find(const uint8_t* searchKey, int exact) {
     if (entryCount_ <= 0 || !Usable() || searchKey == nullptr) return -1;
-    CompareKeyLength = keyLength_;
+    readFailed_ = false;
+    const int32_t found = Search(searchKey, exact);
+    return readFailed_ ? -1 : found;
+}
+
+int32_t DbIndex::Search(const uint8_t* searchKey, int exact) {
+    const CompareBound bound(keyLength_);
     const int32_t n = entryCount_;
     auto c = [&](int32_t i) {
         ReadEntry(i);
@@ -162,14 +173,25 @@ int32_t DbIndex::Find(const uint8_t* searchKey, int exact) {
 
 bool DbIndex::Matches(int32_t n, const uint8_t* workKey) {
     ReadEntry(n);
-    // CompareText reads neither text past the K key bytes (Find set CompareKeyLength).
-    CompareKeyLength = keyLength_;
+    if (readFailed_) return false;
+    // CompareText reads neither text past the K key bytes.
+    const CompareBound bound(keyLength_);
     return CompareText(entryBuffer_.get(), workKey) == 0;
 }
 
-void DbIndex::FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last) {
+int16_t DbIndex::FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first,
+                           int32_t& last) {
     first = -1;
     last = -1;
+    readFailed_ = false;
+    Range(keyText, byteCount, first, last);
+    if (!readFailed_) return kOk;
+    first = -1;
+    last = -1;
+    return Fail(kReadError);
+}
+
+void DbIndex::Range(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last) {
     if (keyText == nullptr || byteCount < 0) byteCount = 0;
     // A text of K bytes or more has no zero byte within the K key bytes, so no entry of the
     // index can hold it.
@@ -184,7 +206,7 @@ void DbIndex::FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& firs
     if (byteCount > 0) std::memcpy(key, keyText, static_cast<size_t>(byteCount));
 
     const int32_t p = Find(key, 0);
-    if (p == -1) return;
+    if (p == -1) return;  // nothing, or a read that failed (readFailed_ tells)
     const int32_t n = entryCount_;
 
     bool forward = false;

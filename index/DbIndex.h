@@ -31,18 +31,26 @@ using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
 // - opening that fails leaves the index closed: -6 when the file can be neither opened nor
 //   created, -1 when the entry buffer cannot be allocated, -6 for a key length below 1;
 // - ReadEntry: the record address, or -3 when the index is not open or n lies outside
-//   0 to entryCount - 1 (the last error is left alone);
-// - Find: entry number, entryCount (position mode), or -1;
-// - FindRange: first and last, or -1 and -1; a key text of K bytes or more matches nothing,
-//   since no entry can hold it;
+//   0 to entryCount - 1 (the last error is left alone); -7 when the file holds less than a
+//   whole entry there (the entry buffer is then zeroed, never left holding another entry);
+// - Find: entry number, entryCount (position mode), or -1 (also when a read fails, with the
+//   last error -7);
+// - FindRange: 0 with first and last, or -1 and -1; a key text of K bytes or more matches
+//   nothing, since no entry can hold it; -7 (first and last -1) when a read fails;
+// - AppendEntry, AppendEntryUnflushed, InsertEntry, RewriteEntry: 0; -10 when the index is not
+//   usable; -1 (no work buffer); -7; kWriteError;
 // - RemoveEntry: 0; -1 (no work buffer); -3 when no entry holds the address (also on an
-//   empty or closed index), with nothing moved;
+//   empty or closed index), with nothing moved; -7; kWriteError;
 // - SortEntries: 0; -1 (no memory); -2 (the work file cannot be created); -3 when the index
-//   is not open.
+//   is not open; -7; kWriteError (a write-back that fails part-way empties the index).
+// After a failed write the entry count is the number of whole entries the file holds, which
+// differs from the table's, so that the next AttachIndex rebuilds the index.
 // Work buffers never exceed kWorkBytes. Nothing throws; allocations that fail give the codes
 // above.
 class DbIndex {
   public:
+    // An entry: the key's bytes, then the record address (int32) in this many bytes.
+    static constexpr int32_t kAddressSize = 4;
     static constexpr int32_t kWorkBytes = 1024000;  // the work-buffer budget of maintenance
     static constexpr const char* kWorkFileName = "tmp.idx";
 
@@ -65,17 +73,17 @@ class DbIndex {
     void BuildEntry(int32_t address);
     int32_t ReadEntry(int32_t n);
     int32_t Find(const uint8_t* searchKey, int exact);
-    void FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last);
+    int16_t FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last);
 
-    void AppendEntry(int32_t address);
+    int16_t AppendEntry(int32_t address);
     // AppendEntry without its flush, for a refill that appends one entry per record in a row
     // (Reindex, Pack) and flushes once at its end: the entry reaches the operating system at
     // the next flush, sort or close of the index, and every read of this index sees it at once.
-    void AppendEntryUnflushed(int32_t address);
-    void InsertEntry(int32_t address);
+    int16_t AppendEntryUnflushed(int32_t address);
+    int16_t InsertEntry(int32_t address);
     int16_t RemoveEntry(int32_t address);
     int16_t SortEntries();
-    void RewriteEntry();
+    int16_t RewriteEntry();
 
     // What the table reads and sets directly.
     // The open bit. Operations also need the file itself open: an index whose file the table
@@ -104,8 +112,15 @@ class DbIndex {
     bool Usable() const { return IsOpen() && entryBuffer_ != nullptr && file_.IsOpen(); }
     const uint8_t* KeySource();
     void FoldKey(int32_t count);
+    // Find and FindRange without their read-failure bookkeeping.
+    int32_t Search(const uint8_t* searchKey, int exact);
+    void Range(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last);
     // The matching test of FindRange: entry n's key text equals the work key's text.
     bool Matches(int32_t n, const uint8_t* workKey);
+    // After a failed write: takes the count from the whole entries on disk, returns code.
+    int16_t FailWrite(int16_t code);
+    // After a failed write-back of SortEntries: empties the index, returns code.
+    int16_t Abandon(int16_t code);
     // The first entry, from entry 0 on, whose record address is address, as RemoveEntry looks
     // for it; entryCount_ when none is. Leaves the entry buffer and position as reading the
     // entries one by one up to there would: at the entry found, or at the last entry.
@@ -123,7 +138,8 @@ class DbIndex {
     uint8_t flags_ = 0;
     Comparator comparator_ = nullptr;
     KeyFunction keyFunction_ = nullptr;
-    bool closed_ = false;  // Close has run; a second Close does nothing
+    bool closed_ = false;      // Close has run; a second Close does nothing
+    bool readFailed_ = false;  // a read of the running Find or FindRange came back short
 };
 
 }  // namespace soldaon

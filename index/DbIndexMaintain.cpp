@@ -9,32 +9,41 @@
 
 namespace soldaon {
 
-void DbIndex::AppendEntry(int32_t address) {
-    if (!Usable()) return;
-    AppendEntryUnflushed(address);
-    file_.Flush();
+int16_t DbIndex::FailWrite(int16_t code) {
+    entryCount_ = static_cast<int32_t>(std::max<int64_t>(file_.Length(), 0) / entrySize_);
+    return Fail(code);
 }
 
-void DbIndex::AppendEntryUnflushed(int32_t address) {
-    if (!Usable()) return;
+int16_t DbIndex::AppendEntry(int32_t address) {
+    if (int16_t appended = AppendEntryUnflushed(address); appended != kOk) return appended;
+    if (!file_.Flush()) return FailWrite(kWriteError);
+    return kOk;
+}
+
+int16_t DbIndex::AppendEntryUnflushed(int32_t address) {
+    if (!Usable()) return Fail(kFileNotOpen);
     BuildEntry(address);
     // Bytes after the last whole entry (a cut-off write) are overwritten, so that the new
     // entry lands on an entry boundary.
     int64_t at = file_.Length() / entrySize_ * entrySize_;
-    file_.Seek(at, File::Origin::kBegin);
-    file_.Write(entryBuffer_.get(), entrySize_);
+    if (file_.Seek(at, File::Origin::kBegin) < 0 ||
+        file_.Write(entryBuffer_.get(), entrySize_) != entrySize_) {
+        return FailWrite(kWriteError);
+    }
     ++entryCount_;
+    return kOk;
 }
 
-void DbIndex::InsertEntry(int32_t address) {
-    if (!Usable()) return;
+int16_t DbIndex::InsertEntry(int32_t address) {
+    if (!Usable()) return Fail(kFileNotOpen);
     BuildEntry(address);
     const size_t e = static_cast<size_t>(entrySize_);
     WorkBuffer work(e);
-    if (!work.ok()) return;
+    if (!work.ok()) return Fail(kNoMemory);
     std::memcpy(work.data(), entryBuffer_.get(), e);
 
     int32_t p = Find(work.data(), 0);
+    if (p == -1 && readFailed_) return Fail(kReadError);
     if (p == -1) p = 0;
     position_ = p;
     std::memcpy(entryBuffer_.get(), work.data(), e);
@@ -43,9 +52,11 @@ void DbIndex::InsertEntry(int32_t address) {
     // and are overwritten.
     const int64_t start = static_cast<int64_t>(p) * entrySize_;
     const int64_t end = static_cast<int64_t>(entryCount_) * entrySize_;
+    auto writeAt = [&](int64_t at, const uint8_t* bytes, int32_t count) {
+        return file_.Seek(at, File::Origin::kBegin) >= 0 && file_.Write(bytes, count) == count;
+    };
     if (start >= end) {
-        file_.Seek(end, File::Origin::kBegin);
-        file_.Write(entryBuffer_.get(), entrySize_);
+        if (!writeAt(end, entryBuffer_.get(), entrySize_)) return FailWrite(kWriteError);
     } else {
         // The entries from p move up by one place. The file grows by its last write, which
         // puts the old last entry at the end: until then it holds entryCount entries, so that
@@ -54,28 +65,32 @@ void DbIndex::InsertEntry(int32_t address) {
         const int64_t tail = end - start;
         WorkBuffer move(static_cast<size_t>(std::min<int64_t>(tail, kWorkBytes)));
         WorkBuffer lastEntry(e);
-        if (!move.ok() || !lastEntry.ok()) return;
-        file_.Seek(end - entrySize_, File::Origin::kBegin);
-        file_.Read(lastEntry.data(), entrySize_);
+        if (!move.ok() || !lastEntry.ok()) return Fail(kNoMemory);
+        if (file_.Seek(end - entrySize_, File::Origin::kBegin) < 0 ||
+            file_.Read(lastEntry.data(), entrySize_) != entrySize_) {
+            return Fail(kReadError);
+        }
         const int64_t chunk = static_cast<int64_t>(move.size());
         // From the end backwards, so that no pass reads bytes an earlier pass overwrote.
         for (int64_t remaining = tail - entrySize_; remaining > 0;) {
             int64_t n = std::min(remaining, chunk);
             int64_t from = start + remaining - n;
-            file_.Seek(from, File::Origin::kBegin);
-            int32_t got = file_.Read(move.data(), static_cast<int32_t>(n));
-            file_.Seek(from + entrySize_, File::Origin::kBegin);
-            file_.Write(move.data(), got);
+            const auto want = static_cast<int32_t>(n);
+            if (file_.Seek(from, File::Origin::kBegin) < 0 ||
+                file_.Read(move.data(), want) != want) {
+                return FailWrite(kReadError);
+            }
+            if (!writeAt(from + entrySize_, move.data(), want)) return FailWrite(kWriteError);
             remaining -= n;
         }
-        file_.Seek(start, File::Origin::kBegin);
-        file_.Write(entryBuffer_.get(), entrySize_);
-        file_.Flush();
-        file_.Seek(end, File::Origin::kBegin);
-        file_.Write(lastEntry.data(), entrySize_);
+        if (!writeAt(start, entryBuffer_.get(), entrySize_) || !file_.Flush() ||
+            !writeAt(end, lastEntry.data(), entrySize_)) {
+            return FailWrite(kWriteError);
+        }
     }
-    file_.Flush();
+    if (!file_.Flush()) return FailWrite(kWriteError);
     ++entryCount_;
+    return kOk;
 }
 
 int32_t DbIndex::EntryHolding(int32_t address) {
@@ -94,7 +109,7 @@ int32_t DbIndex::EntryHolding(int32_t address) {
         return entryCount_;
     }
     int32_t found = entryCount_;
-    file_.Seek(0, File::Origin::kBegin);
+    if (file_.Seek(0, File::Origin::kBegin) < 0) return entryCount_;
     for (int32_t first = 0; first < entryCount_ && found == entryCount_; first += perBlock) {
         const int32_t want = std::min(perBlock, entryCount_ - first);
         const int32_t got = file_.Read(block.data(), want * e) / e;
@@ -134,35 +149,44 @@ int16_t DbIndex::RemoveEntry(int32_t address) {
         // The file shrinks by its first write, with the last entry kept aside: a stop part-way
         // then leaves an index whose count differs from its table's (rebuilt when next
         // attached), never one of the old count with an entry twice.
-        file_.Seek(shorter, File::Origin::kBegin);
-        file_.Read(lastEntry.data(), static_cast<int32_t>(e));
-        file_.SetLength(shorter);
+        if (file_.Seek(shorter, File::Origin::kBegin) < 0 ||
+            file_.Read(lastEntry.data(), static_cast<int32_t>(e)) != e) {
+            return Fail(kReadError);
+        }
+        if (!file_.SetLength(shorter)) return FailWrite(kWriteError);
         const int32_t passBytes = static_cast<int32_t>(perPass * e);
         for (int64_t from = (static_cast<int64_t>(i) + 1) * e; from < shorter; from += passBytes) {
-            file_.Seek(from, File::Origin::kBegin);
-            int32_t got = file_.Read(buffer.data(), passBytes);
-            if (got <= 0) break;
-            file_.Seek(from - e, File::Origin::kBegin);
-            file_.Write(buffer.data(), got);
+            const auto want = static_cast<int32_t>(std::min<int64_t>(passBytes, shorter - from));
+            if (file_.Seek(from, File::Origin::kBegin) < 0 ||
+                file_.Read(buffer.data(), want) != want) {
+                return FailWrite(kReadError);
+            }
+            if (file_.Seek(from - e, File::Origin::kBegin) < 0 ||
+                file_.Write(buffer.data(), want) != want) {
+                return FailWrite(kWriteError);
+            }
         }
-        file_.Seek(shorter - e, File::Origin::kBegin);
-        file_.Write(lastEntry.data(), static_cast<int32_t>(e));
-        file_.Flush();
-    } else {
-        file_.SetLength(shorter);
+        if (file_.Seek(shorter - e, File::Origin::kBegin) < 0 ||
+            file_.Write(lastEntry.data(), static_cast<int32_t>(e)) != e || !file_.Flush()) {
+            return FailWrite(kWriteError);
+        }
+    } else if (!file_.SetLength(shorter)) {
+        return FailWrite(kWriteError);
     }
     --entryCount_;
     return kOk;
 }
 
-void DbIndex::RewriteEntry() {
-    if (!Usable()) return;
+int16_t DbIndex::RewriteEntry() {
+    if (!Usable()) return Fail(kFileNotOpen);
     const uint8_t* key = KeySource();
     if (key != nullptr) std::memmove(entryBuffer_.get(), key, static_cast<size_t>(keyLength_));
     if (keyType_ == 1) FoldKey(keyLength_ - 1);
-    file_.Seek(static_cast<int64_t>(position_) * entrySize_, File::Origin::kBegin);
-    file_.Write(entryBuffer_.get(), entrySize_);
-    file_.Flush();
+    if (file_.Seek(static_cast<int64_t>(position_) * entrySize_, File::Origin::kBegin) < 0 ||
+        file_.Write(entryBuffer_.get(), entrySize_) != entrySize_ || !file_.Flush()) {
+        return FailWrite(kWriteError);
+    }
+    return kOk;
 }
 
 }  // namespace soldaon

@@ -68,6 +68,13 @@ class RunReader {
 
 }  // namespace
 
+int16_t DbIndex::Abandon(int16_t code) {
+    // The entries were being written back in a new order: what the file holds now is neither
+    // order, so it is emptied, and the next AttachIndex rebuilds it from its table.
+    if (file_.SetLength(0)) entryCount_ = 0;
+    return Fail(code);
+}
+
 int16_t DbIndex::SortEntries() {
     if (!Usable()) {
         SetLastError(kBadAddress);
@@ -76,7 +83,7 @@ int16_t DbIndex::SortEntries() {
     const int64_t length = file_.Length();
     const SortPlan plan = SortPlan::For(length, entrySize_);
     entryCount_ = plan.entryCount;
-    CompareKeyLength = keyLength_;
+    const CompareBound bound(keyLength_);
     const int32_t e = entrySize_;
     const int32_t n = plan.entryCount;
 
@@ -101,12 +108,14 @@ int16_t DbIndex::SortEntries() {
             SetLastError(kNoMemory);
             return kNoMemory;
         }
-        file_.Seek(0, File::Origin::kBegin);
-        int32_t got = file_.Read(all.get(), bytes);
-        sorter.Sort(all.get(), static_cast<size_t>(got / e));
-        file_.Seek(0, File::Origin::kBegin);
-        file_.Write(all.get(), got / e * e);
-        file_.Flush();
+        if (file_.Seek(0, File::Origin::kBegin) < 0 || file_.Read(all.get(), bytes) != bytes) {
+            return Fail(kReadError);
+        }
+        sorter.Sort(all.get(), static_cast<size_t>(n));
+        if (file_.Seek(0, File::Origin::kBegin) < 0 || file_.Write(all.get(), bytes) != bytes ||
+            !file_.Flush()) {
+            return Abandon(kWriteError);
+        }
         return kOk;
     }
 
@@ -135,17 +144,20 @@ int16_t DbIndex::SortEntries() {
     // Form the runs: each one read, sorted in the buffer and appended to the work file.
     File& out = work.file();
     for (int32_t r = 0; r < runs; ++r) {
-        file_.Seek(static_cast<int64_t>(r) * runEntries * e, File::Origin::kBegin);
         int32_t want = static_cast<int32_t>(
             std::min<int64_t>(runEntries, static_cast<int64_t>(n) - int64_t{r} * runEntries) * e);
-        int32_t got = want > 0 ? file_.Read(buffer.get(), want) : 0;
-        int32_t count = got / e;
+        if (file_.Seek(static_cast<int64_t>(r) * runEntries * e, File::Origin::kBegin) < 0 ||
+            (want > 0 && file_.Read(buffer.get(), want) != want)) {
+            return Fail(kReadError);
+        }
+        int32_t count = want / e;
         sorter.Sort(buffer.get(), static_cast<size_t>(count));
-        out.Write(buffer.get(), count * e);
+        if (out.Write(buffer.get(), count * e) != count * e) return Fail(kWriteError);
         firsts[r] = r == 0 ? 0 : lasts[r - 1] + e;
         lasts[r] = firsts[r] + static_cast<int64_t>(count - 1) * e;
     }
-    out.Flush();
+    // The index itself is untouched until the runs are all safely in the work file.
+    if (!out.Flush()) return Fail(kWriteError);
 
     // Merge. The buffer is shared out among the runs, each reading its run ahead in chunks.
     const int32_t chunkBytes = plan.bufferBytes / runs / e * e;
@@ -169,9 +181,11 @@ int16_t DbIndex::SortEntries() {
     };
     int32_t f = smallest(-1);
     int32_t g = smallest(f);
-    file_.Seek(0, File::Origin::kBegin);
+    if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
+    int64_t merged = 0;
     while (f >= 0) {
-        file_.Write(readers[f].head(), e);
+        if (file_.Write(readers[f].head(), e) != e) return Abandon(kWriteError);
+        ++merged;
         if (readers[f].Advance()) {
             if (g >= 0 && compare(f, g) > 0) {
                 std::swap(f, g);
@@ -182,7 +196,9 @@ int16_t DbIndex::SortEntries() {
             g = f >= 0 ? smallest(f) : -1;
         }
     }
-    file_.Flush();
+    if (!file_.Flush()) return Abandon(kWriteError);
+    // A run cut short by a failed read of the work file merges fewer entries than it holds.
+    if (merged != n) return Abandon(kReadError);
     return kOk;
 }
 

@@ -29,6 +29,11 @@ void SetLastError(int16_t code) {
     g_lastError = code;
 }
 
+int16_t Fail(int16_t code) {
+    g_lastError = code;
+    return code;
+}
+
 const char* ErrorText(int code) {
     if (code <= -1 && code >= -10) return kTexts[-code - 1];
     return "";

@@ -18,7 +18,7 @@
 namespace soldaon {
 
 CSheetMain::CSheetMain(QWidget* parent)
-    : QDialog(parent),
+    : QWidget(parent),
       about_(new CPageAbout),
       busu_(new CPageBusu),
       chong_(new CPageChong),
@@ -81,7 +81,7 @@ SheetPage* CSheetMain::CurrentPage() const {
 }
 
 void CSheetMain::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    QWidget::showEvent(event);
     if (activeTab_ < 0) OnTabChanged(tabs_->currentIndex());
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 
 class QStackedWidget;
 class QTabBar;
 
-// The main sheet "솔다온 2.0": a modal dialog without parent whose tab bar holds the six
+// The main sheet "솔다온 2.0": a widget whose tab bar holds the six
 // pages in the order "독음", "부수", "총획", "단어", "단어등록", "About...", opening on
 // "독음". A page's controls are made and its Initialize runs the first time its tab is shown
 // (for the first tab, when the sheet is first shown); a page that loses the active tab is
 // told (Deactivate) before the next is shown. The six captions fit the bar without scroll
-// arrows. The sheet owns its pages (Qt children); closing it ends the sheet's modal run.
+// arrows. The sheet owns its pages (Qt children). It is made without parent and shown inside
+// the main window (MainWindow), which ends the program when it is closed; the sheet closes
+// on nothing of its own (Esc does not close it).
 //
 // This class and DictionaryApp are the program's composition: the one place of the shell
 // that knows the pages of hanja/, words/ and about/.
@@ -24,7 +26,7 @@ class CPageSound;
 class CPageWord;
 class SheetPage;
 
-class CSheetMain : public QDialog {
+class CSheetMain : public QWidget {
     Q_OBJECT
 
   public:

@@ -1,9 +1,11 @@
 #include "shell/DictionaryApp.h"
 
+#include <QApplication>
+
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "platform/File.h"
-#include "shell/CSheetMain.h"
+#include "shell/MainWindow.h"
 #include "widgets/DeviceFonts.h"
 
 namespace soldaon {
@@ -20,9 +22,9 @@ bool DictionaryApp::CheckHanjaFont() {
 
 int DictionaryApp::Run() {
     CheckHanjaFont();
-    CSheetMain sheet;
-    sheet.exec();
-    return 0;
+    MainWindow window;
+    window.show();
+    return QApplication::exec();
 }
 
 }  // namespace soldaon

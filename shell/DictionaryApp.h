@@ -2,8 +2,8 @@
 
 #include "widgets/DeviceFonts.h"
 
-// The application: at its start it checks the hanja font file, then runs the main sheet
-// modally until the user closes it; closing the sheet ends the program.
+// The application: at its start it checks the hanja font file, then shows the main window
+// around the sheet and runs the event loop until the user closes the window.
 namespace soldaon {
 
 class DictionaryApp {
@@ -16,8 +16,8 @@ class DictionaryApp {
     // whether it warned.
     static bool CheckHanjaFont();
 
-    // The instance initialisation: the font check, then the sheet. Returns the program's
-    // exit code when the sheet is closed.
+    // The instance initialisation: the font check, then the window. Returns the program's
+    // exit code when the window is closed.
     int Run();
 };
 

@@ -14,11 +14,6 @@ namespace {
 
 constexpr int32_t kMaxRecordSize = std::numeric_limits<int16_t>::max();
 
-int16_t Fail(int16_t code) {
-    SetLastError(code);
-    return code;
-}
-
 bool ReadInt32At(File& file, int64_t offset, int32_t& value) {
     uint8_t bytes[4];
     if (file.Seek(offset, File::Origin::kBegin) < 0) return false;
@@ -48,24 +43,31 @@ DbField* DbTable::Field(int i) const {
 }
 
 DbIndex* DbTable::Index(int i) const {
-    return i >= 0 && i < indexCount_ ? indexes_[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 && i < indexCount_ ? indexes_[static_cast<size_t>(i)].get() : nullptr;
 }
 
-void DbTable::ReadHeader() {
-    file_.Flush();
+int16_t DbTable::ReadHeader() {
+    const bool flushed = file_.Flush();
     uint8_t bytes[kHeaderSize];
-    if (file_.Seek(0, File::Origin::kBegin) < 0) return;
+    if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
     int32_t n = file_.Read(bytes, kHeaderSize);
-    if (n >= 4) freeHead_ = LoadI32(bytes);
-    if (n >= 8) recordCount_ = LoadI32(bytes + 4);
+    if (n >= kFreeHeadOffset + 4) freeHead_ = LoadI32(bytes + kFreeHeadOffset);
+    if (n >= kCountOffset + 4) recordCount_ = LoadI32(bytes + kCountOffset);
+    return flushed ? int16_t{kOk} : Fail(kWriteError);
 }
 
-void DbTable::WriteHeader() {
+int16_t DbTable::WriteHeader() {
     uint8_t bytes[kHeaderSize];
-    StoreI32(bytes, freeHead_);
-    StoreI32(bytes + 4, recordCount_);
-    if (file_.Seek(0, File::Origin::kBegin) >= 0) file_.Write(bytes, kHeaderSize);
-    file_.Flush();
+    StoreI32(bytes + kFreeHeadOffset, freeHead_);
+    StoreI32(bytes + kCountOffset, recordCount_);
+    if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
+    if (file_.Write(bytes, kHeaderSize) != kHeaderSize || !file_.Flush()) return Fail(kWriteError);
+    return kOk;
+}
+
+int16_t DbTable::WriteLink(int64_t slot, int32_t link) {
+    if (!WriteInt32At(file_, slot, link) || !file_.Flush()) return Fail(kWriteError);
+    return kOk;
 }
 
 bool DbTable::IsSlot(int64_t address, int64_t length) const {
@@ -118,24 +120,24 @@ int16_t DbTable::CheckHeader() {
         // Too short for a header: no record can be in it, so it becomes an empty table.
         freeHead_ = kHeaderSize;
         recordCount_ = 0;
-        WriteHeader();
+        if (int16_t written = WriteHeader(); written != kOk) return written;
         length = file_.Length();
     }
     const int64_t room = length - kHeaderSize;
     if (room < static_cast<int64_t>(recordSize_) * recordCount_) {
         recordCount_ = static_cast<int32_t>(room / recordSize_);
-        WriteHeader();
+        if (int16_t written = WriteHeader(); written != kOk) return written;
     }
     if (room % recordSize_ != 0) {
         length = room / recordSize_ * recordSize_ + kHeaderSize;
-        file_.SetLength(length);
+        if (!file_.SetLength(length)) return Fail(kWriteError);
         if (freeHead_ > length) freeHead_ = static_cast<int32_t>(length);
-        WriteHeader();
+        if (int16_t written = WriteHeader(); written != kOk) return written;
     }
     if ((static_cast<int64_t>(freeHead_) - kHeaderSize) % recordSize_ != 0) {
         recordCount_ = static_cast<int32_t>((length - kHeaderSize) / recordSize_);
         freeHead_ = static_cast<int32_t>(length);
-        WriteHeader();
+        if (int16_t written = WriteHeader(); written != kOk) return written;
     }
     return RepairChain(nullptr);
 }
@@ -171,8 +173,10 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
             if (readOk && link == length) break;
             if (!readOk || !IsSlot(link, length) || bit(link)) {
                 // The chain leaves the slots or loops: it ends at this slot.
-                WriteInt32At(file_, slot, static_cast<int32_t>(length));
-                file_.Flush();
+                if (int16_t written = WriteLink(slot, static_cast<int32_t>(length));
+                    written != kOk) {
+                    return written;
+                }
                 break;
             }
             slot = link;
@@ -186,21 +190,18 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
     // Fewer records counted than slots off the chain: an addition or deletion stopped part-way
     // left slots in flight. They are kept as they are until an index can tell which they are.
     inFlight_ = live - recordCount_;
-    if (changed) WriteHeader();
+    if (changed) {
+        if (int16_t written = WriteHeader(); written != kOk) return written;
+    }
     if (freeMap != nullptr) *freeMap = std::move(map);
-    return 0;
+    return kOk;
 }
 
 void DbTable::Close() {
     if (!isOpen_) return;
     file_.Close();
     isOpen_ = 0;
-    for (int i = 0; i < indexCount_; ++i) {
-        DbIndex*& index = indexes_[static_cast<size_t>(i)];
-        index->Close();
-        delete index;
-        index = nullptr;
-    }
+    for (int i = 0; i < indexCount_; ++i) indexes_[static_cast<size_t>(i)].reset();
     indexCount_ = 0;
     for (int i = 0; i < fieldCount_; ++i) fields_[static_cast<size_t>(i)]->Attach(nullptr);
     recordBuffer_.reset();
@@ -231,41 +232,34 @@ int16_t DbTable::SettleInFlight(DbIndex& index) {
         // count comparison that follows rebuilds the index from them.
         recordCount_ += inFlight_;
         inFlight_ = 0;
-        WriteHeader();
-        return kOk;
+        return WriteHeader();
     }
     for (int64_t address = kHeaderSize; address + recordSize_ <= length; address += recordSize_) {
         if (IsFreeIn(named.get(), address)) continue;
         // The link first: until the head names the slot it stays in flight, so a stop here
         // leaves the same state to settle again.
-        WriteInt32At(file_, address, freeHead_);
-        file_.Flush();
+        if (int16_t written = WriteLink(address, freeHead_); written != kOk) return written;
         freeHead_ = static_cast<int32_t>(address);
-        WriteHeader();
+        if (int16_t written = WriteHeader(); written != kOk) return written;
     }
     inFlight_ = 0;
     return kOk;
 }
 
-int16_t DbTable::Attach(DbIndex* index, bool compareCounts) {
-    if (index == nullptr) return Fail(kNoMemory);
-    if (!index->IsOpen()) {
-        delete index;
-        return Fail(kCannotCreateIndex);
-    }
+int16_t DbTable::Attach(std::unique_ptr<DbIndex> owned, bool compareCounts) {
+    if (owned == nullptr) return Fail(kNoMemory);
+    if (!owned->IsOpen()) return Fail(kCannotCreateIndex);
     const int number = indexCount_;
-    indexes_[static_cast<size_t>(indexCount_++)] = index;
+    DbIndex* index = owned.get();
+    indexes_[static_cast<size_t>(indexCount_++)] = std::move(owned);
     if (compareCounts && inFlight_ > 0) {
         int16_t settled = SettleInFlight(*index);
         if (settled != 0) return settled;
     }
     if (compareCounts && recordCount_ != index->EntryCount()) {
-        if (recordCount_ > 0) {
-            Reindex(number, recordCount_);
-        } else {
-            index->file().SetLength(0);
-            index->SetEntryCount(0);
-        }
+        if (recordCount_ > 0) return Reindex(number, recordCount_);
+        if (!index->file().SetLength(0) || !index->file().Flush()) return Fail(kWriteError);
+        index->SetEntryCount(0);
     }
     return kOk;
 }
@@ -274,7 +268,8 @@ int16_t DbTable::AttachIndex(const std::string& name, int8_t keyType, int16_t ke
                              KeyFunction keyFunction, Comparator comparator) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
-    return Attach(new (std::nothrow) DbIndex(name, keyType, keyLength, keyFunction, comparator),
+    return Attach(std::unique_ptr<DbIndex>(new (std::nothrow) DbIndex(name, keyType, keyLength,
+                                                                      keyFunction, comparator)),
                   true);
 }
 
@@ -282,7 +277,8 @@ int16_t DbTable::AttachIndex(const std::string& name, int8_t keyType, int16_t ke
                              const uint8_t* keyLocation, Comparator comparator) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
-    return Attach(new (std::nothrow) DbIndex(name, keyType, keyLength, keyLocation, comparator),
+    return Attach(std::unique_ptr<DbIndex>(new (std::nothrow) DbIndex(name, keyType, keyLength,
+                                                                      keyLocation, comparator)),
                   true);
 }
 
@@ -290,36 +286,36 @@ int16_t DbTable::AttachTempIndex(const std::string& name, int8_t keyType, int16_
                                  KeyFunction keyFunction, Comparator comparator) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
-    auto* index = new (std::nothrow) DbIndex(name, keyType, keyLength, keyFunction, comparator);
+    std::unique_ptr<DbIndex> index(new (std::nothrow)
+                                       DbIndex(name, keyType, keyLength, keyFunction, comparator));
     // The temporary mark is set only on an open index, so that a failed one deletes nothing.
     if (index != nullptr && index->IsOpen()) index->SetTemporary(true);
-    return Attach(index, false);
+    return Attach(std::move(index), false);
 }
 
 int16_t DbTable::AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,
                                  const uint8_t* keyLocation, Comparator comparator) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
-    auto* index = new (std::nothrow) DbIndex(name, keyType, keyLength, keyLocation, comparator);
+    std::unique_ptr<DbIndex> index(new (std::nothrow)
+                                       DbIndex(name, keyType, keyLength, keyLocation, comparator));
     if (index != nullptr && index->IsOpen()) index->SetTemporary(true);
-    return Attach(index, false);
+    return Attach(std::move(index), false);
 }
 
 int16_t DbTable::AttachIndexCopy(const std::string& name, const DbIndex& source) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
-    return Attach(new (std::nothrow) DbIndex(name, source), false);
+    return Attach(std::unique_ptr<DbIndex>(new (std::nothrow) DbIndex(name, source)), false);
 }
 
 void DbTable::DetachIndex(int i) {
     if (i < 0 || i >= indexCount_) return;
-    DbIndex* index = indexes_[static_cast<size_t>(i)];
-    index->Close();
-    delete index;
+    indexes_[static_cast<size_t>(i)].reset();
     for (int j = i; j + 1 < indexCount_; ++j) {
-        indexes_[static_cast<size_t>(j)] = indexes_[static_cast<size_t>(j + 1)];
+        indexes_[static_cast<size_t>(j)] = std::move(indexes_[static_cast<size_t>(j + 1)]);
     }
-    indexes_[static_cast<size_t>(--indexCount_)] = nullptr;
+    --indexCount_;
 }
 
 int16_t DbTable::FindRec(int i, int32_t n) {
@@ -333,9 +329,9 @@ int16_t DbTable::FindRec(int i, int32_t n) {
 
 int16_t DbTable::GotoRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
-    if (file_.Seek(address, File::Origin::kBegin) >= 0)
-        file_.Read(recordBuffer_.get(), recordSize_);
     currentAddress_ = address;
+    if (file_.Seek(address, File::Origin::kBegin) < 0) return Fail(kBadAddress);
+    if (file_.Read(recordBuffer_.get(), recordSize_) != recordSize_) return Fail(kReadError);
     return kOk;
 }
 
@@ -343,15 +339,16 @@ int16_t DbTable::UpdateRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (recordCount_ == 0) return Fail(kEmptyTable);
     if (!IsSlot(address, file_.Length())) return Fail(kBadAddress);
-    file_.Seek(address, File::Origin::kBegin);
-    file_.Write(recordBuffer_.get(), recordSize_);
-    file_.Flush();
+    if (file_.Seek(address, File::Origin::kBegin) < 0 ||
+        file_.Write(recordBuffer_.get(), recordSize_) != recordSize_ || !file_.Flush()) {
+        return Fail(kWriteError);
+    }
     return kOk;
 }
 
 int32_t DbTable::AddRec() {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
-    ReadHeader();
+    if (int16_t read = ReadHeader(); read != kOk) return read;
     int64_t length = file_.Length();
     if ((length - kHeaderSize) % recordSize_ != 0 || length < kHeaderSize) {
         // The file changed beneath the table: check it as Open does.
@@ -385,12 +382,17 @@ int32_t DbTable::AddRec() {
     // Three writes, each leaving a state that the next Open and AttachIndex settle: the head
     // leaves the slot first (the slot is then in flight: off the chain, not counted), the
     // record goes into it, and the count takes it last.
-    if (!chainDropped) WriteHeader();
-    file_.Seek(address, File::Origin::kBegin);
-    file_.Write(recordBuffer_.get(), recordSize_);
-    file_.Flush();
+    // A write that fails stops the addition there: the head and count on disk then say what
+    // the writes before it left, and the table rereads them.
+    if (!chainDropped) {
+        if (int16_t written = WriteHeader(); written != kOk) return Undo(written);
+    }
+    if (file_.Seek(address, File::Origin::kBegin) < 0 ||
+        file_.Write(recordBuffer_.get(), recordSize_) != recordSize_ || !file_.Flush()) {
+        return Undo(Fail(kWriteError));
+    }
     recordCount_ = chainDropped ? static_cast<int32_t>(slots) : recordCount_ + 1;
-    WriteHeader();
+    if (int16_t written = WriteHeader(); written != kOk) return Undo(written);
     currentAddress_ = static_cast<int32_t>(address);
     return currentAddress_;
 }
@@ -404,19 +406,25 @@ int16_t DbTable::DelRec(int32_t address) {
     const int64_t length = file_.Length();
     if (!IsSlot(address, length) || IsOnChain(address, length)) return Fail(kBadAddress);
     for (int i = 0; i < indexCount_; ++i) {
-        DbIndex* index = indexes_[static_cast<size_t>(i)];
+        DbIndex* index = indexes_[static_cast<size_t>(i)].get();
         if (index->IsTemporary()) continue;
-        if (index->RemoveEntry(address) != 0) return LastError();
+        if (int16_t removed = index->RemoveEntry(address); removed != kOk) return removed;
     }
     // The count lets the slot go first, so that it is in flight (off the chain, not counted)
     // while its first bytes turn into a link; the head then takes it onto the chain.
     --recordCount_;
-    WriteHeader();
-    WriteInt32At(file_, address, freeHead_);
-    file_.Flush();
+    if (int16_t written = WriteHeader(); written != kOk) return Undo(written);
+    if (int16_t written = WriteLink(address, freeHead_); written != kOk) return Undo(written);
     freeHead_ = address;
-    WriteHeader();
+    if (int16_t written = WriteHeader(); written != kOk) return Undo(written);
     return kOk;
+}
+
+int16_t DbTable::Undo(int16_t code) {
+    // The header as the disk holds it; the file layer dropped what it could not write.
+    ReadHeader();
+    SetLastError(code);
+    return code;
 }
 
 int32_t DbTable::RecCount() const {

@@ -7,6 +7,7 @@
 
 #include "index/Compare.h"
 #include "index/DbIndex.h"
+#include "index/EngineError.h"
 #include "platform/File.h"
 #include "store/DbField.h"
 
@@ -48,19 +49,25 @@ namespace soldaon {
 // never leave an index file whose entry count matches the table while its entries do not.
 //
 // Results follow the engine's conventions: 0, a count or an address for success, a negative
-// code for failure, stored as the last error (EngineError.h) where the code is an engine code.
-// Nothing throws.
+// engine code (EngineError.h) for failure, also stored as the last error. A write, flush or
+// length change that the system refuses fails the operation with kWriteError; the table then
+// rereads its header, so that what it holds in memory is what the disk holds. Nothing throws.
 class DbTable {
   public:
     static constexpr int kMaxFields = 128;
     static constexpr int kMaxIndexes = 10;
+    // The header: the free-chain head, then the record count (int32 each).
+    static constexpr int32_t kFreeHeadOffset = 0;
+    static constexpr int32_t kCountOffset = 4;
     static constexpr int32_t kHeaderSize = 8;
+    // A free slot's first bytes: the address of the next free slot (int32).
+    static constexpr int32_t kLinkSize = 4;
 
-    // Results of Open and Pack that are not engine codes (they have no text).
-    static constexpr int16_t kCannotOpen = -999;
-    static constexpr int16_t kPackNotOpen = -101;
-    static constexpr int16_t kPackNothingToDo = -102;
-    static constexpr int16_t kPackCannotCreate = -103;
+    // The engine's codes of Open and Pack (they have no text), by their table names.
+    static constexpr int16_t kCannotOpen = soldaon::kCannotOpen;
+    static constexpr int16_t kPackNotOpen = soldaon::kPackNotOpen;
+    static constexpr int16_t kPackNothingToDo = soldaon::kPackNothingToDo;
+    static constexpr int16_t kPackCannotCreate = soldaon::kPackCannotCreate;
 
     // maxFields is taken as a byte; at most min(maxFields, 128) fields can be declared.
     DbTable(std::string fileName, int maxFields);
@@ -68,16 +75,17 @@ class DbTable {
     DbTable(const DbTable&) = delete;
     DbTable& operator=(const DbTable&) = delete;
 
-    // Flushes the file, then reads the head and the count from offset 0.
-    virtual void ReadHeader();
-    // Writes the head and the count at offset 0 and flushes.
-    virtual void WriteHeader();
+    // Flushes the file, then reads the head and the count from offset 0. Returns 0, or
+    // kWriteError when the flush failed (the header is read all the same).
+    virtual int16_t ReadHeader();
+    // Writes the head and the count at offset 0 and flushes. Returns 0 or kWriteError.
+    virtual int16_t WriteHeader();
 
     // Opens the existing file for reading and writing (never creates it), allocates the
     // record buffer and checks the file against its header (see the class comment). A file
     // shorter than the 8-byte header becomes an empty table. Returns 0; -1 when the record
     // buffer (or the chain check's work map) cannot be allocated; kCannotOpen when the file
-    // cannot be opened or no field is declared.
+    // cannot be opened or no field is declared; kWriteError when a repair cannot be written.
     virtual int16_t Open();
     virtual void Close();
 
@@ -85,7 +93,8 @@ class DbTable {
     // are attached; -6 when the file can be neither opened nor created; -1 when the index
     // object cannot be allocated; -10 when the table is not open. When the table's record
     // count differs from the index's entry count the index is brought into step: rebuilt with
-    // Reindex when the table has records, emptied when it has none.
+    // Reindex when the table has records, emptied when it has none; a rebuild that fails gives
+    // its result (the index then stays attached, out of step, for the next opening to rebuild).
     virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
                                 KeyFunction keyFunction, Comparator comparator);
     virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
@@ -105,18 +114,19 @@ class DbTable {
     // Reads the record of entry n of index i. Returns 0; -9 on an empty table; the negative
     // result of ReadEntry; -3 when there is no index i.
     virtual int16_t FindRec(int i, int32_t n);
-    // Reads the slot at address into the record buffer. Returns 0 (-10 on a closed table).
+    // Reads the slot at address into the record buffer. Returns 0; -10 on a closed table; -3
+    // for a negative address; -7 when the file holds less than a whole slot there.
     virtual int16_t GotoRec(int32_t address);
     // Writes the record buffer over the slot at address. Returns 0; -9 on an empty table; -3
-    // when address is not a slot of the file.
+    // when address is not a slot of the file; kWriteError.
     virtual int16_t UpdateRec(int32_t address);
     // Writes the record buffer into a free slot, or at the end when none is free, and returns
-    // its address (at least 8); -10 on a closed table. Indexes are not touched.
+    // its address (at least 8); -10 on a closed table; kWriteError. Indexes are not touched.
     virtual int32_t AddRec();
     // Removes the record's entry from every permanent index, then puts its slot at the head
     // of the free chain. Returns 0; -9 on an empty table; -3 when address is not a slot of
-    // the file or is a free slot (on the chain); the last error when an index cannot remove
-    // its entry (the slot then stays).
+    // the file or is a free slot (on the chain); the result of RemoveEntry when an index cannot
+    // remove its entry (the slot then stays); kWriteError.
     virtual int16_t DelRec(int32_t address);
     virtual int32_t RecCount() const;
     virtual int RecSize() const;
@@ -159,6 +169,8 @@ class DbTable {
     // Puts the table file's data on the disk. False when the table is not open, the sync
     // fails, or any write of the table file since Open was lost.
     bool SyncFile() { return isOpen_ != 0 && file_.Sync(); }
+    // The table's file, for a journal that guards its changes.
+    File& file() { return file_; }
     // True once a write of the table file since Open was refused or cut short.
     bool WriteFailed() const { return file_.WriteFailed(); }
     const std::string& FileName() const { return fileName_; }
@@ -171,7 +183,11 @@ class DbTable {
     const uint8_t* RecordBuffer() const { return recordBuffer_.get(); }
 
   private:
-    int16_t Attach(DbIndex* index, bool compareCounts);
+    int16_t Attach(std::unique_ptr<DbIndex> index, bool compareCounts);
+    // Writes link into the first bytes of slot and flushes: 0 or kWriteError.
+    int16_t WriteLink(int64_t slot, int32_t link);
+    // After a failed write of AddRec or DelRec: rereads the header and returns code.
+    int16_t Undo(int16_t code);
     int16_t CheckHeader();
     bool IsSlot(int64_t address, int64_t length) const;
     // True when address is one of the slots on the free chain.
@@ -192,7 +208,7 @@ class DbTable {
 
     File file_;
     std::array<std::unique_ptr<DbField>, kMaxFields> fields_;
-    std::array<DbIndex*, kMaxIndexes> indexes_{};
+    std::array<std::unique_ptr<DbIndex>, kMaxIndexes> indexes_;
     int16_t fieldCount_ = 0;
     int16_t indexCount_ = 0;
     int16_t recordSize_ = 0;

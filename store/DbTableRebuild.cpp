@@ -12,11 +12,6 @@ namespace soldaon {
 
 namespace {
 
-int16_t Fail(int16_t code) {
-    SetLastError(code);
-    return code;
-}
-
 }  // namespace
 
 bool DbTable::IsFreeIn(const uint8_t* freeMap, int64_t address) const {
@@ -57,7 +52,12 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
             File::Remove(sideName);
             return Fail(kReadError);
         }
-        side.AppendEntryUnflushed(static_cast<int32_t>(address));
+        if (int16_t appended = side.AppendEntryUnflushed(static_cast<int32_t>(address));
+            appended != kOk) {
+            side.Close();
+            File::Remove(sideName);
+            return appended;
+        }
         ++found;
     }
     int16_t sorted = sort ? side.SortEntries() : int16_t{kOk};
@@ -79,8 +79,7 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
     index->SetEntryCount(found);
     recordCount_ = found;
     inFlight_ = 0;
-    WriteHeader();
-    return kOk;
+    return WriteHeader();
 }
 
 std::string DbTable::PackFileName(const std::string& fileName) {
@@ -98,8 +97,8 @@ int16_t DbTable::WritePackedFile(const std::string& packName, DbIndex& order) {
     StoreI32(header + 4, recordCount_);
     bool ok = packed.Write(header, kHeaderSize) == kHeaderSize;
     for (int32_t j = 0; ok && j < recordCount_; ++j) {
-        GotoRec(order.ReadEntry(j));
-        ok = packed.Write(recordBuffer_.get(), recordSize_) == recordSize_;
+        ok = GotoRec(order.ReadEntry(j)) == kOk &&
+             packed.Write(recordBuffer_.get(), recordSize_) == recordSize_;
     }
     if (ok) {
         StoreI32(header, static_cast<int32_t>(packed.Position()));
@@ -143,9 +142,14 @@ int16_t DbTable::Pack(int i) {
     // with the old addresses ever stands beside the packed table: a stop from here on leaves
     // empty indexes, which are rebuilt from whichever table is in place when next attached.
     for (int n = 0; n < indexCount_; ++n) {
-        DbIndex* index = indexes_[static_cast<size_t>(n)];
-        index->file().SetLength(0);
-        index->file().Sync();
+        DbIndex* index = indexes_[static_cast<size_t>(n)].get();
+        if (!index->file().SetLength(0) || !index->file().Sync()) {
+            // An index that cannot be emptied cannot stand beside the packed table; the table
+            // stays as it is and every index is rebuilt from it.
+            File::Remove(packName);
+            for (int m = 0; m < indexCount_; ++m) RebuildIndex(m, true);
+            return Fail(kWriteError);
+        }
         index->SetEntryCount(0);
     }
     file_.Close();
@@ -162,7 +166,7 @@ int16_t DbTable::Pack(int i) {
         Close();
         return kCannotOpen;
     }
-    ReadHeader();
+    if (int16_t read = ReadHeader(); read != kOk) return read;
     inFlight_ = 0;
 
     // The records now lie in the key order of index i, which is therefore written unsorted.

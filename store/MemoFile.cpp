@@ -40,36 +40,46 @@ void MemoFile::SetBlockSize(int32_t size) {
     blockSize_ = size <= kMinBlockSize ? kMinBlockSize : size;
 }
 
-int MemoFile::Open(uint8_t mode) {
+int16_t MemoFile::Open(uint8_t mode) {
+    return OpenWith(mode, true);
+}
+
+int16_t MemoFile::OpenReadOnly(uint8_t mode) {
+    return OpenWith(mode, false);
+}
+
+int16_t MemoFile::OpenWith(uint8_t mode, bool writable) {
     Close();
     mode_ = mode;
-    if (!file_.Open(fileName_)) return 0;
+    if (!(writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_))) {
+        return Fail(kCannotOpen);
+    }
+    auto fail = [&](int16_t code) {
+        file_.Close();
+        return Fail(code);
+    };
     int64_t length = file_.Length();
     if (length < kHeaderSize) {
+        if (!writable) return fail(kDamagedFile);
         // Too short to hold its head: nothing is stored in it, so it becomes an empty file.
-        if (!file_.SetLength(0)) {
-            file_.Close();
-            return 0;
-        }
+        if (!file_.SetLength(0)) return fail(kWriteError);
         freeHead_ = kHeaderSize;
-        WriteHeader();
-        return 1;
+        if (WriteHeader() != kOk) return fail(kWriteError);
+        return kOk;
     }
     int32_t head = 0;
-    if (!ReadLink(file_, 0, head)) {
-        file_.Close();
-        return 0;
-    }
+    if (!ReadLink(file_, 0, head)) return fail(kReadError);
     freeHead_ = head;
     const int64_t partial = (length - kHeaderSize) % blockSize_;
     if (partial != 0) {
+        if (!writable) return fail(kDamagedFile);
         // The last block is incomplete: a block appended by an interrupted AddText, whose link
         // reached the disk before its payload. It is made whole (zero-filled), so that the
         // file ends on a block boundary again and AddText can append blocks; no text refers
         // to such a block yet.
-        file_.SetLength(length - partial + blockSize_);
+        if (!file_.SetLength(length - partial + blockSize_)) return fail(kWriteError);
     }
-    return 1;
+    return kOk;
 }
 
 void MemoFile::Close() {
@@ -81,9 +91,9 @@ void MemoFile::Drop() {
     File::Remove(fileName_);
 }
 
-void MemoFile::WriteHeader() {
-    WriteLink(file_, 0, freeHead_);
-    file_.Flush();
+int16_t MemoFile::WriteHeader() {
+    if (!WriteLink(file_, 0, freeHead_) || !file_.Flush()) return Fail(kWriteError);
+    return kOk;
 }
 
 bool MemoFile::IsBlockStart(int64_t offset, int64_t length) const {
@@ -101,7 +111,9 @@ int32_t MemoFile::TakeBlock() {
     if (block == length) {
         // No free block: append one at the end, if the end is a block boundary.
         bool onBoundary = length >= kHeaderSize && (length - kHeaderSize) % blockSize_ == 0;
-        if (!onBoundary || length + blockSize_ > std::numeric_limits<int32_t>::max()) return -1;
+        if (!onBoundary || length + blockSize_ > std::numeric_limits<int32_t>::max()) {
+            return Fail(kBadAddress);
+        }
         freeHead_ = static_cast<int32_t>(length + blockSize_);
     } else if (IsBlockStart(block, length) && block + blockSize_ <= length) {
         int32_t link = 0;
@@ -116,25 +128,29 @@ int32_t MemoFile::TakeBlock() {
     } else {
         // The head names no block of the file: the free chain is lost, so it is dropped.
         freeHead_ = static_cast<int32_t>(length);
-        WriteHeader();
-        return -1;
+        if (int16_t written = WriteHeader(); written != kOk) return written;
+        return Fail(kBadAddress);
     }
+    bool written = false;
     if (block == length) {
         // The block's link goes first: a stop before the head is written leaves an incomplete
         // last block, which Open makes whole.
-        WriteLink(file_, block, 0);
-        WriteHeader();
+        written = WriteLink(file_, block, 0) && WriteHeader() == kOk;
     } else {
         // The head moves first: a stop between the two writes then leaves this one block
         // outside the free chain, never the chain beyond it.
-        WriteHeader();
-        WriteLink(file_, block, 0);
+        written = WriteHeader() == kOk && WriteLink(file_, block, 0);
+    }
+    if (!written) {
+        // The head as the disk holds it; the file layer dropped what it could not write.
+        ReadLink(file_, 0, freeHead_);
+        return Fail(kWriteError);
     }
     return static_cast<int32_t>(block);
 }
 
 int32_t MemoFile::AddText(const void* text, int32_t length) {
-    if (!file_.IsOpen()) return kNotOpen;
+    if (!file_.IsOpen()) return Fail(kFileNotOpen);
     const auto* bytes = static_cast<const uint8_t*>(text);
     size_t count = 0;
     if (mode_ == kTextMode) {
@@ -149,14 +165,14 @@ int32_t MemoFile::AddText(const void* text, int32_t length) {
             }
         }
     } else {
-        if (length < 0 || (length > 0 && bytes == nullptr)) return kBadAddress;
+        if (length < 0 || (length > 0 && bytes == nullptr)) return Fail(kBadAddress);
         count = static_cast<size_t>(length);
     }
     return StoreBytes(bytes, count);
 }
 
 int32_t MemoFile::AddText(std::string_view text) {
-    if (!file_.IsOpen()) return kNotOpen;
+    if (!file_.IsOpen()) return Fail(kFileNotOpen);
     size_t count = text.size();
     if (mode_ == kTextMode) {
         size_t zero = text.find('\0');
@@ -168,10 +184,10 @@ int32_t MemoFile::AddText(std::string_view text) {
 int32_t MemoFile::StoreBytes(const uint8_t* bytes, size_t count) {
     const size_t payloadSize = static_cast<size_t>(blockSize_ - kLinkSize);
     std::unique_ptr<uint8_t[]> payload(new (std::nothrow) uint8_t[payloadSize]);
-    if (!payload) return kBadAddress;
+    if (!payload) return Fail(kNoMemory);
 
     int32_t first = TakeBlock();
-    if (first < 0) return kBadAddress;
+    if (first < 0) return first;
 
     int32_t current = first;
     size_t done = 0;
@@ -181,28 +197,28 @@ int32_t MemoFile::StoreBytes(const uint8_t* bytes, size_t count) {
         if (n > 0) std::memcpy(payload.get(), bytes + done, n);
         if (file_.Seek(static_cast<int64_t>(current) + kLinkSize, File::Origin::kBegin) < 0 ||
             file_.Write(payload.get(), static_cast<int32_t>(payloadSize)) !=
-                static_cast<int32_t>(payloadSize)) {
-            return kBadAddress;
+                static_cast<int32_t>(payloadSize) ||
+            !file_.Flush()) {
+            return Fail(kWriteError);
         }
-        file_.Flush();
         done += n;
         if (done >= count) break;
         int32_t next = TakeBlock();
         // A head that named no block has just been dropped; the block then comes from the end.
-        if (next < 0) next = TakeBlock();
-        if (next < 0) return kBadAddress;
-        if (!WriteLink(file_, current, next)) return kBadAddress;
+        if (next == kBadAddress) next = TakeBlock();
+        if (next < 0) return next;
+        if (!WriteLink(file_, current, next)) return Fail(kWriteError);
         current = next;
     }
     return first;
 }
 
 int32_t MemoFile::ReadText(int32_t address, void* buffer, int32_t bufferSize) {
-    if (!file_.IsOpen()) return kNotOpen;
+    if (!file_.IsOpen()) return Fail(kFileNotOpen);
     int64_t length = file_.Length();
-    if (address < kHeaderSize || address > length) return kBadAddress;
-    if ((address - kHeaderSize) % blockSize_ != 0) return kOffBoundary;
-    if (buffer == nullptr || bufferSize <= 0) return kTextCut;
+    if (address < kHeaderSize || address > length) return Fail(kBadAddress);
+    if ((address - kHeaderSize) % blockSize_ != 0) return Fail(kOffBoundary);
+    if (buffer == nullptr || bufferSize <= 0) return Fail(kTextCut);
     auto* out = static_cast<uint8_t*>(buffer);
     if (mode_ == kTextMode) return ReadTextChain(address, out, bufferSize, length);
     return ReadCountedChain(address, out, bufferSize, length);
@@ -222,13 +238,13 @@ int32_t MemoFile::ReadTextChain(int32_t address, uint8_t* out, int32_t size, int
         }
         int32_t link = 0;
         if (!ReadLink(file_, block, link)) {
-            result = kReadFailed;
+            result = kReadError;
             break;
         }
         for (int32_t i = 0; i < payloadSize; ++i) {
             uint8_t byte = 0;
             if (file_.Read(&byte, 1) != 1) {
-                result = kReadFailed;
+                result = kReadError;
                 break;
             }
             if (byte == 0) break;  // the rest of this block's payload is padding
@@ -246,7 +262,7 @@ int32_t MemoFile::ReadTextChain(int32_t address, uint8_t* out, int32_t size, int
         block = link;
     }
     out[used] = 0;
-    return result != 0 ? result : used;
+    return result != 0 ? Fail(static_cast<int16_t>(result)) : used;
 }
 
 int32_t MemoFile::ReadCountedChain(int32_t address, uint8_t* out, int32_t size, int64_t length) {
@@ -256,24 +272,24 @@ int32_t MemoFile::ReadCountedChain(int32_t address, uint8_t* out, int32_t size, 
     int64_t visited = 0;
     int64_t block = address;
     for (;;) {
-        if (++visited > blocks + 1) return kBrokenChain;
+        if (++visited > blocks + 1) return Fail(kBrokenChain);
         int32_t link = 0;
-        if (!ReadLink(file_, block, link)) return kReadFailed;
+        if (!ReadLink(file_, block, link)) return Fail(kReadError);
         int32_t room = size - used;
         int32_t n = payloadSize < room ? payloadSize : room;
-        if (file_.Read(out + used, n) != n) return kReadFailed;
+        if (file_.Read(out + used, n) != n) return Fail(kReadError);
         used += n;
-        if (n < payloadSize) return kTextCut;
+        if (n < payloadSize) return Fail(kTextCut);
         if (link == 0) return 0;
-        if (!IsBlockStart(link, length)) return kBrokenChain;
+        if (!IsBlockStart(link, length)) return Fail(kBrokenChain);
         block = link;
     }
 }
 
-void MemoFile::DelText(int32_t address) {
-    if (!file_.IsOpen()) return;
+int16_t MemoFile::DelText(int32_t address) {
+    if (!file_.IsOpen()) return Fail(kFileNotOpen);
     const int64_t length = file_.Length();
-    if (!IsBlockStart(address, length)) return;
+    if (!IsBlockStart(address, length)) return Fail(kBadAddress);
     const bool freeChainEmpty = freeHead_ == length;
     const int64_t blocks = BlocksIn(length);
 
@@ -302,24 +318,28 @@ void MemoFile::DelText(int32_t address) {
     // that is already free, changes nothing.
     int64_t last = address;
     for (int64_t visited = 1;; ++visited) {
-        if (visited > blocks) return;
-        if (map ? !mark(last) : (!freeChainEmpty && last == freeHead_)) return;
+        if (visited > blocks) return Fail(kBrokenChain);
+        if (map ? !mark(last) : (!freeChainEmpty && last == freeHead_)) return Fail(kBrokenChain);
         int32_t link = 0;
-        if (!ReadLink(file_, last, link)) return;
+        if (!ReadLink(file_, last, link)) return Fail(kReadError);
         if (link == 0) break;
-        if (!IsBlockStart(link, length)) return;
+        if (!IsBlockStart(link, length)) return Fail(kBrokenChain);
         last = link;
     }
 
     // The chain's last block is linked to the free chain before the head names the chain, so
     // that a stop in between leaves this text's blocks outside both chains rather than cutting
     // the free chain off the head.
-    if (!freeChainEmpty) {
-        WriteLink(file_, last, freeHead_);
-        file_.Flush();
+    if (!freeChainEmpty && (!WriteLink(file_, last, freeHead_) || !file_.Flush())) {
+        return Fail(kWriteError);
     }
+    const int32_t oldHead = freeHead_;
     freeHead_ = address;
-    WriteHeader();
+    if (int16_t written = WriteHeader(); written != kOk) {
+        freeHead_ = oldHead;
+        return written;
+    }
+    return kOk;
 }
 
 }  // namespace soldaon

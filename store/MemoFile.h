@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "index/EngineError.h"
 #include "platform/File.h"
 
 namespace soldaon {
@@ -27,7 +28,10 @@ namespace soldaon {
 //   the text being stored or freed outside both the free chain and every text (unreachable,
 //   but harmless); no other text and no other free block is lost.
 // - Nothing throws. Work buffers are allocated without throwing; a failed allocation gives
-//   the operation's failure result.
+//   kNoMemory.
+// - Results are the engine's (EngineError.h): 0, an address or a count for success, a negative
+//   engine code for failure, also stored as the last error. A write the system refuses fails
+//   the operation with kWriteError.
 //
 // The object owns its file and its name.
 class MemoFile {
@@ -42,18 +46,6 @@ class MemoFile {
     static constexpr uint8_t kTextMode = 0;
     static constexpr uint8_t kCountedMode = 1;
 
-    // Results of AddText and ReadText.
-    static constexpr int32_t kBadAddress = -1;   // below 4 or beyond the file; AddText failed
-    static constexpr int32_t kOffBoundary = -2;  // not on a block boundary
-    static constexpr int32_t kReadFailed = -3;   // a read returned no data
-    static constexpr int32_t kNotOpen = -10;     // the file is not open ("File not open!")
-    // ReadText: the text does not fit the caller's buffer. The buffer holds as much of it as
-    // fits, followed by a zero byte (text mode).
-    static constexpr int32_t kTextCut = -11;
-    // ReadText: the chain links outside the file, off a block boundary, or loops (corrupt
-    // file). The buffer holds the bytes read up to there, followed by a zero byte (text mode).
-    static constexpr int32_t kBrokenChain = -12;
-
     explicit MemoFile(std::string fileName);
     ~MemoFile();
     MemoFile(const MemoFile&) = delete;
@@ -66,22 +58,30 @@ class MemoFile {
     // Opens the existing file for reading and writing (never creates it) and reads the head.
     // A file shorter than its 4-byte head is made an empty memo file (head 4, length 4); an
     // incomplete last block (left by an interrupted AddText) is made whole with zero bytes.
-    // Returns 1 on success, 0 on failure.
-    int Open(uint8_t mode);
+    // Returns 0; kCannotOpen when the file cannot be opened; kReadError; kWriteError when a
+    // repair cannot be written (the file is then closed).
+    int16_t Open(uint8_t mode);
+    // Opens the existing file for reading only and reads the head; writes nothing, ever. A file
+    // shorter than its head or ending inside a block is reported as kDamagedFile (and closed),
+    // since only a writer may repair it. Returns 0, kCannotOpen, kReadError or kDamagedFile.
+    int16_t OpenReadOnly(uint8_t mode);
     void Close();
     bool IsOpen() const { return file_.IsOpen(); }
     // Puts the memo file's data on the disk. False when the file is not open, the sync fails,
     // or any write since Open was lost.
     bool SyncFile() { return file_.IsOpen() && file_.Sync(); }
+    // The memo file itself, for a journal that guards its changes.
+    File& file() { return file_; }
     // True once a write since Open was refused or cut short.
     bool WriteFailed() const { return file_.WriteFailed(); }
     int32_t FreeHead() const { return freeHead_; }
     uint8_t Mode() const { return mode_; }
 
-    // Stores a text and returns its memo address (at least 4), -1 on failure, -10 when the
-    // file is not open. Text mode: the text ends at its first zero byte, and never runs past
-    // length bytes when length is positive (the dictionaries pass 0). Counted mode: length
-    // bytes are stored (a negative length fails with -1).
+    // Stores a text and returns its memo address (at least 4); kFileNotOpen; kBadAddress when
+    // the head names no block of the file (the free chain is then dropped) or the file cannot
+    // grow; kNoMemory; kWriteError. Text mode: the text ends at its first zero byte, and never
+    // runs past length bytes when length is positive (the dictionaries pass 0). Counted mode:
+    // length bytes are stored (a negative length fails with kBadAddress).
     int32_t AddText(const void* text, int32_t length);
     // The same for a text held in a view: in text mode it ends at its first zero byte or at
     // the end of the view; in counted mode the whole view is stored.
@@ -89,22 +89,29 @@ class MemoFile {
 
     // Reads the text at address into buffer, which holds bufferSize bytes. Text mode: returns
     // the number of text bytes read, and the buffer holds them followed by a zero byte.
-    // Counted mode: copies each block's whole payload in turn and returns 0. Failures: -10,
-    // -1, -2, -3, kTextCut, kBrokenChain (see above).
+    // Counted mode: copies each block's whole payload in turn and returns 0. Failures:
+    // kFileNotOpen; kBadAddress (below 4 or beyond the file); kOffBoundary; kReadError (a read
+    // returned no data); kTextCut (the text does not fit: the buffer holds as much of it as
+    // fits, followed by a zero byte in text mode); kBrokenChain (the chain links outside the
+    // file, off a block boundary, or loops: the buffer holds the bytes read up to there,
+    // followed by a zero byte in text mode).
     int32_t ReadText(int32_t address, void* buffer, int32_t bufferSize);
 
-    // Puts the whole chain at address in front of the free chain. Does nothing when the file
-    // is not open, when address is not a block of the file, or when the chain loops, leaves
-    // the file or shares a block with the free chain (a text freed twice).
-    void DelText(int32_t address);
+    // Puts the whole chain at address in front of the free chain. Returns 0; and, changing
+    // nothing: kFileNotOpen; kBadAddress when address is not a block of the file; kBrokenChain
+    // when the chain loops, leaves the file or shares a block with the free chain (a text
+    // freed twice); kReadError. kWriteError when a write fails.
+    int16_t DelText(int32_t address);
 
     // Closes the file if it is open and deletes it.
     void Drop();
 
   private:
-    void WriteHeader();
-    // Takes one block for AddText as the format prescribes; returns its offset, or -1 when
-    // the head is not a usable block (the free chain is then dropped) or the file cannot grow.
+    int16_t OpenWith(uint8_t mode, bool writable);
+    int16_t WriteHeader();
+    // Takes one block for AddText as the format prescribes; returns its offset, kBadAddress
+    // when the head is not a usable block (the free chain is then dropped) or the file cannot
+    // grow, or kWriteError.
     int32_t TakeBlock();
     int32_t StoreBytes(const uint8_t* bytes, size_t count);
     // True when offset is the start of a block that begins inside a file of this length.

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <optional>
 
+#include "core/FormReadings.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
@@ -33,6 +34,19 @@ constexpr int kFormCellHeight = 28;
 
 // Shown when the word in the edit is not the one the hanja form was made for.
 constexpr char16_t kConvertAgain[] = u"한자변환한 단어와 다릅니다. 한자변환을 다시 하세요.";
+
+// Says which hanja of the form does not read its syllable of the word, and what to do:
+// "'한'으로 읽는 한자가 아닙니다: 國. 단어에 맞게 한자변환을 다시 하세요."
+std::u16string FormMismatchMessage(const std::u16string& word, const std::u16string& form,
+                                   size_t place) {
+    const char16_t syllable = word[place];
+    // "으로" after a final consonant other than ㄹ, "로" otherwise.
+    const int finalConsonant = (syllable - 0xAC00) % 28;
+    const bool withEu = finalConsonant != 0 && finalConsonant != 8;
+    return u"\u2018" + std::u16string(1, syllable) + u"\u2019" + (withEu ? u"으로" : u"로") +
+           u" 읽는 한자가 아닙니다: " + form.substr(place, 1) +
+           u". 단어에 맞게 한자변환을 다시 하세요.";
+}
 
 // The explanation as the dictionary stores it: lines broken by "\r\n".
 std::u16string StoredExplanation(const QPlainTextEdit& edit) {
@@ -77,6 +91,7 @@ void CPageRegister::Initialize() {
         ShowNoticeText(msg::kBadInstall);
         return;
     }
+    installDir_ = *dir;
     paths_ = WordDictionaryPaths::In(*dir);
     for (int id : kCommandButtons) {
         if (auto* button = ItemAs<ColorButton>(id)) SetSearchColors(*button);
@@ -132,7 +147,6 @@ void CPageRegister::Register() {
     const std::u16string explanation =
         explanationEdit_ != nullptr ? StoredExplanation(*explanationEdit_) : std::u16string();
     if (!CheckWord(word)) return;
-
     {
         WordDictionary words(paths_);
         const WordStatus opened =
@@ -141,12 +155,17 @@ void CPageRegister::Register() {
             ShowWordStatus(opened);
             return;
         }
-        // A word changed after its conversion is registered as it stands, with the form of
-        // the word converted; but an entry whose form is not one hanja per syllable of its
-        // word (a word of another length, or no form at all after the page lost the tab)
-        // would be a broken entry, so that is refused.
+        // The form must be one hanja per syllable of the word as it stands, each read as its
+        // syllable: a word changed after its conversion (or no form at all after the page
+        // lost the tab) would otherwise be stored with hanja of another word.
         if (hanjaText_.empty() || hanjaText_.size() != word.size()) {
             ShowNoticeText(kConvertAgain);
+            return;
+        }
+        const FormReadingResult readings = CheckFormReadings(installDir_, word, hanjaText_);
+        if (readings.kind == FormReadingResult::Kind::kLookupFailed) return;
+        if (readings.kind == FormReadingResult::Kind::kMismatch) {
+            ShowNoticeText(FormMismatchMessage(word, hanjaText_, readings.place).c_str());
             return;
         }
         int32_t code = 0;

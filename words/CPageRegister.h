@@ -54,6 +54,7 @@ class CPageRegister : public SheetPage, public HanjaFormTarget {
     QPlainTextEdit* explanationEdit_ = nullptr;
     std::u16string wordText_;
     std::u16string hanjaText_;
+    std::u16string installDir_;
     WordDictionaryPaths paths_;
 };
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <optional>
@@ -44,6 +45,12 @@ constexpr int kNotFoundString = 10;
 // of that range) does not move the list.
 constexpr char16_t kFirstLetter = 0x3131;
 constexpr char16_t kLastLetter = 0x33DD;
+
+// Shown when the word selected in the list is not the word whose forms the grid shows (the
+// user typed another word after the search): the grid's form belongs to another word.
+constexpr char16_t kSearchSelectedWord[] =
+    u"단어 리스트에서 선택한 단어와 아래 한자단어 리스트의 단어가 다릅니다. "
+    u"찾기를 누른 뒤 삭제할 한자단어를 선택하세요.";
 
 // Shown when the entry at the searched position is no longer the one the grid shows.
 constexpr char16_t kChangedSinceSearch[] =
@@ -168,6 +175,7 @@ void CPageWord::FirstFill() {
     wordCount_ = words.WordCount();
     SetScrollRange(wordCount_);
     scrollBar_->setValue(0);
+    initialFillDone_ = true;
     const QSignalBlocker quiet(list_);
     for (int32_t p = 0; p < kWordsPerPage && p < wordCount_; ++p) {
         std::u16string word;
@@ -181,7 +189,11 @@ void CPageWord::FillList(int32_t page) {
     list_->clear();
     WordDictionary words(paths_);
     if (words.Open(kRead, kWithoutTexts) != WordStatus::kOk) return;
+    // Words registered since the range was last set (by this program or another) are
+    // reachable with the bar as soon as a page of the list is filled again.
     wordCount_ = words.WordCount();
+    SetScrollRange(wordCount_);
+    page = std::min(page, LastPage());
     const QString typed = wordEdit_->text();
     int remembered = -1;
     for (int32_t i = 0; i < kWordsPerPage; ++i) {
@@ -278,9 +290,22 @@ void CPageWord::FollowTyping() {
         if (words.Open(kRead, kWithoutTexts) != WordStatus::kOk) return;
         nearest = words.NearestPosition(text.toStdU16String());
     }
-    const int32_t page = nearest / kWordsPerPage;  // -1 gives page 0
+    // -1 gives page 0; a word after the last one shows the last page, which holds the
+    // nearest words (a count that is a multiple of 5 would otherwise name an empty page).
+    const int32_t page = std::min(nearest / kWordsPerPage, LastPage());
     scrollBar_->setValue(page);
     FillList(page);
+}
+
+int32_t CPageWord::LastPage() const {
+    return std::max(0, PageCount(wordCount_) - 1);
+}
+
+void CPageWord::showEvent(QShowEvent* event) {
+    SheetPage::showEvent(event);
+    // Coming back to the tab after registrations: the bar's range and the page shown follow
+    // the dictionary as it is now.
+    if (wordEdit_ != nullptr && initialFillDone_) FillList(scrollBar_->value());
 }
 
 bool CPageWord::HasListSelection() const {
@@ -356,6 +381,13 @@ void CPageWord::ShowExplanation(int, int wParam, int) {
 void CPageWord::Delete() {
     if (!HasListSelection()) {
         ShowNoticeText(msg::kSelectWordInList);
+        return;
+    }
+    // Only the form chosen in the grid of the word chosen in the list is deleted: when the
+    // list has moved on to another word since the search, the grid's forms are not its forms.
+    if (!found_.empty() &&
+        list_->selectedItems().first()->text().toStdU16String() != searchedWord_) {
+        ShowNoticeText(kSearchSelectedWord);
         return;
     }
     const int row = grid_->FirstSelectedRow();

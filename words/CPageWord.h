@@ -19,16 +19,18 @@ class QScrollBar;
 //
 // Invariants:
 // - List page p shows the words at index positions 5p to 5p + 4; the scroll bar's range is
-//   0 to ceil(word count / 5) - 1 as last set (at creation and after a deletion), its
-//   position the page shown.
+//   0 to ceil(word count / 5) - 1 for the word count read when the list was last filled (at
+//   creation, at every fill, and when the tab is shown again), its position the page shown,
+//   never a page past the last word.
 // - Grid row j shows the hanja form of the j-th entry found by the last search (at most 20
 //   rows); Found() holds every entry found, in the grid's order, and FirstHit() is the index
 //   position of the first, or -1 when there is no search result to delete from.
 // - Typing moves the list to the typed word's page and selects the word there, but never
 //   searches; choosing a word in the list searches it.
 // - The installation directory is read once, at creation; the dictionary files are open
-//   only during one action. A deletion removes the entry shown in the grid's chosen row, or,
-//   if another program changed the dictionary since the search, nothing.
+//   only during one action. A deletion removes the entry shown in the grid's chosen row when
+//   the word chosen in the list is the word searched; otherwise, or if another program
+//   changed the dictionary since the search, nothing.
 // - Losing the tab empties the word, the grid and the explanation; the list keeps its page.
 namespace soldaon {
 
@@ -52,6 +54,7 @@ class CPageWord : public SheetPage {
     void Initialize() override;
     void Deactivate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     enum class ScrollCode {
@@ -80,6 +83,7 @@ class CPageWord : public SheetPage {
     void ClearGrid();
     void ShowExplanationText();
     bool HasListSelection() const;
+    int32_t LastPage() const;
 
     QLineEdit* wordEdit_ = nullptr;
     ColorButton* searchButton_ = nullptr;
@@ -97,6 +101,7 @@ class CPageWord : public SheetPage {
     int32_t firstHit_ = -1;
     WordDictionaryPaths paths_;
     bool listMouseDown_ = false;
+    bool initialFillDone_ = false;
 };
 
 }  // namespace soldaon

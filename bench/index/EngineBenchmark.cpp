@@ -21,6 +21,7 @@
 #include "index/DbIndex.h"
 #include "platform/ByteOrder.h"
 #include "platform/File.h"
+#include "store/DbTable.h"
 
 namespace soldaon::bench {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 constexpr int32_t kEntries = 250000;
 constexpr uint64_t kSeed = 20030427;
 constexpr int kLookupKeys = 64;
-constexpr int32_t kEntrySize = WordTableFixture::kWordWidth + 4;
+constexpr int32_t kEntrySize = WordSchema::kEntrySize;
 
 // The folder and the word table, built once for the whole program.
 struct Shared {
@@ -77,7 +78,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 // Every entry in order and as many as the table has records.
 bool IsSortedIndex(const std::vector<uint8_t>& bytes) {
     if (bytes.size() != static_cast<size_t>(kEntries) * kEntrySize) return false;
-    CompareKeyLength = WordTableFixture::kWordWidth;
+    const CompareBound bound(WordTableFixture::kWordWidth);
     for (size_t at = kEntrySize; at < bytes.size(); at += kEntrySize) {
         if (static_cast<int16_t>(CompareWideText(&bytes[at - kEntrySize], &bytes[at])) > 0) {
             return false;
@@ -143,7 +144,8 @@ struct WorkIndex {
     uint8_t key[WordTableFixture::kWordWidth] = {};
     std::unique_ptr<DbIndex> index;
     // An address no entry holds: the slot after the table's last.
-    static constexpr int32_t kNewAddress = 8 + kEntries * WordTableFixture::kRecordSize;
+    static constexpr int32_t kNewAddress =
+        DbTable::kHeaderSize + kEntries * WordTableFixture::kRecordSize;
 
     bool Open() {
         Shared& d = Data();
@@ -292,8 +294,8 @@ void BM_SortEntries_InMemoryFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         entries = source;
-        CompareKeyLength = WordTableFixture::kWordWidth;
         state.ResumeTiming();
+        const CompareBound bound(WordTableFixture::kWordWidth);
         std::sort(entries.begin(), entries.end(), [](const WordEntry& a, const WordEntry& b) {
             return static_cast<int16_t>(CompareWideText(a.bytes.data(), b.bytes.data())) < 0;
         });

@@ -93,7 +93,7 @@ int Sort(const std::string& dir) {
         static_cast<size_t>(in.Length() / kEntryBytes));
     const auto bytes = static_cast<int32_t>(entries.size() * kEntryBytes);
     if (in.Read(entries.data(), bytes) != bytes) return 1;
-    soldaon::CompareKeyLength = kWordBytes;
+    const soldaon::CompareBound bound(kWordBytes);
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return static_cast<int16_t>(soldaon::CompareWideText(a.data(), b.data())) < 0;
     });

@@ -137,8 +137,8 @@ TEST_F(BadInstallTest, MissingFilesAreReportedBeforeAnyIndexIsMade) {
     }
 }
 
-// Damaged files: each search ends with the result its Part gives and no message beyond the
-// Part's; the engine's repair of a damaged table, memo or index file is made by the first
+// Damaged files: each search ends with the hanja search's own result for that damage and no
+// message beyond its own; the engine's repair of a damaged table, memo or index file is made by the first
 // search, and a second search finds the files as the first one left them.
 TEST_F(BadInstallTest, DamagedFilesGiveTheirResultAndAreRepairedOnce) {
     std::mt19937 rng(260);

@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFaults.h"
 #include "platform/FileLock.h"
@@ -125,14 +127,20 @@ class WordDictionaryCrashTest : public ::testing::Test {
         return (memoLength - 4) / 32 - reachable;
     }
 
+    // The three files and the journal (an empty one, which is never hot, stands for none).
     std::vector<Bytes> Files() const {
         return {ReadBytes(File("WordDic.dat")), ReadBytes(File("WordDic.idx")),
-                ReadBytes(File("WordDic.mem"))};
+                ReadBytes(File("WordDic.mem")), ReadBytes(File("WordDic.jnl"))};
     }
     void PutFiles(const std::vector<Bytes>& files) {
         WriteBytes(File("WordDic.dat"), files[0]);
         WriteBytes(File("WordDic.idx"), files[1]);
         WriteBytes(File("WordDic.mem"), files[2]);
+        if (files[3].empty()) {
+            std::remove(File("WordDic.jnl").c_str());
+        } else {
+            WriteBytes(File("WordDic.jnl"), files[3]);
+        }
     }
 
     // Runs action once per crash point n = 0, 1, ... until it runs through without a stop.
@@ -325,12 +333,12 @@ TEST_F(WordDictionaryCrashTest, PackLosesNothing) {
     ASSERT_NO_FATAL_FAILURE(MakeDictionary(true));
     StopAtEveryChange(
         [&] {
-            DbTable table(File("WordDic.dat"), 2);
-            DbField* word = table.AddField(1, 15);
-            table.AddField(9, 1);
+            DbTable table(File("WordDic.dat"), WordSchema::kFieldCount);
+            WordSchema::kRecord.DeclareIn(table);
+            DbField* word = table.Field(WordSchema::kWord);
             if (table.Open() != 0) return;
-            if (table.AttachIndex(File("WordDic.idx"), 0, 15, word->Value(), CompareWideText) ==
-                0) {
+            if (table.AttachIndex(File("WordDic.idx"), 0, WordSchema::kKeyLength, word->Value(),
+                                  CompareWideText) == 0) {
                 table.Pack(0);
             }
         },

@@ -22,7 +22,7 @@ struct ByteCase {
     Comparator compare;
     Bytes first;
     Bytes second;
-    int16_t keyLength;  // CompareKeyLength for the call (0: texts end at their zero byte)
+    int16_t keyLength;  // CompareBound for the call (0: texts end at their zero byte)
     int expected;       // exact result for -1/0/1 comparators, its sign otherwise
     bool signOnly;
 };
@@ -42,7 +42,7 @@ class ComparatorTable : public ::testing::TestWithParam<ByteCase> {};
 
 TEST_P(ComparatorTable, GivesTheExpectedOrder) {
     const ByteCase& c = GetParam();
-    CompareKeyLength = c.keyLength;
+    const CompareBound bound(c.keyLength);
     // Operands live in buffers of exactly their size, so any read past them is caught by
     // the sanitizer build.
     std::vector<uint8_t> a(c.first), b(c.second);
@@ -52,7 +52,6 @@ TEST_P(ComparatorTable, GivesTheExpectedOrder) {
     } else {
         EXPECT_EQ(r, c.expected);
     }
-    CompareKeyLength = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,11 +135,10 @@ TEST(CompareWideText, NeverReadsPastAFullKey) {
     // Two keys of K bytes with no zero, each in a buffer of exactly K bytes.
     std::string ka = Cp(u"가나다"), kb = Cp(u"가나닥");
     std::vector<uint8_t> a(ka.begin(), ka.end()), b(kb.begin(), kb.end());
-    CompareKeyLength = static_cast<int16_t>(a.size());
+    const CompareBound bound(static_cast<int16_t>(a.size()));
     EXPECT_EQ(CompareWideText(a.data(), b.data()), -1);
     EXPECT_EQ(CompareWideText(b.data(), a.data()), 1);
     EXPECT_EQ(CompareWideText(a.data(), a.data()), 0);
-    CompareKeyLength = 0;
 }
 
 // CompareWideText against the plain definition: decode both texts whole, compare the UTF-16
@@ -169,12 +167,11 @@ TEST(CompareWideText, AgreesWithDecodingBothTextsWhole) {
             std::u16string da = cp949::Decode(ta.data(), ta.size());
             std::u16string db = cp949::Decode(tb.data(), tb.size());
             int want = da < db ? -1 : (da == db ? 0 : 1);
-            CompareKeyLength = bound;
+            const CompareBound scoped(bound);
             ASSERT_EQ(CompareWideText(ta.data(), tb.data()), want) << "case " << i;
             ASSERT_EQ(CompareWideText(tb.data(), ta.data()), -want) << "case " << i;
         }
     }
-    CompareKeyLength = 0;
 }
 
 struct DateCase {

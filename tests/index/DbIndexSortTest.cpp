@@ -61,7 +61,7 @@ std::vector<WordEntry> Split(const Bytes& file) {
 // The order a correct sort must give: the same entries under the same comparator.
 std::vector<WordEntry> Reference(const Bytes& file) {
     std::vector<WordEntry> entries = Split(file);
-    CompareKeyLength = kWordKey;
+    const CompareBound bound(kWordKey);
     std::sort(entries.begin(), entries.end(), [](const WordEntry& a, const WordEntry& b) {
         return CompareWideText(a.data(), b.data()) < 0;
     });
@@ -155,7 +155,7 @@ TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
         ExpectSortedLike(sorted, file);
         // Equal keys by record address, the highest first, as InsertEntry places a new one.
         std::vector<WordEntry> out = Split(sorted);
-        CompareKeyLength = kWordKey;
+        const CompareBound bound(kWordKey);
         auto address = [](const WordEntry& e) {
             return e[kWordKey] | e[kWordKey + 1] << 8 | e[kWordKey + 2] << 16 |
                    e[kWordKey + 3] << 24;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -235,7 +236,22 @@ TEST_F(GaNaDaTest, FindLeavesTheEntryFoundInTheBuffer) {
     EXPECT_EQ(index_->Position(), 1);
     EXPECT_EQ(FindKey(u"각", 0), 1);
     EXPECT_EQ(LoadI32(index_->EntryBuffer() + 3), 18);
-    EXPECT_EQ(CompareKeyLength, 3);
+}
+
+// The text comparators must not keep the bound of the last index operation: after a search of
+// this index (K = 3), two texts that differ in their fourth byte still differ.
+TEST_F(GaNaDaTest, ComparatorsKeepNoBoundAfterAnIndexOperation) {
+    int32_t first = -1;
+    int32_t last = -1;
+    const std::string key = Cp(u"가");
+    index_->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                      static_cast<int32_t>(key.size()), first, last);
+    EXPECT_EQ(FindKey(u"나", 0), 1);
+    const std::string a = Cp(u"가나다"), b = Cp(u"가나라");
+    EXPECT_EQ(CompareText(a.c_str(), b.c_str()), -1);
+    EXPECT_EQ(CompareWideText(a.c_str(), b.c_str()), -1);
+    EXPECT_EQ(CompareKeyBytes(a.c_str(), b.c_str()), 0) << "no bound: no bytes to compare";
+    EXPECT_EQ(CompareBound::Current(), 0);
 }
 
 TEST_F(GaNaDaTest, ReadEntryGivesAddressesAndRefusesNumbersOutside) {
@@ -527,6 +543,33 @@ TEST_F(DbIndexTest, RewriteEntryWritesTheNewKeyOverTheEntryLastRead) {
     SetKey("xyz");
     folded->RewriteEntry();
     EXPECT_EQ(ReadFile(PathOf("f.idx")), (Bytes{'X', 'Y', 'z', 8, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+// A file cut short beneath an open index: ReadEntry of an entry that is no longer whole in
+// the file fails with -7 instead of giving the address of the entry read before it, and
+// Find and FindRange fail instead of searching on stale bytes.
+TEST_F(DbIndexTest, AShortReadIsAFailureNeverTheLastEntryRead) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1000; ++i) keys.push_back("k" + std::to_string(1000 + i));
+    auto index = OpenWith(keys, 6);  // 10-byte entries: 10,000 bytes, more than one read block
+    ASSERT_EQ(index->ReadEntry(0), 8);
+    ASSERT_EQ(truncate(PathOf("t.idx").c_str(), 4100), 0);
+
+    EXPECT_EQ(index->ReadEntry(999), kReadError);
+    EXPECT_EQ(LastError(), kReadError);
+    EXPECT_EQ(index->Find(reinterpret_cast<const uint8_t*>("k1999\0"), 0), -1);
+    int32_t first = 0;
+    int32_t last = 0;
+    EXPECT_EQ(index->FindRange(reinterpret_cast<const uint8_t*>("k19"), 3, first, last),
+              kReadError);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(last, -1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "shell/CSheetMain.h"
 #include "shell/DictionaryApp.h"
+#include "shell/MainWindow.h"
 #include "widgets/SheetPage.h"
 
 namespace soldaon {
@@ -75,13 +76,15 @@ TEST(Sheet, AllSixCaptionsShowWithoutScrollArrows) {
     EXPECT_EQ(sheet.width(), 243);  // the sheet is as wide as its pages
 }
 
-TEST(Sheet, ClosingTheSheetEndsTheProgramsRun) {
+TEST(Sheet, ClosingTheWindowEndsTheProgramsRun) {
     bool closed = false;
     QTimer::singleShot(0, [&closed] {
-        auto* sheet = qobject_cast<CSheetMain*>(QApplication::activeModalWidget());
-        if (sheet == nullptr) return;
-        closed = sheet->Page(0)->IsCreated();
-        sheet->close();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* window = qobject_cast<MainWindow*>(top);
+            if (window == nullptr || !window->isVisible()) continue;
+            closed = window->Sheet()->Page(0)->IsCreated();
+            window->close();
+        }
     });
     DictionaryApp app;
     EXPECT_EQ(app.Run(), 0);

@@ -86,9 +86,9 @@ TEST_F(StoreAllocationTest, AddTextWithoutAPayloadBufferTakesNoBlock) {
     WriteFile(Path("m.mem"), Words({4}));
     MemoFile memo(Path("m.mem"));
     memo.SetBlockSize(32);
-    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     testing::FailNthNothrowArray(1);
-    EXPECT_EQ(memo.AddText("abc", 0), MemoFile::kBadAddress);
+    EXPECT_EQ(memo.AddText("abc", 0), kNoMemory);
     EXPECT_EQ(ReadFile(Path("m.mem")), Words({4}));
     EXPECT_EQ(memo.AddText("abc", 0), 4);
 }
@@ -97,7 +97,7 @@ TEST_F(StoreAllocationTest, DelTextWithoutItsBlockMapStillFreesTheChain) {
     WriteFile(Path("m.mem"), Words({4}));
     MemoFile memo(Path("m.mem"));
     memo.SetBlockSize(32);
-    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 1);
+    ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     ASSERT_EQ(memo.AddText(std::string(40, 'x')), 4);
     ASSERT_EQ(memo.AddText("y"), 68);
     memo.DelText(68);

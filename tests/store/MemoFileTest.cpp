@@ -29,7 +29,7 @@ class MemoFileTest : public testing::TempDirTest {
         WriteFile(MemoPath(), file);
         auto memo = std::make_unique<MemoFile>(MemoPath());
         memo->SetBlockSize(32);
-        EXPECT_EQ(memo->Open(mode), 1);
+        EXPECT_EQ(memo->Open(mode), 0);
         return memo;
     }
     static std::string Text(int n, char first = 'a') {
@@ -119,20 +119,20 @@ TEST_F(MemoFileTest, BlockSizeIsSetOnlyWhileClosed) {
     EXPECT_EQ(memo.BlockSize(), 8);
     memo.SetBlockSize(32);
     WriteFile(MemoPath(), Words({4}));
-    ASSERT_EQ(memo.Open(0), 1);
+    ASSERT_EQ(memo.Open(0), 0);
     memo.SetBlockSize(64);
     EXPECT_EQ(memo.BlockSize(), 32);
 }
 
 TEST_F(MemoFileTest, ReadTextRefusesBadAddresses) {
     auto memo = OpenMemo(MemoBytes(36, {{0, "abc"}}));
-    EXPECT_EQ(Read(*memo, 2, 64).first, MemoFile::kBadAddress);
-    EXPECT_EQ(Read(*memo, 5, 64).first, MemoFile::kOffBoundary);
-    EXPECT_EQ(Read(*memo, 68, 64).first, MemoFile::kBadAddress);
-    EXPECT_EQ(Read(*memo, 36, 64).first, MemoFile::kReadFailed) << "at the file's end";
+    EXPECT_EQ(Read(*memo, 2, 64).first, kBadAddress);
+    EXPECT_EQ(Read(*memo, 5, 64).first, kOffBoundary);
+    EXPECT_EQ(Read(*memo, 68, 64).first, kBadAddress);
+    EXPECT_EQ(Read(*memo, 36, 64).first, kReadError) << "at the file's end";
     memo->Close();
-    EXPECT_EQ(Read(*memo, 4, 64).first, MemoFile::kNotOpen);
-    EXPECT_EQ(memo->AddText("x", 0), MemoFile::kNotOpen);
+    EXPECT_EQ(Read(*memo, 4, 64).first, kFileNotOpen);
+    EXPECT_EQ(memo->AddText("x", 0), kFileNotOpen);
     memo->DelText(4);
     EXPECT_EQ(ReadFile(MemoPath()), MemoBytes(36, {{0, "abc"}}));
 }
@@ -146,16 +146,16 @@ TEST_F(MemoFileTest, LongTextIsCutToTheCallersBuffer) {
         std::string text;
     } cases[] = {
         {41, 40, Text(40)},
-        {40, MemoFile::kTextCut, Text(39)},
-        {29, MemoFile::kTextCut, Text(28)},  // cut on the block boundary
-        {16, MemoFile::kTextCut, Text(15)},
-        {1, MemoFile::kTextCut, ""},
+        {40, kTextCut, Text(39)},
+        {29, kTextCut, Text(28)},  // cut on the block boundary
+        {16, kTextCut, Text(15)},
+        {1, kTextCut, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(*memo, 4, c.size), std::make_pair(c.result, c.text)) << c.size;
     }
     char untouched = '#';
-    EXPECT_EQ(memo->ReadText(4, &untouched, 0), MemoFile::kTextCut);
+    EXPECT_EQ(memo->ReadText(4, &untouched, 0), kTextCut);
     EXPECT_EQ(untouched, '#');
 }
 
@@ -175,7 +175,7 @@ TEST_F(MemoFileTest, CorruptChainsEndReadsAndDeletes) {
     for (const Case& c : cases) {
         auto memo = OpenMemo(c.file);
         auto [result, text] = Read(*memo, 4, 4096);
-        EXPECT_EQ(result, MemoFile::kBrokenChain) << c.name;
+        EXPECT_EQ(result, kBrokenChain) << c.name;
         if (!c.readBack.empty()) {
             EXPECT_EQ(text, c.readBack) << c.name;
         }
@@ -218,7 +218,7 @@ TEST_F(MemoFileTest, CorruptHeadNeverMakesAddTextWriteOutsideTheBlocks) {
     for (const Case& c : cases) {
         Bytes file = MemoBytes(c.head, {{0, "abc"}});
         auto memo = OpenMemo(file);
-        EXPECT_EQ(memo->AddText("new", 0), MemoFile::kBadAddress) << c.name;
+        EXPECT_EQ(memo->AddText("new", 0), kBadAddress) << c.name;
         // The free list could not be followed and is dropped; the blocks are untouched.
         Bytes repaired = MemoBytes(36, {{0, "abc"}});
         EXPECT_EQ(ReadFile(MemoPath()), repaired) << c.name;
@@ -252,10 +252,10 @@ TEST_F(MemoFileTest, FileTooShortForItsHeadBecomesEmpty) {
 
 TEST_F(MemoFileTest, OpenNeverCreatesAndDropDeletes) {
     MemoFile memo(MemoPath());
-    EXPECT_EQ(memo.Open(0), 0);
+    EXPECT_EQ(memo.Open(0), kCannotOpen);
     EXPECT_FALSE(File::Exists(MemoPath()));
     WriteFile(MemoPath(), Words({4}));
-    ASSERT_EQ(memo.Open(0), 1);
+    ASSERT_EQ(memo.Open(0), 0);
     memo.Drop();
     EXPECT_FALSE(memo.IsOpen());
     EXPECT_FALSE(File::Exists(MemoPath()));
@@ -283,10 +283,10 @@ TEST_F(MemoFileTest, CountedModeStoresBytesAndReadsWholePayloads) {
     EXPECT_EQ(memo->ReadText(4, buffer.data(), 56), 0);
     EXPECT_EQ(std::string(buffer.data(), 56), payloads);
     std::vector<char> small(40 + 8, '#');
-    EXPECT_EQ(memo->ReadText(4, small.data(), 40), MemoFile::kTextCut);
+    EXPECT_EQ(memo->ReadText(4, small.data(), 40), kTextCut);
     EXPECT_EQ(std::string(small.data(), 40), payloads.substr(0, 40));
     EXPECT_EQ(std::string(small.data() + 40, 8), std::string(8, '#'));
-    EXPECT_EQ(memo->AddText("x", -1), MemoFile::kBadAddress);
+    EXPECT_EQ(memo->AddText("x", -1), kBadAddress);
     EXPECT_EQ(memo->AddText(nullptr, 0), 68) << "zero bytes take one zeroed block";
 }
 

@@ -51,7 +51,7 @@ class StoreModelTest : public testing::TempDirTest {
         EXPECT_EQ(s.table->AttachIndex(Idx(), 0, kWordWidth, s.word->Value(), CompareWideText), 0);
         s.memo = std::make_unique<MemoFile>(Mem());
         s.memo->SetBlockSize(kBlockSize);
-        EXPECT_EQ(s.memo->Open(MemoFile::kTextMode), 1);
+        EXPECT_EQ(s.memo->Open(MemoFile::kTextMode), 0);
         return s;
     }
     static void End(Session& s) {

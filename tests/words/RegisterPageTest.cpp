@@ -150,15 +150,23 @@ TEST_F(RegisterPageTest, ConvertAndRegisterStoresTheFormAndTheExplanation) {
     EXPECT_FALSE(RegisterButton()->isEnabled());
 }
 
-TEST_F(RegisterPageTest, AWordChangedAfterTheConversionIsRegisteredAsItStands) {
+TEST_F(RegisterPageTest, AWordChangedAfterTheConversionToOneItsHanjaDoNotReadIsRefused) {
     ASSERT_NO_FATAL_FAILURE(Show());
     ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
-    // Another word of as many syllables goes in with the form of the word converted.
+    // Another word of as many syllables would go in with the hanja of the word converted.
     word_->clear();
     Type(word_, u"한국");
+    const testing::Bytes files = WordFiles();
+    EXPECT_FALSE(Register().shown);
+    EXPECT_EQ(WordFiles(), files);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_EQ(Notices()[0],
+              u"\u2018한\u2019으로 읽는 한자가 아닙니다: 國. 단어에 맞게 한자변환을 다시 하세요.");
+    // Changed back, the form reads the word again.
+    word_->clear();
+    Type(word_, u"국어");
     ASSERT_TRUE(Register().shown);
-    EXPECT_EQ(Stored().back(), (StoredEntry{u"한국", u"國語", u""}));
-    EXPECT_TRUE(Notices().empty());
+    EXPECT_EQ(Stored().back(), (StoredEntry{u"국어", u"國語", u""}));
 }
 
 TEST_F(RegisterPageTest, AFormThatIsNotOneHanjaPerSyllableIsRefused) {

@@ -196,11 +196,21 @@ TEST_F(WordPageTest, TypingMovesTheListToTheWordsPageAndSelectsItWithoutSearchin
     EXPECT_EQ(bar_->value(), 1);
     EXPECT_EQ(ListTexts(list_), WordTexts(5, 9));
     EXPECT_EQ(Selected(), QString());
-    // Past every word: the page of the word count (here the last one).
+    // Past every word: the last page.
     edit_->clear();
     Type(edit_, u"힣힣");
     EXPECT_EQ(bar_->value(), 3);
     EXPECT_EQ(ListTexts(list_), WordTexts(15, 16));
+}
+
+TEST_F(WordPageTest, TypingPastTheLastWordShowsTheLastPageAlsoWhenItIsFull) {
+    // Ten words: the position after the last word would be page 2, which holds none.
+    ASSERT_NO_FATAL_FAILURE(WriteWords(Words(10)));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Type(edit_, u"힣힣");
+    EXPECT_EQ(bar_->value(), 1);
+    EXPECT_EQ(ListTexts(list_), WordTexts(5, 9));
+    EXPECT_EQ(Selected(), QString());
 }
 
 TEST_F(WordPageTest, ABareHangulLetterDoesNotMoveTheList) {
@@ -464,25 +474,66 @@ TEST_F(WordPageTest, TheWordEditShowsTheInputPanelWhileItHasTheFocus) {
     EXPECT_FALSE(ui::InputPanel::IsShown());
 }
 
-TEST_F(WordPageTest, WordsAddedElsewhereShowWhenAPageIsFilledButTheRangeWaitsForADeletion) {
+TEST_F(WordPageTest, WordsAddedElsewhereAreReachableWithTheBarOnceAPageIsFilledOrTheTabShown) {
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(10)));
     ASSERT_NO_FATAL_FAILURE(Show());
     ASSERT_EQ(bar_->maximum(), 1);
-    {
+    auto add = [this](int k) {
         WordDictionary words(WordDictionaryPaths::In(folder_.dir()));
         ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
                   WordStatus::kOk);
-        ASSERT_EQ(words.AddEntry(WordNo(10), u"新字", u""), WordStatus::kOk);
-    }
+        ASSERT_EQ(words.AddEntry(WordNo(k), u"新字", u""), WordStatus::kOk);
+    };
+    ASSERT_NO_FATAL_FAILURE(add(10));
     Type(edit_, WordNo(10));
     EXPECT_EQ(ListTexts(list_), WordTexts(10, 10));
-    EXPECT_EQ(bar_->maximum(), 1);
+    EXPECT_EQ(bar_->maximum(), 2);
+    EXPECT_EQ(bar_->value(), 2);
+    EXPECT_EQ(page_->WordCount(), 11);
+
+    // Registered while the page is away (on the registration tab): shown again, the bar
+    // reaches the new page.
     edit_->clear();
-    Type(edit_, WordNo(0));
-    TapItem(list_, 0);
+    page_->hide();
+    for (int k = 11; k < 16; ++k) ASSERT_NO_FATAL_FAILURE(add(k));
+    page_->show();
+    EXPECT_EQ(bar_->maximum(), 3);
+    bar_->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(ListTexts(list_), WordTexts(15, 15));
+
+    // And a deletion keeps it true as before.
+    Type(edit_, WordNo(15));
+    Click(1006);
     Click(1008);
-    EXPECT_EQ(bar_->maximum(), 1);  // ten words again, and now counted
-    EXPECT_EQ(page_->WordCount(), 10);
+    EXPECT_EQ(bar_->maximum(), 2);
+    EXPECT_EQ(page_->WordCount(), 15);
+}
+
+TEST_F(WordPageTest, DeleteTakesOnlyAFormOfTheWordChosenInTheList) {
+    std::vector<WordRecord> records = Words(3);  // 가가 개가 갸가
+    records[0].text = u"歌歌@";
+    ASSERT_NO_FATAL_FAILURE(WriteWords(records));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    Search(WordNo(0));
+    ASSERT_EQ(Forms(), QStringList{u"歌歌"_qs});
+    // Typing another word moves the list to it and selects it, but the grid still shows the
+    // forms of the word searched: nothing of either word may go.
+    edit_->clear();
+    Type(edit_, WordNo(2));
+    ASSERT_EQ(Selected(), QString::fromStdU16String(WordNo(2)));
+    ASSERT_EQ(Forms(), QStringList{u"歌歌"_qs});
+    const testing::Bytes files = WordFiles();
+    Click(1008);
+    EXPECT_EQ(WordFiles(), files);
+    ASSERT_EQ(Notices().size(), 1u);
+    EXPECT_NE(Notices()[0].find(u"찾기"), std::u16string::npos);
+
+    // Searched, the word chosen in the list is the word shown: its form goes.
+    Click(1006);
+    Click(1008);
+    ASSERT_EQ(Stored().size(), 2u);
+    EXPECT_EQ(Stored()[1].word, WordNo(1));
+    EXPECT_EQ(Notices().size(), 1u);
 }
 
 TEST_F(WordPageTest, AnEntryChangedByAnotherProgramSinceTheSearchIsNotDeleted) {

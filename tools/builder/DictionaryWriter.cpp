@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/HanjaLevels.h"
+#include "core/HanjaSchema.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "platform/File.h"
@@ -15,8 +18,11 @@ namespace soldaon::builder {
 namespace {
 
 std::string EngineFailure(const std::string& what) {
-    std::string text = ErrorText(LastError());
-    return what + (text.empty() ? "" : " (" + text + ")");
+    const int16_t code = LastError();
+    std::string text = ErrorText(code);
+    if (code == kWriteError) text = "the system refused a write";
+    return what +
+           (text.empty() ? " (engine code " + std::to_string(code) + ")" : " (" + text + ")");
 }
 
 // One index of a table being written: its file and the field it keys on.
@@ -25,28 +31,29 @@ struct IndexPlan {
     int field;
 };
 
-constexpr IndexPlan kHanjaIndexes[] = {
-    {"HanjaDic1.idx", 0}, {"HanjaDic2.idx", 2}, {"HanjaDic3.idx", 4}};
-constexpr IndexPlan kWordIndexes[] = {{"WordDic.idx", 0}};
+constexpr IndexPlan kHanjaIndexes[HanjaSchema::kIndexCount] = {
+    {"HanjaDic1.idx", HanjaSchema::kIndexFields[0]},
+    {"HanjaDic2.idx", HanjaSchema::kIndexFields[1]},
+    {"HanjaDic3.idx", HanjaSchema::kIndexFields[2]}};
+constexpr IndexPlan kWordIndexes[] = {{"WordDic.idx", WordSchema::kIndexField}};
 
 // Declares the fields, opens the table and its memo file and attaches the indexes, all on
 // freshly created empty files.
-template <size_t N, size_t M>
+template <size_t M>
 bool OpenForWriting(const DictionaryWriter& writer, DbTable& table, MemoFile& memo,
-                    const int (&fields)[N][2], const IndexPlan (&indexes)[M], std::string* error) {
-    for (const auto& f : fields) {
-        if (table.AddField(f[0], f[1]) == nullptr) {
-            *error = EngineFailure("cannot declare the fields of " + table.FileName());
-            return false;
-        }
+                    const RecordSchema& record, int32_t memoBlockSize,
+                    const IndexPlan (&indexes)[M], std::string* error) {
+    if (!record.DeclareIn(table)) {
+        *error = EngineFailure("cannot declare the fields of " + table.FileName());
+        return false;
     }
     if (table.Open() != 0) {
         *error = EngineFailure("cannot open " + table.FileName());
         return false;
     }
-    memo.SetBlockSize(DictionaryWriter::kMemoBlockSize);
-    if (memo.Open(MemoFile::kTextMode) != 1) {
-        *error = "cannot open the memo file of " + table.FileName();
+    memo.SetBlockSize(memoBlockSize);
+    if (memo.Open(MemoFile::kTextMode) != 0) {
+        *error = EngineFailure("cannot open the memo file of " + table.FileName());
         return false;
     }
     for (const IndexPlan& plan : indexes) {
@@ -65,7 +72,7 @@ bool AddRecord(DbTable& table, MemoFile& memo, int memoField, const std::string&
                std::string* error) {
     int32_t memoAddress = memo.AddText(memoText);
     if (memoAddress < MemoFile::kHeaderSize) {
-        *error = "cannot store a text in the memo file of " + table.FileName();
+        *error = EngineFailure("cannot store a text in the memo file of " + table.FileName());
         return false;
     }
     table.Field(memoField)->SetInt32(memoAddress);
@@ -74,8 +81,41 @@ bool AddRecord(DbTable& table, MemoFile& memo, int memoField, const std::string&
         *error = EngineFailure("cannot add a record to " + table.FileName());
         return false;
     }
-    for (int i = 0; i < table.IndexCount(); ++i) table.Index(i)->AppendEntry(address);
+    for (int i = 0; i < table.IndexCount(); ++i) {
+        if (table.Index(i)->AppendEntry(address) != 0) {
+            *error = EngineFailure("cannot add an entry to " + table.Index(i)->FileName());
+            return false;
+        }
+    }
     return true;
+}
+
+// Puts every file of the dictionary on the disk. A write that was refused at any time since
+// the files were opened fails here, even one whose own call could not report it.
+bool SyncAll(DbTable& table, MemoFile& memo, std::string* error) {
+    bool ok = true;
+    for (int i = 0; i < table.IndexCount(); ++i) {
+        if (!table.Index(i)->file().Sync()) {
+            *error = "cannot write " + table.Index(i)->FileName();
+            ok = false;
+        }
+    }
+    if (!memo.SyncFile()) {
+        *error = "cannot write the memo file of " + table.FileName();
+        ok = false;
+    }
+    if (!table.SyncFile()) {
+        *error = "cannot write " + table.FileName();
+        ok = false;
+    }
+    return ok;
+}
+
+// Removes an index file of an earlier build, if there is one.
+bool RemoveOld(const std::string& path, std::string* error) {
+    if (File::Remove(path) || !File::Exists(path)) return true;
+    *error = "cannot remove " + path;
+    return false;
 }
 
 bool SortAndCheck(DbTable& table, std::string* error) {
@@ -117,21 +157,26 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
     for (const std::string& path : {dat, mem}) {
         if (!CreateEmpty(path, error)) return false;
     }
-    for (const IndexPlan& plan : kHanjaIndexes) File::Remove(PathOf(plan.fileName));
-    DbTable table(dat, kHanjaFieldCount);
+    for (const IndexPlan& plan : kHanjaIndexes) {
+        if (!RemoveOld(PathOf(plan.fileName), error)) return false;
+    }
+    DbTable table(dat, HanjaSchema::kFieldCount);
     MemoFile memo(mem);
-    if (!OpenForWriting(*this, table, memo, kHanjaFields, kHanjaIndexes, error)) return false;
+    if (!OpenForWriting(*this, table, memo, HanjaSchema::kRecord, HanjaSchema::kMemoBlockSize,
+                        kHanjaIndexes, error)) {
+        return false;
+    }
     for (const HanjaRecord& r : records) {
         table.ClearRec();
         const char hanja[2] = {static_cast<char>(r.code >> 8), static_cast<char>(r.code & 0xFF)};
-        table.Field(0)->SetText(EncodeCp949(std::u32string(1, r.reading)));
-        table.Field(1)->SetText(std::string_view(hanja, 2));
-        table.Field(2)->SetText(std::to_string(r.radical));
-        table.Field(3)->SetText(std::to_string(r.remaining));
-        table.Field(4)->SetText(std::to_string(r.total));
-        if (!AddRecord(table, memo, 5, r.meaning, error)) return false;
+        table.Field(HanjaSchema::kReading)->SetText(EncodeCp949(std::u32string(1, r.reading)));
+        table.Field(HanjaSchema::kHanja)->SetText(std::string_view(hanja, 2));
+        table.Field(HanjaSchema::kRadical)->SetText(std::to_string(r.radical));
+        table.Field(HanjaSchema::kRemaining)->SetText(std::to_string(r.remaining));
+        table.Field(HanjaSchema::kTotal)->SetText(std::to_string(r.total));
+        if (!AddRecord(table, memo, HanjaSchema::kMeaning, r.meaning, error)) return false;
     }
-    bool ok = SortAndCheck(table, error);
+    bool ok = SortAndCheck(table, error) && SyncAll(table, memo, error);
     memo.Close();
     table.Close();
     return ok;
@@ -139,14 +184,13 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
 
 bool DictionaryWriter::WriteLevels(const std::vector<HanjaRecord>& records,
                                    std::string* error) const {
+    using Schema = HanjaLevelsSchema;
     const std::string dat = PathOf("HanjaLevels.dat");
     if (!CreateEmpty(dat, error)) return false;
-    DbTable table(dat, kLevelFieldCount);
-    for (const auto& f : kLevelFields) {
-        if (table.AddField(f[0], f[1]) == nullptr) {
-            *error = EngineFailure("cannot declare the fields of " + dat);
-            return false;
-        }
+    DbTable table(dat, Schema::kFieldCount);
+    if (!Schema::kRecord.DeclareIn(table)) {
+        *error = EngineFailure("cannot declare the fields of " + dat);
+        return false;
     }
     if (table.Open() != 0) {
         *error = EngineFailure("cannot open " + dat);
@@ -162,14 +206,18 @@ bool DictionaryWriter::WriteLevels(const std::vector<HanjaRecord>& records,
     for (const HanjaRecord* r : codes) {
         table.ClearRec();
         const char hanja[2] = {static_cast<char>(r->code >> 8), static_cast<char>(r->code & 0xFF)};
-        table.Field(0)->SetText(std::string_view(hanja, 2));
-        table.Field(1)->SetText(r->educationList);
-        table.Field(2)->SetText(r->nameList);
+        table.Field(Schema::kHanja)->SetText(std::string_view(hanja, 2));
+        table.Field(Schema::kEducationList)->SetText(r->educationList);
+        table.Field(Schema::kNameList)->SetText(r->nameList);
         if (table.AddRec() < DbTable::kHeaderSize) {
             *error = EngineFailure("cannot add a record to " + dat);
             ok = false;
             break;
         }
+    }
+    if (ok && !table.SyncFile()) {
+        *error = "cannot write " + dat;
+        ok = false;
     }
     table.Close();
     return ok;
@@ -181,16 +229,21 @@ bool DictionaryWriter::WriteWords(const std::vector<WordRecord>& words, std::str
     for (const std::string& path : {dat, mem}) {
         if (!CreateEmpty(path, error)) return false;
     }
-    for (const IndexPlan& plan : kWordIndexes) File::Remove(PathOf(plan.fileName));
-    DbTable table(dat, kWordFieldCount);
+    for (const IndexPlan& plan : kWordIndexes) {
+        if (!RemoveOld(PathOf(plan.fileName), error)) return false;
+    }
+    DbTable table(dat, WordSchema::kFieldCount);
     MemoFile memo(mem);
-    if (!OpenForWriting(*this, table, memo, kWordFields, kWordIndexes, error)) return false;
+    if (!OpenForWriting(*this, table, memo, WordSchema::kRecord, WordSchema::kMemoBlockSize,
+                        kWordIndexes, error)) {
+        return false;
+    }
     for (const WordRecord& w : words) {
         table.ClearRec();
-        table.Field(0)->SetText(w.word);
-        if (!AddRecord(table, memo, 1, w.memo, error)) return false;
+        table.Field(WordSchema::kWord)->SetText(w.word);
+        if (!AddRecord(table, memo, WordSchema::kText, w.memo, error)) return false;
     }
-    bool ok = SortAndCheck(table, error);
+    bool ok = SortAndCheck(table, error) && SyncAll(table, memo, error);
     memo.Close();
     table.Close();
     return ok;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/builder/Corrections.h"
+#include "core/HanjaSchema.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
 
@@ -36,7 +37,7 @@ struct Meaning {
 
 class MeaningComposer {
   public:
-    static constexpr size_t kMaxBytes = 255;
+    static constexpr size_t kMaxBytes = HanjaSchema::kMaxMeaningBytes;
     static constexpr std::u32string_view kPartSeparator = U" / ";
     static constexpr std::u32string_view kOtherReadings = U"다른 음: ";
 

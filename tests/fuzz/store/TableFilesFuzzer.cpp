@@ -82,7 +82,7 @@ class OpenFiles {
         FUZZ_CHECK(table_->Index(0)->EntryCount() == table_->RecCount());
         memo_ = std::make_unique<MemoFile>(folder_.File("t.mem"));
         memo_->SetBlockSize(blockSize_);
-        memoOpened_ = memo_->Open(memoMode_) == 1 || memoOpened_;
+        memoOpened_ = memo_->Open(memoMode_) == 0 || memoOpened_;
         return true;
     }
     void Close() {

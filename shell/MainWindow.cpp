@@ -1,0 +1,176 @@
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "platform/ui/ResourceImages.h"
+#include "resources/ResourceIds.h"
+#include "shell/CSheetMain.h"
+#include "shell/SheetView.h"
+
+namespace soldaon {
+
+namespace {
+
+const QString kZoomKey = QStringLiteral("Zoom");
+
+QSettings DesktopSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("soldaon"),
+                     QStringLiteral("soldaon"));
+}
+
+double StoredZoom() {
+    bool ok = false;
+    const double zoom = DesktopSettings().value(kZoomKey).toDouble(&ok);
+    return ok && std::isfinite(zoom) && zoom >= kMinZoom && zoom <= kMaxZoom ? zoom : 1.0;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), sheet_(new CSheetMain), view_(new SheetView), above_(nullptr) {
+    setWindowTitle(sheet_->windowTitle());
+    setWindowIcon(ui::LoadIconResource(res::kAppIcon));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    above_ = new QVBoxLayout;
+    above_->setContentsMargins(0, 0, 0, 0);
+    above_->setSpacing(0);
+    layout->addLayout(above_);
+    layout->addWidget(view_, 1);
+    setCentralWidget(central);
+
+    // The pages are white whatever the desktop's palette; so is the room around the sheet.
+    QPalette around = view_->palette();
+    around.setColor(QPalette::Base, Qt::white);
+    around.setColor(QPalette::Window, Qt::white);
+    view_->setPalette(around);
+    view_->setBackgroundBrush(Qt::white);
+
+    view_->Embed(sheet_);
+    view_->SetZoom(StoredZoom());
+    connect(view_, &SheetView::roomResized, this, &MainWindow::OnViewportResized);
+    BuildMenus();
+    resize(sizeHint());
+    view_->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+QMenu* MainWindow::MenuOf(Menu menu) const {
+    return menus_[static_cast<int>(menu)];
+}
+
+QAction* MainWindow::AddAction(Menu menu, const QString& text, const QKeySequence& shortcut) {
+    QAction* action = MenuOf(menu)->addAction(text);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+void MainWindow::AddWidgetAboveSheet(QWidget* widget) {
+    if (widget != nullptr) above_->addWidget(widget);
+}
+
+void MainWindow::BuildMenus() {
+    menus_[0] = menuBar()->addMenu(QStringLiteral("파일(&F)"));
+    menus_[1] = menuBar()->addMenu(QStringLiteral("편집(&E)"));
+    menus_[2] = menuBar()->addMenu(QStringLiteral("보기(&V)"));
+    menus_[3] = menuBar()->addMenu(QStringLiteral("도움말(&H)"));
+
+    QAction* quit = AddAction(Menu::kFile, QStringLiteral("끝내기(&X)"), QKeySequence::Quit);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QAction* in = AddAction(Menu::kView, QStringLiteral("확대(&I)"));
+    in->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::Key_Plus)});
+    connect(in, &QAction::triggered, this, &MainWindow::ZoomIn);
+    QAction* out = AddAction(Menu::kView, QStringLiteral("축소(&O)"));
+    out->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(out, &QAction::triggered, this, &MainWindow::ZoomOut);
+    QAction* actual =
+        AddAction(Menu::kView, QStringLiteral("원래 크기(&R)"), QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(actual, &QAction::triggered, this, &MainWindow::ResetZoom);
+
+    // One entry per tab, Alt+1 to Alt+6, in the sheet's order.
+    MenuOf(Menu::kView)->addSeparator();
+    QTabBar* tabs = sheet_->Tabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        QAction* page = AddAction(Menu::kView, tabs->tabText(i),
+                                  QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)));
+        connect(page, &QAction::triggered, this, [tabs, i] { tabs->setCurrentIndex(i); });
+    }
+
+    QAction* about = AddAction(Menu::kHelp, QStringLiteral("솔다온 정보(&A)"));
+    connect(about, &QAction::triggered, this, [tabs] { tabs->setCurrentIndex(tabs->count() - 1); });
+    QAction* aboutQt = AddAction(Menu::kHelp, QStringLiteral("Qt 정보(&Q)"));
+    aboutQt->setMenuRole(QAction::AboutQtRole);
+    connect(aboutQt, &QAction::triggered, qApp, &QApplication::aboutQt);
+}
+
+double MainWindow::Zoom() const {
+    return view_->Zoom();
+}
+
+void MainWindow::SetZoom(double zoom) {
+    view_->SetZoom(zoom);
+    DesktopSettings().setValue(kZoomKey, view_->Zoom());
+    if (isMaximized() || isFullScreen()) return;
+    const QSize wanted = view_->RoomFor(view_->Zoom());
+    QSize target = wanted;
+    // Never larger than the screen can hold: then the window fills what it can and the
+    // sheet fits it.
+    if (const QScreen* s = screen()) {
+        const QSize room = s->availableGeometry().size() - (frameGeometry().size() - size()) -
+                           (size() - view_->Room());
+        target = target.boundedTo(room);
+    }
+    pendingRoom_ = target == wanted ? target : QSize();
+    resize(size() + (target - view_->Room()));
+}
+
+void MainWindow::ZoomIn() {
+    SetZoom(NextZoomStep(Zoom()));
+}
+
+void MainWindow::ZoomOut() {
+    SetZoom(PreviousZoomStep(Zoom()));
+}
+
+void MainWindow::ResetZoom() {
+    SetZoom(1.0);
+}
+
+void MainWindow::OnViewportResized() {
+    // The size SetZoom asked for keeps its zoom; any other size is the user's, and the
+    // sheet fits it.
+    if (view_->Room() == pendingRoom_) {
+        pendingRoom_ = QSize();
+        return;
+    }
+    pendingRoom_ = QSize();
+    if (!isVisible()) return;
+    view_->SetZoom(view_->FitZoom());
+    DesktopSettings().setValue(kZoomKey, view_->Zoom());
+}
+
+void MainWindow::BringToFront() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace soldaon

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QMenu;
+class QVBoxLayout;
+
+// The desktop window around the main sheet: a menu bar (파일, 편집, 보기, 도움말), room for
+// widgets above the sheet, and the sheet itself zoomed to the window (SheetView).
+//
+// Zoom: resizing the window fits the sheet to it; 보기 → 확대 / 축소 / 원래 크기 (Ctrl+=,
+// Ctrl+-, Ctrl+0) step the zoom and resize the window to match (a maximised window keeps its
+// size and scrolls). The zoom is remembered in the desktop settings (QSettings "soldaon" /
+// "soldaon", value "Zoom") and restored at the next start. Closing the window, or 파일 → 끝내기
+// (Ctrl+Q), ends the program; Esc does not.
+//
+// Extending the window (for the windows and tools of the shell):
+// - AddAction(menu, text, shortcut) appends an action to one of the four menus and returns
+//   it; connect its triggered signal. The window owns the action.
+// - AddWidgetAboveSheet(widget) puts a widget between the menu bar and the sheet, below any
+//   added before; the window takes ownership.
+// - Sheet() gives the sheet, to reach its pages and tabs.
+namespace soldaon {
+
+class CSheetMain;
+class SheetView;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    enum class Menu { kFile, kEdit, kView, kHelp };
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    CSheetMain* Sheet() const { return sheet_; }
+    SheetView* View() const { return view_; }
+
+    QMenu* MenuOf(Menu menu) const;
+    QAction* AddAction(Menu menu, const QString& text, const QKeySequence& shortcut = {});
+    void AddWidgetAboveSheet(QWidget* widget);
+
+    double Zoom() const;
+    // Sets the zoom (clamped), remembers it, and resizes the window to show the sheet whole
+    // at that zoom unless the window is maximised or full screen.
+    void SetZoom(double zoom);
+    void ZoomIn();
+    void ZoomOut();
+    void ResetZoom();
+
+    // Brings the window to the front (a second start of the program asks for it).
+    void BringToFront();
+
+  private:
+    void BuildMenus();
+    void OnViewportResized();
+
+    CSheetMain* sheet_;
+    SheetView* view_;
+    QVBoxLayout* above_;
+    QMenu* menus_[4] = {};
+    // The room for the sheet that SetZoom asked for, until the window has reached it.
+    QSize pendingRoom_;
+};
+
+}  // namespace soldaon

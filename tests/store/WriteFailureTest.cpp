@@ -1,0 +1,199 @@
+// Every engine operation that writes, run with the file layer refusing its n-th change for
+// every n in turn, alone (the disk takes the later ones again) or with every later one: an
+// operation reports success only when none of its writes was refused, and a refused one
+// reports kWriteError (or the code of what the refusal stopped), never success.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "StoreFixture.h"
+#include "index/Compare.h"
+#include "index/EngineError.h"
+#include "platform/FileFaults.h"
+#include "store/DbTable.h"
+#include "store/MemoFile.h"
+
+namespace soldaon {
+namespace {
+
+using testing::Bytes;
+
+// A table of words (a 16-byte text and a memo address) with one index by text and a memo
+// file, holding kWords records of which every third has been deleted.
+class WriteFailureTest : public testing::TempDirTest {
+  protected:
+    static constexpr int kWords = 12;
+    bool deleteSome_ = true;  // Make deletes every third word, so that the table has free slots
+
+    void TearDown() override {
+        faults::AllowAllChanges();
+        testing::TempDirTest::TearDown();
+    }
+
+    struct Dictionary {
+        std::unique_ptr<DbTable> table;
+        std::unique_ptr<MemoFile> memo;
+        DbField* text = nullptr;
+        DbField* memoAddress = nullptr;
+        DbIndex* index() const { return table->Index(0); }
+    };
+
+    static std::string Word(int i) { return "w" + std::to_string(100 + i); }
+
+    // Makes the files afresh with every change allowed, then opens them.
+    Dictionary Make() {
+        faults::AllowAllChanges();
+        for (const char* name : {"t.dat", "t.idx", "t.mem", "t.idy", "t.dau"}) {
+            std::remove(Path(name).c_str());
+        }
+        WriteFile(Path("t.dat"), {});
+        WriteFile(Path("t.mem"), {});
+        Dictionary d = Open();
+        for (int i = 0; i < kWords; ++i) {
+            d.table->ClearRec();
+            d.text->SetText(Word(i));
+            d.memoAddress->SetInt32(d.memo->AddText("text of " + Word(i)));
+            const int32_t address = d.table->AddRec();
+            EXPECT_GE(address, DbTable::kHeaderSize);
+            EXPECT_EQ(d.index()->InsertEntry(address), kOk);
+        }
+        for (int i = kWords - 1; deleteSome_ && i >= 0; i -= 3) {
+            int32_t first = -1;
+            int32_t last = -1;
+            const std::string key = Word(i);
+            d.index()->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                                 static_cast<int32_t>(key.size()), first, last);
+            const int32_t address = d.index()->ReadEntry(first);
+            EXPECT_EQ(d.table->GotoRec(address), kOk);
+            EXPECT_EQ(d.memo->DelText(d.memoAddress->GetInt32()), kOk);
+            EXPECT_EQ(d.table->DelRec(address), kOk);
+        }
+        return d;
+    }
+
+    Dictionary Open() {
+        Dictionary d;
+        d.table = std::make_unique<DbTable>(Path("t.dat"), 2);
+        d.text = d.table->AddField(1, 16);
+        d.memoAddress = d.table->AddField(9, 1);
+        EXPECT_EQ(d.table->Open(), kOk);
+        EXPECT_EQ(d.table->AttachIndex(Path("t.idx"), 0, 16, d.text->Value(), CompareWideText),
+                  kOk);
+        d.memo = std::make_unique<MemoFile>(Path("t.mem"));
+        d.memo->SetBlockSize(16);
+        EXPECT_EQ(d.memo->Open(MemoFile::kTextMode), kOk);
+        return d;
+    }
+
+    // Runs action on a fresh dictionary with the n-th change refused, for every n until the
+    // action runs whole; expects a failure exactly when a change was refused.
+    void EveryWriteRefused(const char* name, const std::function<int32_t(Dictionary&)>& action) {
+        for (bool onlyOne : {true, false}) EveryWriteRefused(name, action, onlyOne);
+    }
+    void EveryWriteRefused(const char* name, const std::function<int32_t(Dictionary&)>& action,
+                           bool onlyOne) {
+        bool ranWhole = false;
+        for (int64_t n = 0; n < 1000 && !ranWhole; ++n) {
+            Dictionary d = Make();
+            if (onlyOne) {
+                faults::RefuseOnlyChange(n);
+            } else {
+                faults::StopChangesAfter(n);
+            }
+            const int32_t result = action(d);
+            const bool refused = faults::ChangesStopped();
+            faults::AllowAllChanges();
+            ranWhole = !refused;
+            if (refused) {
+                EXPECT_LT(result, 0) << name << ": success after refused change " << n;
+                EXPECT_EQ(LastError(), static_cast<int16_t>(result)) << name << " at " << n;
+            } else {
+                EXPECT_GE(result, 0) << name << " with every change allowed";
+            }
+        }
+        EXPECT_TRUE(ranWhole) << name;
+    }
+};
+
+TEST_F(WriteFailureTest, NoOperationReportsSuccessAfterARefusedWrite) {
+    const std::string word = "new";
+    EveryWriteRefused("AddRec into a free slot", [&](Dictionary& d) {
+        d.text->SetText(word);
+        return d.table->AddRec();
+    });
+    deleteSome_ = false;
+    EveryWriteRefused("AddRec at the end", [&](Dictionary& d) {
+        d.text->SetText(word);
+        return d.table->AddRec();
+    });
+    deleteSome_ = true;
+    EveryWriteRefused("DelRec",
+                      [](Dictionary& d) { return d.table->DelRec(d.index()->ReadEntry(2)); });
+    EveryWriteRefused("UpdateRec", [](Dictionary& d) {
+        const int32_t address = d.index()->ReadEntry(1);
+        if (d.table->GotoRec(address) != kOk) return int32_t{-100};
+        return static_cast<int32_t>(d.table->UpdateRec(address));
+    });
+    EveryWriteRefused("InsertEntry at the start", [](Dictionary& d) {
+        d.text->SetText("a");
+        return static_cast<int32_t>(d.index()->InsertEntry(8));
+    });
+    EveryWriteRefused("AppendEntry", [](Dictionary& d) {
+        return static_cast<int32_t>(d.index()->AppendEntry(8));
+    });
+    EveryWriteRefused("RemoveEntry", [](Dictionary& d) {
+        return static_cast<int32_t>(d.index()->RemoveEntry(d.index()->ReadEntry(0)));
+    });
+    EveryWriteRefused("SortEntries",
+                      [](Dictionary& d) { return static_cast<int32_t>(d.index()->SortEntries()); });
+    EveryWriteRefused("RewriteEntry", [](Dictionary& d) {
+        d.index()->ReadEntry(3);
+        return static_cast<int32_t>(d.index()->RewriteEntry());
+    });
+    EveryWriteRefused("Reindex", [](Dictionary& d) {
+        return static_cast<int32_t>(d.table->Reindex(0, d.table->RecCount()));
+    });
+    EveryWriteRefused("WriteHeader",
+                      [](Dictionary& d) { return static_cast<int32_t>(d.table->WriteHeader()); });
+    EveryWriteRefused("AddText of three blocks",
+                      [](Dictionary& d) { return d.memo->AddText(std::string(30, 'x')); });
+    EveryWriteRefused("DelText", [](Dictionary& d) {
+        if (d.table->GotoRec(d.index()->ReadEntry(0)) != kOk) return int32_t{-100};
+        return static_cast<int32_t>(d.memo->DelText(d.memoAddress->GetInt32()));
+    });
+}
+
+// An opening whose index must be rebuilt, or whose table must be repaired, fails when the
+// rebuild or the repair cannot be written.
+TEST_F(WriteFailureTest, AnOpeningFailsWhenItsRepairCannotBeWritten) {
+    for (int64_t n = 0; n < 200; ++n) {
+        { Dictionary d = Make(); }
+        // A stale index (one entry short) and a table cut inside its last slot.
+        Bytes index = ReadFile(Path("t.idx"));
+        index.resize(index.size() - 20);
+        WriteFile(Path("t.idx"), index);
+        Bytes table = ReadFile(Path("t.dat"));
+        table.resize(table.size() - 3);
+        WriteFile(Path("t.dat"), table);
+
+        DbTable reopened(Path("t.dat"), 2);
+        DbField* text = reopened.AddField(1, 16);
+        reopened.AddField(9, 1);
+        faults::StopChangesAfter(n);
+        int16_t result = reopened.Open();
+        if (result == kOk) {
+            result = reopened.AttachIndex(Path("t.idx"), 0, 16, text->Value(), CompareWideText);
+        }
+        const bool refused = faults::ChangesStopped();
+        faults::AllowAllChanges();
+        if (!refused) {
+            EXPECT_EQ(result, kOk);
+            return;
+        }
+        EXPECT_LT(result, 0) << "success after refused change " << n;
+    }
+    ADD_FAILURE() << "the opening never ran whole";
+}
+
+}  // namespace
+}  // namespace soldaon
