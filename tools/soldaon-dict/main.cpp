@@ -26,6 +26,7 @@
 #include "platform/Utf8.h"
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
+#include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
 
 namespace soldaon::dict {
@@ -62,6 +63,7 @@ constexpr char kUsage[] =
     "                               hanja 패키지의 필순으로 data/reference-strokes.tsv 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
+    "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
 
 int noticesShown = 0;
@@ -366,6 +368,10 @@ int ReferenceStrokes(const Invocation& call) {
     return RunReferenceStrokesCommand(call.args, std::cout, std::cerr);
 }
 
+int Recognize(const Invocation& call) {
+    return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -386,6 +392,7 @@ constexpr Command kCommands[] = {
     {"decomposition", Decomposition},
     {"reference-strokes", ReferenceStrokes},
     {"setup", Setup},
+    {"recognize", Recognize},
 };
 // clang-format on
 
