@@ -135,6 +135,17 @@ void CPageBusu::mousePressEvent(QMouseEvent* event) {
     HanjaLookupPage::mousePressEvent(event);
 }
 
+void CPageBusu::ShowRadical(int r, int remaining) {
+    if (!picker_.ChooseRadical(r)) return;
+    if (QComboBox* groups = Groups()) groups->setCurrentIndex(picker_.Group());
+    StripChanged();
+    if (QComboBox* list = Remaining()) {
+        const int at = list->findText(QString::number(remaining));
+        if (at >= 0) list->setCurrentIndex(at);
+    }
+    Search();
+}
+
 void CPageBusu::Search() {
     ClearDisplay();
     ui::InputPanel::Hide();
