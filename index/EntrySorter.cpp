@@ -22,7 +22,7 @@ int EntrySorter::Order(Comparator comparator, size_t width, const uint8_t* a, co
     };
     const int32_t addressA = address(a);
     const int32_t addressB = address(b);
-    return addressA > addressB ? -1 : (addressA < addressB ? 1 : 0);
+    return addressA < addressB ? -1 : (addressA > addressB ? 1 : 0);
 }
 
 void EntrySorter::Sort(uint8_t* entries, size_t count) {

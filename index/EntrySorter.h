@@ -17,10 +17,9 @@ namespace soldaon {
 // ranges).
 //
 // Entries whose keys compare equal are ordered by their record address (the entry's last four
-// bytes, int32 little-endian), the higher address first: the place InsertEntry gives a new
-// record's entry, before its equals. So a sorted index is one order for its entries whatever
-// order they came in, and a rebuilt index gives equal keys the order they had; the searches
-// that list a range from its last entry list equal keys in record order.
+// bytes, int32 little-endian), the lower address first, the order in which a table's records
+// are appended. So a sorted index is one order for its entries whatever order they came in,
+// and an index rebuilt from the table gives equal keys the order the built one had.
 class EntrySorter {
   public:
     // scratch must hold 2 × width bytes and not overlap the entries.

@@ -199,12 +199,11 @@ TEST_F(ReadingPage, ASearchThatCannotReadTheDictionaryShowsOnlyItsOwnNotices) {
 }
 
 TEST_F(ReadingPage, ASearchThatFailsPartWayLeavesNoCharacterToTap) {
-    // A meaning text without "@" stops the search with the lines made before it (a reading's
-    // records are listed in record order, so the damaged one comes last).
+    // A meaning text without "@" stops the search with the lines made before it.
     InstalledDictionary damaged({
+        {u"가", u"家", u"40", u"7", u"10", u"집 가, no separator"},
         {u"가", u"佳", u"9", u"6", u"8", u"아름다울@아름다울 가"},
         {u"가", u"加", u"20", u"3", u"5", u"더할@더할 가"},
-        {u"가", u"家", u"40", u"7", u"10", u"집 가, no separator"},
     });
     ASSERT_EQ(FindHanja(kByReading, u"가", u""), -1);
     ASSERT_FALSE(HanjaResults().empty());

@@ -153,7 +153,7 @@ TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
         EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
         Bytes sorted = ReadFile(PathOf("t.idx"));
         ExpectSortedLike(sorted, file);
-        // Equal keys by record address, the highest first, as InsertEntry places a new one.
+        // Equal keys by record address, the lowest first.
         std::vector<WordEntry> out = Split(sorted);
         const CompareBound bound(kWordKey);
         auto address = [](const WordEntry& e) {
@@ -162,7 +162,7 @@ TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
         };
         for (size_t i = 1; i < out.size(); ++i) {
             if (CompareWideText(out[i - 1].data(), out[i].data()) != 0) continue;
-            ASSERT_GT(address(out[i - 1]), address(out[i])) << count << " at " << i;
+            ASSERT_LT(address(out[i - 1]), address(out[i])) << count << " at " << i;
         }
     }
 }

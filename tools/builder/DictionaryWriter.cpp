@@ -166,7 +166,8 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
                         kHanjaIndexes, error)) {
         return false;
     }
-    for (const HanjaRecord& r : records) {
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const HanjaRecord& r = *it;
         table.ClearRec();
         const char hanja[2] = {static_cast<char>(r.code >> 8), static_cast<char>(r.code & 0xFF)};
         table.Field(HanjaSchema::kReading)->SetText(EncodeCp949(std::u32string(1, r.reading)));

@@ -18,8 +18,9 @@
 //
 // Records are ordered by reading (the code order's), and within a reading by how common the
 // hanja is, libhangul's order of the reading's characters (韓 漢 寒 … under 한), the commonest
-// first; characters the table does not list under the reading follow in code order. The pages
-// list a reading's records in record order, and a rebuilt index keeps it.
+// first; characters the table does not list under the reading follow in code order. This is
+// the order the pages list them in (DictionaryWriter lays the records out so), and an index
+// rebuilt from the table keeps it.
 //
 // Every record's texts are in code page 949 and fit their fields: a reading of one syllable,
 // the hanja's own two bytes, a radical index 0 to 233, stroke counts of at most two digits,
