@@ -18,8 +18,9 @@ namespace {
 
 constexpr std::array<const char*, 2> kWordFiles = {"WordDic.idx", "WordDic.mem"};
 constexpr char kWordTable[] = "WordDic.dat";
-constexpr std::array<const char*, 5> kHanjaFiles = {"HanjaDic1.idx", "HanjaDic2.idx",
-                                                    "HanjaDic3.idx", "HanjaDic.mem", "Readme.txt"};
+constexpr std::array<const char*, 6> kHanjaFiles = {"HanjaDic1.idx",   "HanjaDic2.idx",
+                                                    "HanjaDic3.idx",   "HanjaDic.mem",
+                                                    "HanjaLevels.dat", "Readme.txt"};
 constexpr char kHanjaTable[] = "HanjaDic.dat";
 constexpr char kLockFile[] = ".prepare.lock";
 // A first start copies some 17 MB; a second program waits for it rather than copying too.

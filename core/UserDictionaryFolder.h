@@ -12,7 +12,7 @@ namespace soldaon {
 // - the word dictionary, copied from the shipped one once, when the user's folder has no
 //   WordDic.dat; from then on it is the user's and is never replaced, so the words a user
 //   registers survive reinstalling or upgrading the program;
-// - the hanja dictionary and Readme.txt, copied whenever the shipped HanjaDic.dat or
+// - the hanja dictionary with its side table HanjaLevels.dat, and Readme.txt, copied whenever the shipped HanjaDic.dat or
 //   HanjaDic.mem differs from the copy (in length or modification time), so that an upgrade
 //   reaches the user; an index found stale is rebuilt by the engine in this folder, never in
 //   the shipped one.

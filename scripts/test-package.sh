@@ -31,6 +31,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.soldaon.Soldaon.met
 desktop-file-validate "$root/usr/share/applications/org.soldaon.Soldaon.desktop" ||
   fail "desktop-file-validate"
 for f in usr/bin/soldaon usr/bin/soldaon-dict usr/share/soldaon/HanjaDic.dat \
+  usr/share/soldaon/HanjaLevels.dat \
   usr/share/soldaon/WordDic.dat usr/share/soldaon/Readme.txt \
   usr/share/icons/hicolor/scalable/apps/org.soldaon.Soldaon.svg \
   usr/share/icons/hicolor/48x48/apps/org.soldaon.Soldaon.png \

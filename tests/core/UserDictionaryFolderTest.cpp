@@ -30,9 +30,10 @@ const std::vector<testing::WordRecord> kWords = {
     {u"가구", u"家具@집안 살림"},
     {u"학교", u"學校@배우는 곳"},
 };
-const char* const kFiles[] = {"HanjaDic.dat",  "HanjaDic.mem",  "HanjaDic1.idx",
-                              "HanjaDic2.idx", "HanjaDic3.idx", "WordDic.dat",
-                              "WordDic.idx",   "WordDic.mem",   "Readme.txt"};
+const char* const kFiles[] = {"HanjaDic.dat",  "HanjaDic.mem",    "HanjaDic1.idx",
+                              "HanjaDic2.idx", "HanjaDic3.idx",   "HanjaLevels.dat",
+                              "WordDic.dat",   "WordDic.idx",     "WordDic.mem",
+                              "Readme.txt"};
 
 std::map<std::string, Bytes> Files(const std::string& dir) {
     std::map<std::string, Bytes> files;
@@ -48,6 +49,7 @@ class UserDictionaryFolderTest : public ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(shipped_.path(), kHanja));
         ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(shipped_.path(), kWords));
         testing::WriteReadme(shipped_.path(), u"읽어보기");
+        testing::WriteBytes(shipped_.path() + "/HanjaLevels.dat", {1, 2, 3, 4});  // any bytes
     }
     UserDictionaryFolder Folder() const { return UserDictionaryFolder(shipped_.path(), user()); }
     std::string user() const { return home_.path() + "/data/soldaon/dict"; }
