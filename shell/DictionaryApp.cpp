@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "platform/File.h"
+#include "shell/FindBar.h"
 #include "shell/MainWindow.h"
 #include "widgets/DeviceFonts.h"
 
@@ -23,6 +24,7 @@ bool DictionaryApp::CheckHanjaFont() {
 int DictionaryApp::Run() {
     CheckHanjaFont();
     MainWindow window;
+    FindBar::Install(window);
     window.show();
     return QApplication::exec();
 }
