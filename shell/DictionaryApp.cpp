@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "platform/File.h"
 #include "shell/FindBar.h"
+#include "shell/HandwritingPad.h"
 #include "shell/MainWindow.h"
 #include "widgets/DeviceFonts.h"
 
@@ -24,7 +25,7 @@ bool DictionaryApp::CheckHanjaFont() {
 int DictionaryApp::Run() {
     CheckHanjaFont();
     MainWindow window;
-    FindBar::Install(window);
+    HandwritingPad::Install(window, *FindBar::Install(window));
     window.show();
     return QApplication::exec();
 }

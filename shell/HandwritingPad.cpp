@@ -1,5 +1,6 @@
 #include "shell/HandwritingPad.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -8,7 +9,11 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "core/HandwritingRecognizer.h"
+#include "core/LookupHistory.h"
+#include "shell/FindBar.h"
 #include "shell/InkCanvas.h"
+#include "shell/MainWindow.h"
 #include "shell/RecognitionWorker.h"
 
 namespace soldaon {
@@ -86,6 +91,23 @@ HandwritingPad::HandwritingPad(const std::string& modelPath, QWidget* parent)
 HandwritingPad::~HandwritingPad() {
     thread_.quit();
     thread_.wait();
+}
+
+void HandwritingPad::Install(MainWindow& window, FindBar& bar) {
+    QAction* action = window.AddAction(MainWindow::Menu::kEdit, tr("필기 인식(&H)..."),
+                                       QKeySequence(Qt::CTRL | Qt::Key_D));
+    QObject::connect(action, &QAction::triggered, &window, [&window, &bar] {
+        auto* pad = window.findChild<HandwritingPad*>();
+        if (pad == nullptr) {
+            pad = new HandwritingPad(HandwritingRecognizer::DefaultModel().string(), &window);
+            connect(pad, &HandwritingPad::candidateChosen, &bar, [&bar](const QString& c) {
+                bar.Open(Lookup{Lookup::Kind::kHanja, c.toStdU16String(), {}});
+            });
+        }
+        pad->show();
+        pad->raise();
+        pad->activateWindow();
+    });
 }
 
 QStringList HandwritingPad::Candidates() const {

@@ -21,7 +21,9 @@ class QPushButton;
 // The pad owns its children and its thread, which it stops when destroyed.
 namespace soldaon {
 
+class FindBar;
 class InkCanvas;
+class MainWindow;
 class RecognitionWorker;
 
 class HandwritingPad : public QWidget {
@@ -33,6 +35,11 @@ class HandwritingPad : public QWidget {
     // modelPath: the zinnia model (HandwritingRecognizer::DefaultModel() in the program).
     explicit HandwritingPad(const std::string& modelPath, QWidget* parent = nullptr);
     ~HandwritingPad() override;
+
+    // Gives window the action 편집 → 필기 인식 (Ctrl+D), which shows the pad with the
+    // installed model; a chosen candidate opens its character card through bar. The window
+    // owns the pad, which is made at the first use of the action.
+    static void Install(MainWindow& window, FindBar& bar);
 
     InkCanvas* Canvas() const { return canvas_; }
     QListWidget* CandidateList() const { return candidates_; }

@@ -101,7 +101,8 @@ QRectF StrokeOrderView::Square() const {
 
 QPointF StrokeOrderView::ToWidget(InkPoint p) const {
     const QRectF s = Square();
-    return {s.left() + (p.x + 0.5) * s.width() / kInkBox, s.top() + (p.y + 0.5) * s.height() / kInkBox};
+    return {s.left() + (p.x + 0.5) * s.width() / kInkBox,
+            s.top() + (p.y + 0.5) * s.height() / kInkBox};
 }
 
 QPolygonF StrokeOrderView::ToWidget(const InkStroke& stroke) const {
@@ -117,8 +118,8 @@ void StrokeOrderView::resizeEvent(QResizeEvent*) {
     whole_.clear();
     for (const InkStroke& s : strokes_.strokes) whole_ << ToWidget(s);
     if (Playing() && shown_ < whole_.size()) {
-        partial_ = PartOf(whole_[shown_], std::min(1.0, static_cast<double>(elapsed_) /
-                                                            kStrokeMilliseconds));
+        partial_ = PartOf(whole_[shown_],
+                          std::min(1.0, static_cast<double>(elapsed_) / kStrokeMilliseconds));
     }
 }
 
