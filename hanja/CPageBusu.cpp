@@ -15,6 +15,7 @@
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
+#include "widgets/EnterClicks.h"
 
 namespace soldaon {
 
@@ -58,7 +59,12 @@ void CPageBusu::Initialize() {
     }
     if (auto* search = ItemAs<ColorButton>(kSearchButton)) {
         connect(search, &QAbstractButton::clicked, this, &CPageBusu::Search);
+        EnterClicks::Install(Groups(), search);
+        EnterClicks::Install(Remaining(), search);
     }
+    // The stroke group, its pages of radicals, the remaining strokes, the search, the results.
+    ChainResultsTabOrder(
+        {Groups(), Item(kPreviousButton), Item(kNextButton), Remaining(), SearchButton()}, {});
     Reset();
     firstPaint_ = true;
 }

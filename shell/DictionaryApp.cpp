@@ -8,6 +8,7 @@
 #include "shell/FindBar.h"
 #include "shell/HandwritingPad.h"
 #include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 #include "widgets/DeviceFonts.h"
 
 namespace soldaon {
@@ -22,11 +23,16 @@ bool DictionaryApp::CheckHanjaFont() {
     return true;
 }
 
-int DictionaryApp::Run() {
+int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
     CheckHanjaFont();
     MainWindow window;
     HandwritingPad::Install(window, *FindBar::Install(window));
     window.show();
+    if (!arguments.isEmpty()) window.FollowArguments(arguments);
+    if (instance != nullptr) {
+        QObject::connect(instance, &SingleInstance::argumentsReceived, &window,
+                         &MainWindow::FollowArguments);
+    }
     return QApplication::exec();
 }
 
