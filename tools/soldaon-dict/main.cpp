@@ -19,6 +19,7 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
+#include "core/UnifiedIdeograph.h"
 #include "core/WordDictionary.h"
 #include "core/WordRepair.h"
 #include "platform/DevicePath.h"
@@ -69,6 +70,8 @@ constexpr char kUsage[] =
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
     "  decomposition 표 파일 [--unihan 폴더]\n"
     "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
+    "  reference-strokes 표 파일 [--unihan 폴더]\n"
+    "                               hanja 패키지의 필순으로 data/reference-strokes.tsv 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
@@ -81,8 +84,10 @@ void WriteLine(FILE* stream, const std::string& text) {
     std::fputc('\n', stream);
 }
 
+// Output names each hanja by its unified ideograph, never by the compatibility ideograph
+// that a second code page 949 code of the character decodes to.
 void Print(const std::u16string& text) {
-    WriteLine(stdout, Utf16ToUtf8(text));
+    WriteLine(stdout, Utf16ToUtf8(UnifiedIdeographs(text)));
 }
 
 // The notice sink of the tool: every message of the stores, on standard error.
@@ -308,7 +313,8 @@ int DeleteWord(const Invocation& call) {
     for (int32_t p = first; p <= last; ++p) {
         WordEntry entry;
         if (words.EntryAt(p, entry) != WordStatus::kOk) break;  // the listing ends here
-        if (entry.form != form) continue;
+        // Either code of a character names it.
+        if (UnifiedIdeographs(entry.form) != UnifiedIdeographs(form)) continue;
         const WordStatus status = words.DeleteEntry(p);
         words.Close();
         if (status != WordStatus::kOk) {
@@ -410,6 +416,10 @@ int Decomposition(const Invocation& call) {
     return RunDecompositionCommand(call.args, std::cout, std::cerr);
 }
 
+int ReferenceStrokes(const Invocation& call) {
+    return RunReferenceStrokesCommand(call.args, std::cout, std::cerr);
+}
+
 int Recognize(const Invocation& call) {
     return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
 }
@@ -438,6 +448,7 @@ constexpr Command kCommands[] = {
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
     {"decomposition", Decomposition},
+    {"reference-strokes", ReferenceStrokes},
     {"setup", Setup},
     {"recognize", Recognize},
 };
