@@ -9,6 +9,7 @@ struct State {
     int64_t allowed = -1;  // -1: no stop armed
     bool onlyOne = false;  // the stop refuses one change, not every later one
     bool stopped = false;
+    int64_t reads = 0;
 };
 
 State& Current() {
@@ -45,6 +46,18 @@ int64_t ChangesSoFar() {
 
 bool ChangesStopped() {
     return Current().stopped;
+}
+
+void CountReadsFromZero() {
+    Current().reads = 0;
+}
+
+int64_t ReadsSoFar() {
+    return Current().reads;
+}
+
+void CountRead() {
+    ++Current().reads;
 }
 
 bool MayChange() {

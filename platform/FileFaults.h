@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// Crash stops for tests. The tests' build of the file layer (the object library
+// Crash stops and read counts for tests. The tests' build of the file layer (the object library
 // soldaon_file_faults, File.cpp compiled with SOLDAON_FILE_FAULTS) counts every change it
 // asks of the operating system: each write that leaves its buffer, each length change, each
 // create (which may truncate), remove and rename. Once armed with StopChangesAfter(n), it lets
@@ -25,7 +25,14 @@ int64_t ChangesSoFar();
 // True when a change was refused since the last StopChangesAfter or RefuseOnlyChange.
 bool ChangesStopped();
 
+// Reads asked of the operating system (each pread, whatever its size) since the last
+// CountReadsFromZero, so that a test can tell what an action costs.
+void CountReadsFromZero();
+int64_t ReadsSoFar();
+
 // For the file layer: counts one change and says whether it may happen.
 bool MayChange();
+// For the file layer: counts one read.
+void CountRead();
 
 }  // namespace soldaon::faults
