@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds every benchmark, runs them in one go and writes docs/performance.md: the engine on
 # 250,000 word entries, the stores and the engine side by side with SQLite, libhangul and the
-# in-memory sort, the peak memory of each side, and the system calls of one word lookup.
+# in-memory sort, the word actions on dictionaries of 10,000 to 2,000,000 entries against
+# SQLite with the physical floors, the peak memory of each side, and the system calls of one
+# word lookup.
 #   bench/run.sh [--quick]    (--quick: one repetition instead of five)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,10 +21,13 @@ cmake --build "$build" -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-common=(--benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true
+# The JSON keeps every repetition, from which the report takes the min and the max beside
+# the median.
+common=(--benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true
         --benchmark_out_format=json)
 "$build/bench/index/soldaon_engine_bench" "${common[@]}" --benchmark_out="$work/engine.json"
 "$build/bench/peers/soldaon_peer_bench" "${common[@]}" --benchmark_out="$work/peers.json"
+"$build/bench/peers/soldaon_growth_bench" "${common[@]}" --benchmark_out="$work/growth.json"
 
 # System calls of one lookup: 1 and 101 lookups of the same word, counted apart.
 driver="$build/bench/index/soldaon_lookup_driver"
@@ -42,7 +47,7 @@ strace -c -o "$work/strace-many.txt" "$driver" lookup "$work/table" 250000 101
 
 mkdir -p docs
 "$build/bench/peers/soldaon_performance_report" --engine "$work/engine.json" \
-  --peers "$work/peers.json" --strace-one "$work/strace-one.txt" \
+  --peers "$work/peers.json" --growth "$work/growth.json" --strace-one "$work/strace-one.txt" \
   --strace-many "$work/strace-many.txt" --lookups 100 --machine "$work/machine.txt" \
   --out docs/performance.md
 echo "docs/performance.md written"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/HanjaResults.h"
+#include "core/HanjaSchema.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
@@ -21,25 +22,21 @@ namespace soldaon {
 
 namespace {
 
-// The record: reading, hanja, radical index, remaining strokes, total strokes (texts of the
-// given widths), then the memo address of the meaning text.
-enum Field { kReading = 0, kHanja, kRadical, kRemaining, kTotal, kMeaning, kFieldCount };
-constexpr int kTextWidths[] = {3, 3, 4, 3, 3};
-constexpr int kMemoBlockSize = 32;
+using Field = HanjaSchema::Field;
+using enum HanjaSchema::Field;
 // A meaning text and its terminating zero fit this buffer.
-constexpr int32_t kMeaningBuffer = 256;
+constexpr int32_t kMeaningBuffer = HanjaSchema::kMaxMeaningBytes + 1;
 // The search key is converted into a buffer of this size.
 constexpr size_t kKeyBuffer = 50;
 
 struct ModeIndex {
-    const char16_t* fileName;
-    Field field;
+    const char16_t* fileName;  // the index of HanjaSchema::kIndexFields[mode]
     const char16_t* errorText;
 };
 constexpr ModeIndex kModeIndexes[] = {
-    {u"\\HanjaDic1.idx", kReading, msg::kReadingIndexError},
-    {u"\\HanjaDic2.idx", kRadical, msg::kRadicalIndexError},
-    {u"\\HanjaDic3.idx", kTotal, msg::kStrokesIndexError},
+    {u"\\HanjaDic1.idx", msg::kReadingIndexError},
+    {u"\\HanjaDic2.idx", msg::kRadicalIndexError},
+    {u"\\HanjaDic3.idx", msg::kStrokesIndexError},
 };
 
 std::u16string FieldText(const DbTable& table, Field field) {
@@ -62,23 +59,21 @@ int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string
     if (mode < kByReading || mode > kByStrokes) return -1;
     const ModeIndex& modeIndex = kModeIndexes[mode];
 
-    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), kFieldCount);
-    for (int width : kTextWidths) table.AddField(1, width);
-    table.AddField(9, 1);
-    if (table.Open() != 0) {
+    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
+    if (!HanjaSchema::kRecord.DeclareIn(table) || table.Open() != 0) {
         ShowNoticeText(msg::kHanjaDataError);
         return -1;
     }
 
     // Declared after the table so that it is closed first on every way out.
     MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
-    memo.SetBlockSize(kMemoBlockSize);
+    memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
     if (memo.Open(MemoFile::kTextMode) != 0) {
         ShowNoticeText(msg::kHanjaMemoError);
         return -1;
     }
 
-    const DbField* keyField = table.Field(modeIndex.field);
+    const DbField* keyField = table.Field(HanjaSchema::kIndexFields[mode]);
     if (table.AttachIndex(DictionaryPath(installDir, modeIndex.fileName), 0, keyField->Length(),
                           keyField->Value(), CompareWideText) != 0) {
         ShowNoticeText(modeIndex.errorText);

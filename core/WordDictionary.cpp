@@ -7,9 +7,9 @@
 
 #include "core/Settings.h"
 #include "index/Compare.h"
-#include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
+#include "store/TableProbe.h"
 
 namespace soldaon {
 
@@ -33,38 +33,17 @@ int32_t ToSearchKey(std::u16string_view text, SearchKey& key) {
 }
 
 // True when opening the table will not repair it and attaching the index will not rewrite it:
-// the table's length lies on a slot boundary, its free chain runs from the head through slots
-// to the end, its count is its slots less those on the chain (a lower count means slots left
-// in flight by an action stopped part-way, which attaching the index settles), and the index
-// holds one entry per record. Reads the header, the chain's links and the two lengths; the
-// walk stops after as many links as the table has slots.
-bool InStep(const WordDictionaryPaths& paths, int64_t recordSize) {
-    File table;
-    if (!table.OpenReadOnly(paths.table)) return true;  // opening will fail on its own
-    uint8_t header[DbTable::kHeaderSize];
-    const int64_t length = table.Length();
-    if (length < DbTable::kHeaderSize || table.Read(header, sizeof header) != sizeof header) {
-        return false;
-    }
-    const int64_t room = length - DbTable::kHeaderSize;
-    const int64_t count = LoadI32(header + 4);
-    const int64_t slots = room / recordSize;
-    if (room % recordSize != 0 || count < 0 || count > slots) return false;
-    int64_t freeSlots = 0;
-    for (int64_t link = LoadI32(header); link != length; ++freeSlots) {
-        uint8_t bytes[4];
-        if (freeSlots >= slots || link < DbTable::kHeaderSize ||
-            (link - DbTable::kHeaderSize) % recordSize != 0 || link + recordSize > length ||
-            table.Seek(link, File::Origin::kBegin) != link ||
-            table.Read(bytes, sizeof bytes) != sizeof bytes) {
-            return false;
-        }
-        link = LoadI32(bytes);
-    }
-    if (count != slots - freeSlots) return false;
+// the table keeps its invariants exactly (a lower count means slots left in flight by an
+// action stopped part-way, which attaching the index settles), and the index holds one entry
+// per record.
+bool InStep(const WordDictionaryPaths& paths) {
+    const TableProbe::Result table =
+        TableProbe::Probe(paths.table, WordSchema::kRecord.RecordSize());
+    if (table.state == TableProbe::State::kUnreadable) return true;  // opening fails on its own
+    if (table.state != TableProbe::State::kSound) return false;
     File index;
     if (!index.OpenReadOnly(paths.index)) return false;
-    return index.Length() == count * (WordDictionary::kWordFieldBytes + 4);
+    return index.Length() == int64_t{table.recordCount} * WordSchema::kEntrySize;
 }
 
 }  // namespace
@@ -83,8 +62,7 @@ WordDictionary::~WordDictionary() {
 }
 
 WordStatus WordDictionary::Lock(Access access) {
-    constexpr int kRecordSize = kWordFieldBytes + 4;
-    const bool exclusive = access == Access::kChange || !InStep(paths_, kRecordSize);
+    const bool exclusive = access == Access::kChange || !InStep(paths_);
     const FileLock::Result locked = lock_.Acquire(
         paths_.table, exclusive ? FileLock::Mode::kExclusive : FileLock::Mode::kShared, lockWait_);
     // Unavailable: the table is missing (Open then reports it) or the file system has no
@@ -117,13 +95,13 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
         }
     }
 
-    auto table = std::make_unique<DbTable>(paths_.table, 2);
-    word_ = table->AddField(1, kWordFieldBytes);
-    text_ = table->AddField(9, 1);
-    if (word_ == nullptr || text_ == nullptr || table->Open() != 0) {
+    auto table = std::make_unique<DbTable>(paths_.table, WordSchema::kFieldCount);
+    if (!WordSchema::kRecord.DeclareIn(*table) || table->Open() != 0) {
         Close();
         return WordStatus::kTableError;
     }
+    word_ = table->Field(WordSchema::kWord);
+    text_ = table->Field(WordSchema::kText);
     if (table->AttachIndex(paths_.index, 0, word_->Length(), word_->Value(), CompareWideText) !=
         0) {
         Close();
@@ -133,7 +111,7 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
 
     if (texts == Texts::kWith) {
         auto memo = std::make_unique<MemoFile>(paths_.memo);
-        memo->SetBlockSize(kMemoBlockSize);
+        memo->SetBlockSize(WordSchema::kMemoBlockSize);
         if (memo->Open(MemoFile::kTextMode) != 0) {
             Close();
             return WordStatus::kMemoError;

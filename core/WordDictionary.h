@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/WordSchema.h"
 #include "core/WordStatus.h"
 #include "platform/FileLock.h"
 #include "store/DbTable.h"
@@ -31,10 +32,11 @@ struct WordEntry {
     std::u16string explanation;  // possibly empty, line breaks as "\r\n"
 };
 
-// The word dictionary, open for one action: the table WordDic.dat (the word, 15 bytes of code
+// The word dictionary, open for one action: the table WordDic.dat (the word, zero-padded code
 // page 949, and the memo address of the entry's text), its index WordDic.idx on the word under
-// CompareWideText, and, where texts are read or written, the memo file WordDic.mem (block size
-// 32, text mode; each text is the hanja form, "@", the explanation, at most 511 bytes).
+// CompareWideText, and, where texts are read or written, the memo file WordDic.mem (text mode;
+// each text is the hanja form, "@", the explanation). The layout and its limits are
+// WordSchema's.
 //
 // Use: construct, Open, run the operations of one user action, Close (the destructor closes
 // too). Nothing stays open between actions.
@@ -58,10 +60,10 @@ struct WordEntry {
 //   before anything is written.
 class WordDictionary {
   public:
-    static constexpr int kWordFieldBytes = 15;  // field 0, zero-padded
-    static constexpr int kMaxWordBytes = kWordFieldBytes - 1;
-    static constexpr int kMaxTextBytes = 511;  // a memo text before its terminating zero
-    static constexpr int32_t kMemoBlockSize = 32;
+    // The limits of WordSchema, which AddEntry holds.
+    static constexpr int kWordFieldBytes = WordSchema::kWordFieldBytes;
+    static constexpr int kMaxWordBytes = WordSchema::kMaxWordBytes;
+    static constexpr int kMaxTextBytes = WordSchema::kMaxTextBytes;
     static constexpr std::chrono::milliseconds kDefaultLockWait{2000};
 
     enum class Access { kRead, kChange };

@@ -4,14 +4,16 @@
 #include <string_view>
 #include <vector>
 
-// The radical table: 234 radical entries (radicals with their side and variant forms),
-// ordered by the strokes of the radical form, 1 to 17. An entry's place, its radical index
-// 0 to 233, is the only radical number of the system. Four parallel parts, all constant:
-// the stroke groups, the names, the squares of the glyph strip (bitmap 111), and the
-// remaining-stroke counts under which the hanja dictionary holds characters of each entry.
+#include "core/HanjaSchema.h"
+
+// The radical table: HanjaSchema::kRadicalCount radical entries (radicals with their side and
+// variant forms), ordered by the strokes of the radical form, 1 to 17. An entry's place, its
+// radical index 0 to kRadicalCount - 1, is the only radical number of the system. Four parallel
+// parts, all constant: the stroke groups, the names, the squares of the glyph strip (bitmap 111),
+// and the remaining-stroke counts under which the hanja dictionary holds characters of each entry.
 namespace soldaon {
 
-inline constexpr int kRadicalCount = 234;
+inline constexpr int kRadicalCount = HanjaSchema::kRadicalCount;
 inline constexpr int kRadicalGroupCount = 17;  // group g holds the radicals of g + 1 strokes
 inline constexpr int kMaxRemainingStrokes = 21;
 

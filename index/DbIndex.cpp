@@ -42,7 +42,7 @@ DbIndex::~DbIndex() {
 void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator comparator) {
     keyType_ = keyType;
     keyLength_ = keyLength;
-    entrySize_ = static_cast<int16_t>(keyLength + 4);
+    entrySize_ = static_cast<int16_t>(keyLength + kAddressSize);
     comparator_ = comparator != nullptr ? comparator : CompareKeyBytes;
     flags_ = 0;
     entryCount_ = 0;
@@ -52,7 +52,7 @@ void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator comparator) {
 void DbIndex::OpenFile() {
     // A key of no bytes (or a length whose entry size does not fit) cannot be compared or
     // stored; such an index stays closed, as one whose file cannot be made.
-    if (keyLength_ < 1 || keyLength_ > INT16_MAX - 4) {
+    if (keyLength_ < 1 || keyLength_ > INT16_MAX - kAddressSize) {
         SetLastError(kCannotCreateIndex);
         return;
     }

@@ -49,6 +49,8 @@ using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
 // above.
 class DbIndex {
   public:
+    // An entry: the key's bytes, then the record address (int32) in this many bytes.
+    static constexpr int32_t kAddressSize = 4;
     static constexpr int32_t kWorkBytes = 1024000;  // the work-buffer budget of maintenance
     static constexpr const char* kWorkFileName = "tmp.idx";
 

@@ -8,36 +8,11 @@
 namespace soldaon {
 
 int DbField::UnitSize(int type) {
-    switch (type) {
-        case 1:
-            return 1;
-        case 2:
-            return 4;
-        case 3:
-            return 8;
-        case 4:
-            return 4;
-        case 5:
-            return 2;
-        case 6:
-            return 1;
-        case 7:
-            return 4;
-        case 8:
-            return 3;
-        case 9:
-            return 4;
-        case 10:
-            return 1;
-        default:
-            return 0;
-    }
+    return IsFieldType(type) ? soldaon::UnitSize(static_cast<FieldType>(type)) : 0;
 }
 
 int DbField::ValueLength(int type, int width) {
-    // Text and byte fields hold width bytes; every other type holds its first unit only.
-    if (type == 1 || type == 10) return width;
-    return UnitSize(type);
+    return IsFieldType(type) ? soldaon::ValueLength(static_cast<FieldType>(type), width) : 0;
 }
 
 DbField::DbField(uint8_t type, int16_t offset, int16_t length)

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/FieldType.h"
+
 namespace soldaon {
 
 // One declared field of a table record: its type code, its byte offset in the record, the
@@ -21,14 +23,15 @@ namespace soldaon {
 // kRecordSlack spare bytes after its record buffer so that such access never leaves it.
 class DbField {
   public:
-    static constexpr int kMinType = 1;
-    static constexpr int kMaxType = 10;
+    static constexpr int kMinType = kMinFieldType;
+    static constexpr int kMaxType = kMaxFieldType;
     // Bytes kept after a record buffer for the widest accessor (8 bytes) on its last byte.
     static constexpr int kRecordSlack = 8;
 
-    // Bytes one unit of the type takes in the record (0 for a code outside 1 to 10).
+    // Bytes one unit of the type code takes in the record (0 for a code that is no FieldType).
     static int UnitSize(int type);
-    // Bytes of the value of a field of this type declared with this width.
+    // Bytes of the value of a field of this type code declared with this width (0 for a code
+    // that is no FieldType).
     static int ValueLength(int type, int width);
 
     DbField(uint8_t type, int16_t offset, int16_t length);

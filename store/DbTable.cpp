@@ -52,15 +52,15 @@ int16_t DbTable::ReadHeader() {
     uint8_t bytes[kHeaderSize];
     if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
     int32_t n = file_.Read(bytes, kHeaderSize);
-    if (n >= 4) freeHead_ = LoadI32(bytes);
-    if (n >= 8) recordCount_ = LoadI32(bytes + 4);
+    if (n >= kFreeHeadOffset + 4) freeHead_ = LoadI32(bytes + kFreeHeadOffset);
+    if (n >= kCountOffset + 4) recordCount_ = LoadI32(bytes + kCountOffset);
     return flushed ? int16_t{kOk} : Fail(kWriteError);
 }
 
 int16_t DbTable::WriteHeader() {
     uint8_t bytes[kHeaderSize];
-    StoreI32(bytes, freeHead_);
-    StoreI32(bytes + 4, recordCount_);
+    StoreI32(bytes + kFreeHeadOffset, freeHead_);
+    StoreI32(bytes + kCountOffset, recordCount_);
     if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
     if (file_.Write(bytes, kHeaderSize) != kHeaderSize || !file_.Flush()) return Fail(kWriteError);
     return kOk;

@@ -56,7 +56,12 @@ class DbTable {
   public:
     static constexpr int kMaxFields = 128;
     static constexpr int kMaxIndexes = 10;
+    // The header: the free-chain head, then the record count (int32 each).
+    static constexpr int32_t kFreeHeadOffset = 0;
+    static constexpr int32_t kCountOffset = 4;
     static constexpr int32_t kHeaderSize = 8;
+    // A free slot's first bytes: the address of the next free slot (int32).
+    static constexpr int32_t kLinkSize = 4;
 
     // The engine's codes of Open and Pack (they have no text), by their table names.
     static constexpr int16_t kCannotOpen = soldaon::kCannotOpen;

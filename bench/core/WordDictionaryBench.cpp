@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "store/DbTable.h"
@@ -70,11 +71,12 @@ class BenchFolder {
             File file;
             file.Create(path_ + name);
         }
-        DbTable table(path_ + "/WordDic.dat", 2);
-        DbField* word = table.AddField(1, 15);
-        DbField* text = table.AddField(9, 1);
+        DbTable table(path_ + "/WordDic.dat", WordSchema::kFieldCount);
+        WordSchema::kRecord.DeclareIn(table);
+        DbField* word = table.Field(WordSchema::kWord);
+        DbField* text = table.Field(WordSchema::kText);
         MemoFile memo(path_ + "/WordDic.mem");
-        memo.SetBlockSize(32);
+        memo.SetBlockSize(WordSchema::kMemoBlockSize);
         if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) std::abort();
         std::u16string w, f;
         for (int64_t n = 0; n < words; ++n) {
@@ -84,7 +86,8 @@ class BenchFolder {
             text->SetInt32(memo.AddText(cp949::Encode(f + u"@")));
             table.AddRec();
         }
-        table.AttachIndex(path_ + "/WordDic.idx", 0, 15, word->Value(), CompareWideText);
+        table.AttachIndex(path_ + "/WordDic.idx", 0, WordSchema::kKeyLength, word->Value(),
+                          CompareWideText);
     }
 
     std::string path_;
@@ -92,12 +95,15 @@ class BenchFolder {
 
 // The pages' actions through the engine alone, as the store makes them but without its syncs.
 struct Unsynced {
-    explicit Unsynced(const WordDictionaryPaths& paths) : table(paths.table, 2), memo(paths.memo) {
-        word = table.AddField(1, 15);
-        text = table.AddField(9, 1);
-        memo.SetBlockSize(32);
+    explicit Unsynced(const WordDictionaryPaths& paths)
+        : table(paths.table, WordSchema::kFieldCount), memo(paths.memo) {
+        WordSchema::kRecord.DeclareIn(table);
+        word = table.Field(WordSchema::kWord);
+        text = table.Field(WordSchema::kText);
+        memo.SetBlockSize(WordSchema::kMemoBlockSize);
         if (table.Open() != 0 ||
-            table.AttachIndex(paths.index, 0, 15, word->Value(), CompareWideText) != 0 ||
+            table.AttachIndex(paths.index, 0, WordSchema::kKeyLength, word->Value(),
+                              CompareWideText) != 0 ||
             memo.Open(MemoFile::kTextMode) != 0) {
             std::abort();
         }

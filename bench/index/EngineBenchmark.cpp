@@ -21,6 +21,7 @@
 #include "index/DbIndex.h"
 #include "platform/ByteOrder.h"
 #include "platform/File.h"
+#include "store/DbTable.h"
 
 namespace soldaon::bench {
 namespace {
@@ -28,7 +29,7 @@ namespace {
 constexpr int32_t kEntries = 250000;
 constexpr uint64_t kSeed = 20030427;
 constexpr int kLookupKeys = 64;
-constexpr int32_t kEntrySize = WordTableFixture::kWordWidth + 4;
+constexpr int32_t kEntrySize = WordSchema::kEntrySize;
 
 // The folder and the word table, built once for the whole program.
 struct Shared {
@@ -143,7 +144,8 @@ struct WorkIndex {
     uint8_t key[WordTableFixture::kWordWidth] = {};
     std::unique_ptr<DbIndex> index;
     // An address no entry holds: the slot after the table's last.
-    static constexpr int32_t kNewAddress = 8 + kEntries * WordTableFixture::kRecordSize;
+    static constexpr int32_t kNewAddress =
+        DbTable::kHeaderSize + kEntries * WordTableFixture::kRecordSize;
 
     bool Open() {
         Shared& d = Data();

@@ -12,6 +12,7 @@
 #include "bench/support/WordGenerator.h"
 #include "bench/support/WordLookup.h"
 #include "bench/support/WordTableFixture.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "store/DbTable.h"
 
@@ -44,12 +45,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "reindex") {
-        soldaon::DbTable table(folder + "/WordDic.dat", 2);
-        soldaon::DbField* word = table.AddField(1, 15);
-        table.AddField(9, 1);
+        soldaon::DbTable table(folder + "/WordDic.dat", soldaon::WordSchema::kFieldCount);
+        soldaon::WordSchema::kRecord.DeclareIn(table);
+        soldaon::DbField* word = table.Field(soldaon::WordSchema::kWord);
         if (word == nullptr || table.Open() != 0) return 1;
-        if (table.AttachIndex(folder + "/WordDic.idx", 0, 15, word->Value(),
-                              soldaon::CompareWideText) != 0) {
+        if (table.AttachIndex(folder + "/WordDic.idx", 0, soldaon::WordSchema::kKeyLength,
+                              word->Value(), soldaon::CompareWideText) != 0) {
             return 1;
         }
         int16_t result = table.Reindex(0, table.RecCount());

@@ -1,5 +1,7 @@
 #include "bench/peers/DictionaryFiles.h"
 
+#include "core/HanjaSchema.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
@@ -20,12 +22,10 @@ bool MakeEmpty(const std::string& folder, const char* table, const char* memo, c
 }
 
 // Attaches the index of field on the closed table's file, which builds it from the records.
-bool AttachToBuild(const std::string& tablePath, const std::string& indexPath, const int* widths,
-                   int textFields, int field, int32_t records) {
-    DbTable table(tablePath, textFields + 1);
-    for (int i = 0; i < textFields; ++i) table.AddField(1, widths[i]);
-    table.AddField(9, 1);
-    if (table.Open() != 0) return false;
+bool AttachToBuild(const std::string& tablePath, const std::string& indexPath,
+                   const RecordSchema& schema, int field, int32_t records) {
+    DbTable table(tablePath, schema.FieldCount());
+    if (!schema.DeclareIn(table) || table.Open() != 0) return false;
     const DbField* key = table.Field(field);
     if (table.AttachIndex(indexPath, 0, key->Length(), key->Value(), CompareWideText) != 0) {
         return false;
@@ -35,18 +35,19 @@ bool AttachToBuild(const std::string& tablePath, const std::string& indexPath, c
 
 }  // namespace
 
-bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable& source) {
+bool DictionaryFiles::BuildWords(const std::string& folder,
+                                 const std::vector<LibhangulTable::Word>& words) {
     if (!MakeEmpty(folder, "WordDic.dat", "WordDic.mem", "WordDic.idx")) return false;
     const std::string tablePath = folder + "/WordDic.dat";
-    const int widths[] = {15};
     {
-        DbTable table(tablePath, 2);
-        DbField* word = table.AddField(1, 15);
-        DbField* text = table.AddField(9, 1);
+        DbTable table(tablePath, WordSchema::kFieldCount);
+        WordSchema::kRecord.DeclareIn(table);
+        DbField* word = table.Field(WordSchema::kWord);
+        DbField* text = table.Field(WordSchema::kText);
         MemoFile memo(folder + "/WordDic.mem");
-        memo.SetBlockSize(32);
+        memo.SetBlockSize(WordSchema::kMemoBlockSize);
         if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
-        for (const LibhangulTable::Word& w : source.Words()) {
+        for (const LibhangulTable::Word& w : words) {
             table.ClearRec();
             word->SetText(cp949::Encode(w.word));
             int32_t at = memo.AddText(cp949::Encode(w.form + u"@" + w.explanation));
@@ -55,25 +56,24 @@ bool DictionaryFiles::BuildWords(const std::string& folder, const LibhangulTable
             if (table.AddRec() < DbTable::kHeaderSize) return false;
         }
     }
-    return AttachToBuild(tablePath, folder + "/WordDic.idx", widths, 1, 0,
-                         static_cast<int32_t>(source.Words().size()));
+    return AttachToBuild(tablePath, folder + "/WordDic.idx", WordSchema::kRecord,
+                         WordSchema::kIndexField, static_cast<int32_t>(words.size()));
 }
 
 bool DictionaryFiles::BuildHanja(const std::string& folder, const LibhangulTable& source) {
     if (!MakeEmpty(folder, "HanjaDic.dat", "HanjaDic.mem", "HanjaDic1.idx")) return false;
     const std::string tablePath = folder + "/HanjaDic.dat";
-    const int widths[] = {3, 3, 4, 3, 3};
     int32_t records = 0;
     {
-        DbTable table(tablePath, 6);
-        for (int width : widths) table.AddField(1, width);
-        DbField* meaning = table.AddField(9, 1);
+        DbTable table(tablePath, HanjaSchema::kFieldCount);
+        HanjaSchema::kRecord.DeclareIn(table);
+        DbField* meaning = table.Field(HanjaSchema::kMeaning);
         MemoFile memo(folder + "/HanjaDic.mem");
-        memo.SetBlockSize(32);
+        memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
         if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return false;
         for (const LibhangulTable::Character& c : source.Characters()) {
             const std::string text = cp949::Encode(c.gloss + u"@");
-            if (text.size() > 255) continue;  // the search reads meanings into 256 bytes
+            if (text.size() > HanjaSchema::kMaxMeaningBytes) continue;  // the search's limit
             table.ClearRec();
             table.Field(0)->SetText(cp949::Encode(c.reading));
             table.Field(1)->SetText(cp949::Encode(c.hanja));
@@ -85,7 +85,8 @@ bool DictionaryFiles::BuildHanja(const std::string& folder, const LibhangulTable
             ++records;
         }
     }
-    return AttachToBuild(tablePath, folder + "/HanjaDic1.idx", widths, 5, 0, records);
+    return AttachToBuild(tablePath, folder + "/HanjaDic1.idx", HanjaSchema::kRecord,
+                         HanjaSchema::kIndexFields[0], records);
 }
 
 }  // namespace soldaon::bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "bench/peers/LibhangulTable.h"
 
@@ -17,7 +18,12 @@ namespace soldaon::bench {
 // The folder is the installation directory of both (FindHanjaIn, WordDictionaryPaths::In).
 class DictionaryFiles {
   public:
-    static bool BuildWords(const std::string& folder, const LibhangulTable& source);
+    static bool BuildWords(const std::string& folder, const LibhangulTable& source) {
+        return BuildWords(folder, source.Words());
+    }
+    // The word dictionary of any rows (the growth sweep's generated words).
+    static bool BuildWords(const std::string& folder,
+                           const std::vector<LibhangulTable::Word>& words);
     static bool BuildHanja(const std::string& folder, const LibhangulTable& source);
 };
 

@@ -18,6 +18,7 @@
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/File.h"
@@ -30,6 +31,7 @@ using soldaon::Utf16ToUtf8;
 using soldaon::Utf8ToUtf16;
 using soldaon::WordDictionary;
 using soldaon::WordDictionaryPaths;
+using soldaon::WordSchema;
 using soldaon::WordStatus;
 
 int Say(const std::string& line) {
@@ -132,9 +134,9 @@ int Sort(const std::string& dir) {
 
 int Reindex(const std::string& dir) {
     const WordDictionaryPaths paths = PathsIn(dir);
-    soldaon::DbTable table(paths.table, 2);
-    soldaon::DbField* word = table.AddField(1, WordDictionary::kWordFieldBytes);
-    table.AddField(9, 1);
+    soldaon::DbTable table(paths.table, WordSchema::kFieldCount);
+    WordSchema::kRecord.DeclareIn(table);
+    soldaon::DbField* word = table.Field(WordSchema::kWord);
     if (word == nullptr || table.Open() != 0) return 1;
     if (table.AttachIndex(paths.index, 0, word->Length(), word->Value(),
                           soldaon::CompareWideText) != 0) {

@@ -16,20 +16,23 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/peers/ChildProcess.h"
 #include "bench/peers/DictionaryFiles.h"
 #include "bench/peers/LibhangulTable.h"
 #include "bench/peers/SqliteWords.h"
-#include "bench/peers/UnsyncedWordChanges.h"
+#include "bench/peers/WordSides.h"
 #include "bench/support/TempFolder.h"
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/ByteOrder.h"
+#include "platform/CodePage949.h"
 #include "platform/File.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
@@ -40,11 +43,9 @@ namespace {
 
 constexpr int kSampleWords = 64;
 constexpr int kPagePositions = 16;
-constexpr int kWordBytes = WordDictionary::kWordFieldBytes;
-constexpr int kEntryBytes = kWordBytes + 4;
+constexpr int kWordBytes = WordSchema::kKeyLength;
+constexpr int kEntryBytes = WordSchema::kEntrySize;
 constexpr char16_t kReading[] = u"가";
-// The hanja form registered with a sample word: not a form of any entry of the list.
-constexpr char16_t kNewFormFirst = u'一';
 
 struct Shared {
     TempFolder folder;
@@ -174,25 +175,7 @@ bool Ready(benchmark::State& state) {
     return false;
 }
 
-std::u16string NewForm(const std::u16string& word) {
-    return std::u16string(word.size(), kNewFormFirst);
-}
-
 // ---- The entries of a word -------------------------------------------------------------
-
-int OursLookUp(WordDictionary& d, const std::u16string& word) {
-    int32_t first = -1;
-    int32_t last = -1;
-    d.FindWord(word, first, last);
-    int n = 0;
-    for (int32_t p = first; p >= 0 && p <= last; ++p) {
-        WordEntry entry;
-        if (d.EntryAt(p, entry) != WordStatus::kOk) return -1;
-        benchmark::DoNotOptimize(entry.form.data());
-        ++n;
-    }
-    return n;
-}
 
 void WordLookup_OpenToClose_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
@@ -202,7 +185,7 @@ void WordLookup_OpenToClose_Ours(benchmark::State& state) {
         WordDictionary d(s.paths);
         if (d.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
                 WordStatus::kOk ||
-            OursLookUp(d, s.samples[i++ % s.samples.size()]) <= 0) {
+            sides::LookUp(d, s.samples[i++ % s.samples.size()]) <= 0) {
             state.SkipWithError("lookup failed");
             break;
         }
@@ -239,7 +222,7 @@ void WordLookup_KeptOpen_Ours(benchmark::State& state) {
     }
     size_t i = 0;
     for (auto _ : state) {
-        if (OursLookUp(d, s.samples[i++ % s.samples.size()]) <= 0) {
+        if (sides::LookUp(d, s.samples[i++ % s.samples.size()]) <= 0) {
             state.SkipWithError("lookup failed");
             break;
         }
@@ -311,48 +294,16 @@ BENCHMARK(WordPage_OpenToClose_Sqlite)->Name("WordPage_OpenToClose/sqlite");
 // durability as the work measured, so that the dictionaries keep their size and the files stay
 // as the measured work leaves them; the words go round the samples, all over the index.
 
-bool OursAdd(const Shared& s, const std::u16string& word, bool synced) {
-    if (!synced) return UnsyncedWordChanges::Add(s.paths, word, NewForm(word), u"") >= 0;
-    WordDictionary d(s.paths);
-    return d.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith) ==
-               WordStatus::kOk &&
-           d.AddEntry(word, NewForm(word), u"") == WordStatus::kOk;
-}
-
-// The position of the entry just registered for word: the first of its run.
-int32_t OursPositionOf(const Shared& s, const std::u16string& word) {
-    WordDictionary d(s.paths);
-    if (d.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) != WordStatus::kOk) {
-        return -1;
-    }
-    int32_t first = -1;
-    int32_t last = -1;
-    d.FindWord(word, first, last);
-    WordEntry entry;
-    if (first < 0 || d.EntryAt(first, entry) != WordStatus::kOk || entry.form != NewForm(word)) {
-        return -1;
-    }
-    return first;
-}
-
-bool OursDelete(const Shared& s, int32_t position, bool synced) {
-    if (!synced) return UnsyncedWordChanges::Delete(s.paths, position);
-    WordDictionary d(s.paths);
-    return d.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith) ==
-               WordStatus::kOk &&
-           d.DeleteEntry(position) == WordStatus::kOk;
-}
-
 void WordRegister_Ours(benchmark::State& state, bool synced) {
     if (!Ready(state)) return;
     Shared& s = Data();
     size_t i = 0;
     for (auto _ : state) {
         const std::u16string& word = s.samples[i++ % s.samples.size()];
-        bool added = OursAdd(s, word, synced);
+        bool added = sides::Add(s.paths, word, synced);
         state.PauseTiming();
-        int32_t p = added ? OursPositionOf(s, word) : -1;
-        bool undone = p >= 0 && OursDelete(s, p, synced);
+        int32_t p = added ? sides::PositionOfNew(s.paths, word) : -1;
+        bool undone = p >= 0 && sides::Delete(s.paths, p, synced);
         state.ResumeTiming();
         if (!undone) {
             state.SkipWithError("registration failed");
@@ -370,9 +321,9 @@ void WordDelete_Ours(benchmark::State& state, bool synced) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::u16string& word = s.samples[i++ % s.samples.size()];
-        int32_t p = OursAdd(s, word, synced) ? OursPositionOf(s, word) : -1;
+        int32_t p = sides::Add(s.paths, word, synced) ? sides::PositionOfNew(s.paths, word) : -1;
         state.ResumeTiming();
-        if (p < 0 || !OursDelete(s, p, synced)) {
+        if (p < 0 || !sides::Delete(s.paths, p, synced)) {
             state.SkipWithError("deletion failed");
             break;
         }
@@ -381,24 +332,14 @@ void WordDelete_Ours(benchmark::State& state, bool synced) {
 BENCHMARK_CAPTURE(WordDelete_Ours, synced, true)->Name("WordDelete_Synced/ours");
 BENCHMARK_CAPTURE(WordDelete_Ours, unsynced, false)->Name("WordDelete_Unsynced/ours");
 
-int64_t SqliteAdd(const Shared& s, const std::u16string& word, bool synced) {
-    SqliteWords db;
-    return db.Open(s.database, synced) ? db.Add(word, NewForm(word), u"") : -1;
-}
-
-bool SqliteDelete(const Shared& s, int64_t row, bool synced) {
-    SqliteWords db;
-    return db.Open(s.database, synced) && db.Delete(row);
-}
-
 void WordRegister_Sqlite(benchmark::State& state, bool synced) {
     if (!Ready(state)) return;
     Shared& s = Data();
     size_t i = 0;
     for (auto _ : state) {
-        int64_t row = SqliteAdd(s, s.samples[i++ % s.samples.size()], synced);
+        int64_t row = sides::SqliteAdd(s.database, s.samples[i++ % s.samples.size()], synced);
         state.PauseTiming();
-        bool undone = row >= 0 && SqliteDelete(s, row, synced);
+        bool undone = row >= 0 && sides::SqliteDelete(s.database, row, synced);
         state.ResumeTiming();
         if (!undone) {
             state.SkipWithError("registration failed");
@@ -415,9 +356,9 @@ void WordDelete_Sqlite(benchmark::State& state, bool synced) {
     size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        int64_t row = SqliteAdd(s, s.samples[i++ % s.samples.size()], synced);
+        int64_t row = sides::SqliteAdd(s.database, s.samples[i++ % s.samples.size()], synced);
         state.ResumeTiming();
-        if (row < 0 || !SqliteDelete(s, row, synced)) {
+        if (row < 0 || !sides::SqliteDelete(s.database, row, synced)) {
             state.SkipWithError("deletion failed");
             break;
         }
@@ -491,11 +432,11 @@ BENCHMARK_CAPTURE(WordChange_Floor, down, false, false)->Name("WordDelete_Unsync
 void WordIndexBuild_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
     Shared& s = Data();
-    DbTable table(s.paths.table, 2);
-    DbField* word = table.AddField(1, kWordBytes);
-    table.AddField(9, 1);
-    if (table.Open() != 0 ||
-        table.AttachIndex(s.paths.index, 0, kWordBytes, word->Value(), CompareWideText) != 0) {
+    DbTable table(s.paths.table, WordSchema::kFieldCount);
+    WordSchema::kRecord.DeclareIn(table);
+    DbField* word = table.Field(WordSchema::kWord);
+    if (table.Open() != 0 || table.AttachIndex(s.paths.index, 0, WordSchema::kKeyLength,
+                                               word->Value(), CompareWideText) != 0) {
         state.SkipWithError("open failed");
         return;
     }
@@ -556,22 +497,28 @@ void WordIndexSort_Ours(benchmark::State& state) {
 }
 BENCHMARK(WordIndexSort_Ours)->Name("WordIndexSort/ours")->Unit(benchmark::kMillisecond);
 
+// The floor of the sort: the same entries sorted in memory, each key decoded to UTF-16 once
+// (the comparator's order is the order of the decoded keys), then the entries laid out in
+// that order.
 void WordIndexSort_Floor(benchmark::State& state) {
     if (!Ready(state)) return;
     Shared& s = Data();
-    using Entry = std::array<uint8_t, kEntryBytes>;
-    std::vector<Entry> source(s.unsorted.size() / kEntryBytes);
-    std::memcpy(source.data(), s.unsorted.data(), s.unsorted.size());
-    std::vector<Entry> entries;
+    const size_t count = s.unsorted.size() / kEntryBytes;
+    std::vector<std::pair<std::u16string, uint32_t>> keys(count);
+    std::vector<uint8_t> sorted(s.unsorted.size());
     for (auto _ : state) {
-        state.PauseTiming();
-        entries = source;
-        state.ResumeTiming();
-        const CompareBound bound(kWordBytes);
-        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-            return static_cast<int16_t>(CompareWideText(a.data(), b.data())) < 0;
-        });
-        benchmark::DoNotOptimize(entries.data());
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* entry = &s.unsorted[i * kEntryBytes];
+            keys[i].first =
+                cp949::Decode(entry, strnlen(reinterpret_cast<const char*>(entry), kWordBytes));
+            keys[i].second = static_cast<uint32_t>(i);
+        }
+        std::sort(keys.begin(), keys.end());
+        for (size_t i = 0; i < count; ++i) {
+            std::memcpy(&sorted[i * kEntryBytes], &s.unsorted[keys[i].second * kEntryBytes],
+                        kEntryBytes);
+        }
+        benchmark::DoNotOptimize(sorted.data());
     }
 }
 BENCHMARK(WordIndexSort_Floor)->Name("WordIndexSort/floor")->Unit(benchmark::kMillisecond);
@@ -616,8 +563,8 @@ BENCHMARK(HanjaByReading_Warm_Libhangul)
     ->Name("HanjaByReading_Warm/libhangul")
     ->Unit(benchmark::kMillisecond);
 
-// FindHanja without reading InstallDir, and libhangul's match alone on a table kept loaded:
-// where the time of the two above goes.
+// The fair pair: FindHanja without reading InstallDir (it opens and closes the dictionary's
+// files, as every search does), against libhangul's match on its table loaded once.
 void HanjaByReading_NoSettings_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
     Shared& s = Data();
@@ -628,7 +575,7 @@ void HanjaByReading_NoSettings_Ours(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(HanjaByReading_NoSettings_Ours)->Name("HanjaByReading_InFolder/ours");
+BENCHMARK(HanjaByReading_NoSettings_Ours)->Name("HanjaByReading_Loaded/ours");
 
 void HanjaByReading_MatchOnly_Libhangul(benchmark::State& state) {
     if (!Ready(state)) return;
@@ -645,7 +592,7 @@ void HanjaByReading_MatchOnly_Libhangul(benchmark::State& state) {
     }
     hanja_table_delete(table);
 }
-BENCHMARK(HanjaByReading_MatchOnly_Libhangul)->Name("HanjaByReading_TableLoaded/libhangul");
+BENCHMARK(HanjaByReading_MatchOnly_Libhangul)->Name("HanjaByReading_Loaded/libhangul");
 
 // ---- Processes of their own: a cold start to the first result, and the peak resident size ---
 
@@ -682,7 +629,7 @@ std::string Sample8(int i) {
     return Utf16ToUtf8(Data().samples[static_cast<size_t>(i)]);
 }
 std::string NewForm8(int i) {
-    return Utf16ToUtf8(NewForm(Data().samples[static_cast<size_t>(i)]));
+    return Utf16ToUtf8(sides::NewForm(Data().samples[static_cast<size_t>(i)]));
 }
 
 void Cold_Ours(benchmark::State& state) {

@@ -1,11 +1,12 @@
 // Writes docs/performance.md from one run of the benchmarks (bench/run.sh):
 //   soldaon_performance_report --engine ENGINE.json --peers PEERS.json
-//       --strace-one ONE.txt --strace-many MANY.txt --lookups N --machine MACHINE.txt
-//       --out docs/performance.md
-// ENGINE.json and PEERS.json are Google Benchmark's JSON output (with repetitions, the medians
-// are taken); ONE.txt and MANY.txt are strace -c of the lookup driver making 1 and 1 + N
-// lookups, whose difference divided by N is the system calls of one lookup; MACHINE.txt holds
-// lines of "name: value" that describe the machine.
+//       --growth GROWTH.json --strace-one ONE.txt --strace-many MANY.txt --lookups N
+//       --machine MACHINE.txt --out docs/performance.md
+// ENGINE.json, PEERS.json and GROWTH.json are Google Benchmark's JSON output (with
+// repetitions, the medians are taken, and the min and max of the repetitions beside them); ONE.txt
+// and MANY.txt are strace -c of the lookup driver making 1 and 1 + N lookups, whose difference
+// divided by N is the system calls of one lookup; MACHINE.txt holds lines of "name: value" that
+// describe the machine.
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -23,6 +25,8 @@ namespace {
 // runs) and its counters.
 struct Figure {
     double nanoseconds = 0;
+    double minimum = -1;  // of the repetitions, when there are several
+    double maximum = -1;
     QMap<QString, double> counters;
 };
 
@@ -55,6 +59,7 @@ QMap<QString, Figure> Load(const QString& path, QString* context) {
                        .arg(c["library_build_type"].toString());
     }
     QMap<QString, Figure> singles;
+    QMap<QString, QList<double>> repetitions;
     for (const QJsonValue& v : root["benchmarks"].toArray()) {
         const QJsonObject b = v.toObject();
         if (b.contains("error_occurred") && b["error_occurred"].toBool()) continue;
@@ -79,10 +84,17 @@ QMap<QString, Figure> Load(const QString& path, QString* context) {
             if (b["aggregate_name"].toString() == "median") figures[name] = f;
         } else {
             singles[name] = f;
+            repetitions[name] << f.nanoseconds;
         }
     }
     for (auto it = singles.begin(); it != singles.end(); ++it) {
         if (!figures.contains(it.key())) figures[it.key()] = it.value();
+    }
+    for (auto it = figures.begin(); it != figures.end(); ++it) {
+        const QList<double> runs = repetitions.value(it.key());
+        if (runs.size() < 2) continue;
+        it->minimum = *std::min_element(runs.begin(), runs.end());
+        it->maximum = *std::max_element(runs.begin(), runs.end());
     }
     return figures;
 }
@@ -91,6 +103,19 @@ QString Time(double ns) {
     if (ns >= 1e6) return QString::number(ns / 1e6, 'f', ns >= 1e8 ? 0 : 1) + " ms";
     if (ns >= 1e3) return QString::number(ns / 1e3, 'f', ns >= 1e5 ? 0 : 1) + " µs";
     return QString::number(ns, 'f', 0) + " ns";
+}
+
+// The median with the spread of the repetitions: "42.4 µs (41.0 µs – 45.1 µs)".
+QString Spread(const Figure& f) {
+    if (f.minimum < 0 || f.maximum < 0) return Time(f.nanoseconds);
+    return Time(f.nanoseconds) + " (" + Time(f.minimum) + " – " + Time(f.maximum) + ")";
+}
+
+// A whole number with a comma every three digits: 2,000,000.
+QString Count(long n) {
+    QString digits = QString::number(n);
+    for (int at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+    return digits;
 }
 
 QString Ratio(double r) {
@@ -118,13 +143,16 @@ constexpr Work kWorks[] = {
     {"WordDelete_Synced", "delete one entry, on the disk when it returns"},
     {"WordDelete_Unsynced", "delete one entry, handed to the system only"},
     {"WordIndexBuild", "build the word index from the table (Reindex; CREATE INDEX)"},
-    {"WordIndexSort", "sort the word index (SortEntries; std::sort in memory)"},
+    {"WordIndexSort",
+     "sort the word index (SortEntries; floor: std::sort in memory, keys decoded once)"},
+    {"HanjaByReading_Loaded",
+     "the hanja of 가, each side ready (FindHanjaIn, which opens and closes the files; "
+     "libhangul's match on its table loaded once)"},
     {"HanjaByReading_Warm",
-     "the hanja of 가 in a warm process (FindHanja mode 0; hanja_table_load + match_exact)"},
+     "the hanja of 가 with the settings read (FindHanja mode 0; libhangul reloading its whole "
+     "table each time: hanja_table_load + match_exact)"},
     {"HanjaByReading_Cold", "the same from a cold process start to the first result"},
     {"Memory_Idle", "a process start alone: the side's program, doing nothing, to its first line"},
-    {"HanjaByReading_InFolder", "FindHanja without reading InstallDir (FindHanjaIn)"},
-    {"HanjaByReading_TableLoaded", "libhangul's match alone, its table kept loaded"},
 };
 
 constexpr Work kMemoryWorks[] = {
@@ -169,6 +197,69 @@ QMap<QString, long> StraceCounts(const QString& path) {
         if (ok) counts[t.last()] = calls;
     }
     return counts;
+}
+
+// The growth sweep: each word action at each size, ours against SQLite, with the physical
+// floors, and where the format's cost grows with the dictionary.
+void WriteGrowth(QTextStream& out, const QMap<QString, Figure>& growth) {
+    if (growth.isEmpty()) return;
+    static const QRegularExpression sized("^Growth_(\\w+)/ours/(\\d+)$");
+    QList<int> sizes;
+    for (const QString& name : growth.keys()) {
+        const QRegularExpressionMatch m = sized.match(name);
+        if (m.hasMatch() && !sizes.contains(m.captured(2).toInt())) sizes << m.captured(2).toInt();
+    }
+    std::sort(sizes.begin(), sizes.end());
+    constexpr Work kGrowthWorks[] = {
+        {"Lookup", "the entries of a word, from opening to closing"},
+        {"Page", "five words of the list, from opening to closing"},
+        {"Register", "register one entry, on the disk when it returns"},
+        {"Delete", "delete one entry, on the disk when it returns"},
+    };
+    out << "\n## Growth with the dictionary's size\n\n"
+        << "`soldaon_growth_bench`: word dictionaries of generated words (`bench/support/"
+           "WordGenerator.h`, one 一 per syllable as the form, no explanation) at each size, "
+           "written into this project's files and into SQLite as above; the same sample words "
+           "and list positions on both sides. Changes are synced on both sides (our "
+           "`WordDictionary`; SQLite with `synchronous=FULL`). Every row is warm.\n\n"
+        << "The physical floors: one 4 KB page written in place and synced (`pwrite` + "
+           "`fdatasync`) "
+        << Spread(growth.value("Floor_PageWriteSync"))
+        << "; one 4 KB page read from the page cache "
+        << Spread(growth.value("Floor_PageCacheRead")) << ".\n\n"
+        << "| operation | entries | ours | sqlite | ratio |\n|---|---:|---:|---:|---:|\n";
+    QMap<QString, int> sqliteFasterFrom;
+    for (const Work& w : kGrowthWorks) {
+        for (int size : sizes) {
+            const QString suffix = "/" + QString::number(size);
+            const QString oursName = QString("Growth_") + w.name + "/ours" + suffix;
+            const QString theirsName = QString("Growth_") + w.name + "/sqlite" + suffix;
+            if (!growth.contains(oursName) || !growth.contains(theirsName)) continue;
+            const double ratio = growth[oursName].nanoseconds / growth[theirsName].nanoseconds;
+            out << "| " << w.what << " | " << Count(size) << " | " << Spread(growth[oursName])
+                << " | " << Spread(growth[theirsName]) << " | " << Ratio(ratio) << " |\n";
+            if (ratio > 1 && !sqliteFasterFrom.contains(w.name)) sqliteFasterFrom[w.name] = size;
+        }
+    }
+    out << "\nWhere the format makes a change O(n): the index is one sorted array of 19-byte "
+           "entries, so a registration moves every entry after the new one up by one entry, and "
+           "a deletion moves every entry after the old one down and first scans the entries "
+           "before it for the record's address; on average half the index is rewritten (";
+    for (int size : sizes) {
+        out << Count(size) << " entries: " << QString::number(19.0 * size / 2 / 1e6, 'f', 1)
+            << " MB" << (size == sizes.last() ? "" : ", ");
+    }
+    out << "), where SQLite's B-tree writes a few pages whatever the size. Lookups and list "
+           "pages are binary searches and direct reads and stay O(log n) and O(1).";
+    for (const Work& w : kGrowthWorks) {
+        if (sqliteFasterFrom.contains(w.name)) {
+            out << " SQLite is faster at \"" << w.what << "\" from "
+                << Count(sqliteFasterFrom[w.name]) << " entries on.";
+        } else {
+            out << " At \"" << w.what << "\" we are faster at every size measured.";
+        }
+    }
+    out << "\n";
 }
 
 }  // namespace
@@ -222,29 +313,30 @@ int main(int argc, char** argv) {
         << " hanja read 가, libhangul's match gives the "
         << peers.value("HanjaByReading_Warm/libhangul").counters.value("results")
         << " entries of its whole table under 가.\n\n";
-    out << "| operation | ours | other side | theirs | ratio |\n|---|---:|---|---:|---:|\n";
+    out << "Each time is the median of the repetitions with their minimum and maximum in "
+           "brackets. The cache column says what was warm: \"warm\" rows run in one process "
+           "whose files were just written or read, so the page cache holds them; \"new "
+           "process\" rows start a program each time (its program and libraries, and the "
+           "dictionary files, come from the page cache too; nothing here reads the disk "
+           "itself).\n\n";
+    out << "| operation | cache | ours | other side | theirs | ratio |\n"
+        << "|---|---|---:|---|---:|---:|\n";
     for (const Work& w : kWorks) {
         const QString work = w.name;
+        const QString cache =
+            work.endsWith("_Cold") || work.startsWith("Memory_") ? "new process" : "warm";
         if (!peers.contains(work + "/ours")) continue;
-        const double ours = peers[work + "/ours"].nanoseconds;
+        const Figure& ours = peers[work + "/ours"];
         for (const QString& side : Sides(peers, work)) {
             if (side == "ours") continue;
-            const double theirs = peers[work + "/" + side].nanoseconds;
-            out << "| " << w.what << " | " << Time(ours) << " | " << side << " | " << Time(theirs)
-                << " | " << Ratio(ours / theirs) << " |\n";
-        }
-        if (Sides(peers, work).size() == 1) {
-            out << "| " << w.what << " | " << Time(ours) << " | — | — | — |\n";
+            const Figure& theirs = peers[work + "/" + side];
+            out << "| " << w.what << " | " << cache << " | " << Spread(ours) << " | " << side
+                << " | " << Spread(theirs) << " | " << Ratio(ours.nanoseconds / theirs.nanoseconds)
+                << " |\n";
         }
     }
-    for (const Work& w : kWorks) {
-        const QString work = w.name;
-        if (peers.contains(work + "/ours")) continue;
-        for (const QString& side : Sides(peers, work)) {
-            out << "| " << w.what << " | — | " << side << " | "
-                << Time(peers[work + "/" + side].nanoseconds) << " | — |\n";
-        }
-    }
+
+    if (opt.contains("--growth")) WriteGrowth(out, Load(opt["--growth"], nullptr));
 
     out << "\n## Peak memory\n\n"
         << "Each side does the work in a process of its own (`soldaon_side_ours`, "
@@ -279,7 +371,7 @@ int main(int argc, char** argv) {
     for (const Work& w : kEngineWorks) {
         if (!engine.contains(w.name)) continue;
         const Figure& f = engine[w.name];
-        out << "| " << w.what << " | `" << w.name << "` | " << Time(f.nanoseconds) << " | "
+        out << "| " << w.what << " | `" << w.name << "` | " << Spread(f) << " | "
             << (f.counters.contains("largest_alloc") ? Bytes(f.counters["largest_alloc"]) : "—")
             << " | " << (f.counters.contains("heap_peak") ? Bytes(f.counters["heap_peak"]) : "—")
             << " |\n";
@@ -318,7 +410,8 @@ int main(int argc, char** argv) {
     out << "- engine run: " << engineContext << "\n- side-by-side run: " << peersContext << "\n\n"
         << "To reproduce: `bench/run.sh` (it installs what it needs, builds the RelWithDebInfo "
            "configuration with `-DSOLDAON_BENCH=ON -DSOLDAON_BENCH_PEERS=ON` in `build-bench/`, "
-           "runs `soldaon_engine_bench` and `soldaon_peer_bench` with 5 repetitions, counts the "
+           "runs `soldaon_engine_bench`, `soldaon_peer_bench` and `soldaon_growth_bench` with 5 "
+           "repetitions, counts the "
            "system calls with strace and writes this page). Other machines and loads give other "
            "times; the ratios of one run are what compare.\n";
     out.flush();

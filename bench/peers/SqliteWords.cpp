@@ -24,11 +24,15 @@ std::u16string Column16(sqlite3_stmt* statement, int column) {
 }  // namespace
 
 bool SqliteWords::Build(const std::string& path, const LibhangulTable& source) {
+    return Build(path, source.Words());
+}
+
+bool SqliteWords::Build(const std::string& path, const std::vector<LibhangulTable::Word>& words) {
     std::remove(path.c_str());
     SqliteWords db;
     if (!db.Open(path, false)) return false;
     if (!db.Exec(kCreateTable) || !db.Exec("BEGIN")) return false;
-    for (const LibhangulTable::Word& w : source.Words()) {
+    for (const LibhangulTable::Word& w : words) {
         if (db.Add(w.word, w.form, w.explanation) < 0) return false;
     }
     return db.Exec("COMMIT") && db.Exec(kCreateIndex);

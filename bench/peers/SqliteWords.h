@@ -24,6 +24,7 @@ class SqliteWords {
   public:
     // Makes the database file anew with every word row, in one transaction, and its index.
     static bool Build(const std::string& path, const LibhangulTable& source);
+    static bool Build(const std::string& path, const std::vector<LibhangulTable::Word>& words);
 
     SqliteWords() = default;
     ~SqliteWords();

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "platform/FileLock.h"
@@ -23,19 +24,20 @@ struct OpenDictionary {
     bool ok = false;
 
     explicit OpenDictionary(const WordDictionaryPaths& paths)
-        : table(paths.table, 2), memo(paths.memo) {
+        : table(paths.table, WordSchema::kFieldCount), memo(paths.memo) {
         if (lock.Acquire(paths.table, FileLock::Mode::kExclusive, std::chrono::seconds(2)) ==
             FileLock::Result::kBusy) {
             return;
         }
-        word = table.AddField(1, WordDictionary::kWordFieldBytes);
-        text = table.AddField(9, 1);
+        WordSchema::kRecord.DeclareIn(table);
+        word = table.Field(WordSchema::kWord);
+        text = table.Field(WordSchema::kText);
         if (word == nullptr || text == nullptr || table.Open() != 0) return;
         if (table.AttachIndex(paths.index, 0, word->Length(), word->Value(), CompareWideText) !=
             0) {
             return;
         }
-        memo.SetBlockSize(WordDictionary::kMemoBlockSize);
+        memo.SetBlockSize(WordSchema::kMemoBlockSize);
         ok = memo.Open(MemoFile::kTextMode) == 0;
     }
     ~OpenDictionary() {

@@ -1,5 +1,6 @@
 #include "bench/support/WordLookup.h"
 
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "store/DbTable.h"
 
@@ -7,11 +8,13 @@ namespace soldaon::bench {
 
 int32_t LookUpWord(const std::string& tablePath, const std::string& indexPath,
                    const std::string& key) {
-    DbTable table(tablePath, 2);
-    DbField* word = table.AddField(1, 15);
-    table.AddField(9, 1);
+    DbTable table(tablePath, WordSchema::kFieldCount);
+    WordSchema::kRecord.DeclareIn(table);
+    DbField* word = table.Field(WordSchema::kWord);
     if (word == nullptr || table.Open() != 0) return -1;
-    if (table.AttachIndex(indexPath, 0, 15, word->Value(), CompareWideText) != 0) return -1;
+    if (table.AttachIndex(indexPath, 0, WordSchema::kKeyLength, word->Value(), CompareWideText) !=
+        0)
+        return -1;
     DbIndex* index = table.Index(0);
     int32_t first = -1;
     int32_t last = -1;

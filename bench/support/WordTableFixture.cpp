@@ -1,6 +1,7 @@
 #include "bench/support/WordTableFixture.h"
 
 #include "bench/support/WordGenerator.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/File.h"
@@ -20,9 +21,10 @@ bool WordTableFixture::Build(const std::string& folder, int32_t count, uint64_t 
     WordGenerator generator(seed);
     words_.reserve(static_cast<size_t>(count));
     {
-        DbTable table(tablePath_, 2);
-        DbField* word = table.AddField(1, kWordWidth);
-        DbField* memo = table.AddField(9, 1);
+        DbTable table(tablePath_, WordSchema::kFieldCount);
+        WordSchema::kRecord.DeclareIn(table);
+        DbField* word = table.Field(WordSchema::kWord);
+        DbField* memo = table.Field(WordSchema::kText);
         if (word == nullptr || memo == nullptr || table.Open() != 0) return false;
         for (int32_t k = 0; k < count; ++k) {
             words_.push_back(generator.Next());
@@ -34,19 +36,20 @@ bool WordTableFixture::Build(const std::string& folder, int32_t count, uint64_t 
         table.Close();
     }
     // The entries in record order, as a rebuild appends them before it sorts.
-    unsorted_.resize(static_cast<size_t>(count) * (kWordWidth + 4));
+    unsorted_.resize(static_cast<size_t>(count) * WordSchema::kEntrySize);
     for (int32_t k = 0; k < count; ++k) {
-        uint8_t* entry = unsorted_.data() + static_cast<size_t>(k) * (kWordWidth + 4);
+        uint8_t* entry = unsorted_.data() + static_cast<size_t>(k) * WordSchema::kEntrySize;
         const std::string& w = words_[static_cast<size_t>(k)];
         for (size_t i = 0; i < w.size(); ++i) entry[i] = static_cast<uint8_t>(w[i]);
         StoreI32(entry + kWordWidth, DbTable::kHeaderSize + k * kRecordSize);
     }
-    DbTable table(tablePath_, 2);
-    DbField* word = table.AddField(1, kWordWidth);
-    table.AddField(9, 1);
+    DbTable table(tablePath_, WordSchema::kFieldCount);
+    WordSchema::kRecord.DeclareIn(table);
+    DbField* word = table.Field(WordSchema::kWord);
     if (table.Open() != 0) return false;
     File::Remove(indexPath_);
-    if (table.AttachIndex(indexPath_, 0, kWordWidth, word->Value(), CompareWideText) != 0) {
+    if (table.AttachIndex(indexPath_, 0, WordSchema::kKeyLength, word->Value(), CompareWideText) !=
+        0) {
         return false;
     }
     bool ok = table.Index(0)->EntryCount() == count;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/WordSchema.h"
+
 namespace soldaon::bench {
 
 // A word table laid out as the word dictionary's: WordDic.dat with the fields (1, 15) and
@@ -15,8 +17,8 @@ namespace soldaon::bench {
 // The fixture owns nothing on disk beyond the files it names; the caller's folder holds them.
 class WordTableFixture {
   public:
-    static constexpr int16_t kWordWidth = 15;
-    static constexpr int32_t kRecordSize = 19;
+    static constexpr int16_t kWordWidth = WordSchema::kKeyLength;
+    static constexpr int32_t kRecordSize = WordSchema::kRecord.RecordSize();
 
     // Builds the two files in folder. False when a file cannot be made or a step fails.
     bool Build(const std::string& folder, int32_t count, uint64_t seed);

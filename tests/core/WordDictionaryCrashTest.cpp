@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFaults.h"
 #include "platform/FileLock.h"
@@ -325,12 +326,12 @@ TEST_F(WordDictionaryCrashTest, PackLosesNothing) {
     ASSERT_NO_FATAL_FAILURE(MakeDictionary(true));
     StopAtEveryChange(
         [&] {
-            DbTable table(File("WordDic.dat"), 2);
-            DbField* word = table.AddField(1, 15);
-            table.AddField(9, 1);
+            DbTable table(File("WordDic.dat"), WordSchema::kFieldCount);
+            WordSchema::kRecord.DeclareIn(table);
+            DbField* word = table.Field(WordSchema::kWord);
             if (table.Open() != 0) return;
-            if (table.AttachIndex(File("WordDic.idx"), 0, 15, word->Value(), CompareWideText) ==
-                0) {
+            if (table.AttachIndex(File("WordDic.idx"), 0, WordSchema::kKeyLength, word->Value(),
+                                  CompareWideText) == 0) {
                 table.Pack(0);
             }
         },

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/HanjaSchema.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"
@@ -77,14 +79,14 @@ inline void WriteHanjaDictionary(const std::string& dir, const std::vector<Hanja
          {"/HanjaDic.dat", "/HanjaDic.mem", "/HanjaDic1.idx", "/HanjaDic2.idx", "/HanjaDic3.idx"}) {
         WriteBytes(dir + name, {});
     }
-    DbTable table(dir + "/HanjaDic.dat", 6);
+    DbTable table(dir + "/HanjaDic.dat", HanjaSchema::kFieldCount);
+    ASSERT_TRUE(HanjaSchema::kRecord.DeclareIn(table));
     DbField* fields[5];
-    const int widths[5] = {3, 3, 4, 3, 3};
-    for (int i = 0; i < 5; ++i) fields[i] = table.AddField(1, widths[i]);
-    DbField* meaning = table.AddField(9, 1);
+    for (int i = 0; i < 5; ++i) fields[i] = table.Field(i);
+    DbField* meaning = table.Field(HanjaSchema::kMeaning);
     ASSERT_EQ(table.Open(), 0);
     MemoFile memo(dir + "/HanjaDic.mem");
-    memo.SetBlockSize(32);
+    memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
     ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     for (const HanjaRecord& r : records) {
         table.ClearRec();
@@ -96,9 +98,8 @@ inline void WriteHanjaDictionary(const std::string& dir, const std::vector<Hanja
         ASSERT_GE(table.AddRec(), 8);
     }
     const char* names[3] = {"/HanjaDic1.idx", "/HanjaDic2.idx", "/HanjaDic3.idx"};
-    const int keyFields[3] = {0, 2, 4};
-    for (int k = 0; k < 3; ++k) {
-        DbField* key = fields[keyFields[k]];
+    for (int k = 0; k < HanjaSchema::kIndexCount; ++k) {
+        DbField* key = fields[HanjaSchema::kIndexFields[k]];
         ASSERT_EQ(
             table.AttachIndex(dir + names[k], 0, key->Length(), key->Value(), CompareWideText), 0);
     }
@@ -114,12 +115,13 @@ inline void WriteWordDictionary(const std::string& dir, const std::vector<WordRe
     WriteBytes(dir + "/WordDic.dat", {});
     WriteBytes(dir + "/WordDic.mem", {});
     WriteBytes(dir + "/WordDic.idx", {});
-    DbTable table(dir + "/WordDic.dat", 2);
-    DbField* word = table.AddField(1, 15);
-    DbField* text = table.AddField(9, 1);
+    DbTable table(dir + "/WordDic.dat", WordSchema::kFieldCount);
+    ASSERT_TRUE(WordSchema::kRecord.DeclareIn(table));
+    DbField* word = table.Field(WordSchema::kWord);
+    DbField* text = table.Field(WordSchema::kText);
     ASSERT_EQ(table.Open(), 0);
     MemoFile memo(dir + "/WordDic.mem");
-    memo.SetBlockSize(32);
+    memo.SetBlockSize(WordSchema::kMemoBlockSize);
     ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     for (const WordRecord& r : records) {
         table.ClearRec();
@@ -129,7 +131,9 @@ inline void WriteWordDictionary(const std::string& dir, const std::vector<WordRe
         text->SetInt32(at);
         ASSERT_GE(table.AddRec(), 8);
     }
-    ASSERT_EQ(table.AttachIndex(dir + "/WordDic.idx", 0, 15, word->Value(), CompareWideText), 0);
+    ASSERT_EQ(table.AttachIndex(dir + "/WordDic.idx", 0, WordSchema::kKeyLength, word->Value(),
+                                CompareWideText),
+              0);
 }
 
 // Readme.txt as the About page reads it: UTF-16 little-endian with its byte-order mark.

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "core/HanjaSchema.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "store/DbTable.h"
@@ -50,14 +52,14 @@ struct ReadRecord {
 std::vector<ReadRecord> ReadHanjaDictionary(const std::string& dir) {
     std::vector<ReadRecord> out;
     DictionaryWriter paths(dir);
-    DbTable table(paths.PathOf("HanjaDic.dat"), DictionaryWriter::kHanjaFieldCount);
-    for (const auto& f : DictionaryWriter::kHanjaFields) table.AddField(f[0], f[1]);
+    DbTable table(paths.PathOf("HanjaDic.dat"), HanjaSchema::kFieldCount);
+    HanjaSchema::kRecord.DeclareIn(table);
     MemoFile memo(paths.PathOf("HanjaDic.mem"));
-    memo.SetBlockSize(DictionaryWriter::kMemoBlockSize);
+    memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
     if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) return out;
     DbField* reading = table.Field(0);
-    if (table.AttachIndex(paths.PathOf("HanjaDic1.idx"), 0, 3, reading->Value(), CompareWideText) !=
-        0) {
+    if (table.AttachIndex(paths.PathOf("HanjaDic1.idx"), 0, reading->Length(), reading->Value(),
+                          CompareWideText) != 0) {
         return out;
     }
     for (int32_t n = 0; n < table.Index(0)->EntryCount(); ++n) {
@@ -212,11 +214,11 @@ TEST_F(ShippedDataTest, MeaningTextsHaveTheirGlossAndFitTheBuffer) {
 
 TEST_F(ShippedDataTest, ReadingIndexFindsEveryRecordOfAReading) {
     DictionaryWriter paths(*dir_);
-    DbTable table(paths.PathOf("HanjaDic.dat"), DictionaryWriter::kHanjaFieldCount);
-    for (const auto& f : DictionaryWriter::kHanjaFields) table.AddField(f[0], f[1]);
+    DbTable table(paths.PathOf("HanjaDic.dat"), HanjaSchema::kFieldCount);
+    HanjaSchema::kRecord.DeclareIn(table);
     ASSERT_EQ(table.Open(), 0);
-    ASSERT_EQ(table.AttachIndex(paths.PathOf("HanjaDic1.idx"), 0, 3, table.Field(0)->Value(),
-                                CompareWideText),
+    ASSERT_EQ(table.AttachIndex(paths.PathOf("HanjaDic1.idx"), 0, HanjaSchema::KeyLength(0),
+                                table.Field(0)->Value(), CompareWideText),
               0);
     const std::string key = Cp(u"가");
     int32_t first = -1;
@@ -241,14 +243,14 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
     EXPECT_GT(report_->words.kept, 230000u);
     EXPECT_GT(report_->words.compatibilityForm, 20000u);
     DictionaryWriter paths(*dir_);
-    DbTable table(paths.PathOf("WordDic.dat"), DictionaryWriter::kWordFieldCount);
-    for (const auto& f : DictionaryWriter::kWordFields) table.AddField(f[0], f[1]);
+    DbTable table(paths.PathOf("WordDic.dat"), WordSchema::kFieldCount);
+    WordSchema::kRecord.DeclareIn(table);
     MemoFile memo(paths.PathOf("WordDic.mem"));
-    memo.SetBlockSize(DictionaryWriter::kMemoBlockSize);
+    memo.SetBlockSize(WordSchema::kMemoBlockSize);
     ASSERT_EQ(table.Open(), 0);
     ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
-    ASSERT_EQ(table.AttachIndex(paths.PathOf("WordDic.idx"), 0, 15, table.Field(0)->Value(),
-                                CompareWideText),
+    ASSERT_EQ(table.AttachIndex(paths.PathOf("WordDic.idx"), 0, WordSchema::kKeyLength,
+                                table.Field(0)->Value(), CompareWideText),
               0);
     EXPECT_EQ(table.RecCount(), static_cast<int32_t>(report_->words.kept));
     auto memosOf = [&](std::u16string_view word) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/HanjaResults.h"
+#include "core/HanjaSchema.h"
 #include "core/Messages.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
@@ -52,9 +53,8 @@ class ConvertDialogTest : public testing::WordPagesFixture {
 
     // The hanja of a reading in the order of the reading index HanjaDic1.idx.
     std::vector<std::u16string> IndexOrder(const std::u16string& reading) const {
-        DbTable table(File("HanjaDic.dat"), 6);
-        for (int width : {3, 3, 4, 3, 3}) table.AddField(1, width);
-        table.AddField(9, 1);
+        DbTable table(File("HanjaDic.dat"), HanjaSchema::kFieldCount);
+        HanjaSchema::kRecord.DeclareIn(table);
         EXPECT_EQ(table.Open(), 0);
         const DbField* key = table.Field(0);
         EXPECT_EQ(table.AttachIndex(File("HanjaDic1.idx"), 0, key->Length(), key->Value(),

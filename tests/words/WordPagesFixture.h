@@ -22,6 +22,7 @@
 
 #include "core/Notices.h"
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/InputPanel.h"
 #include "tests/support/DictionaryFixture.h"
@@ -166,15 +167,17 @@ class ModalAnswer {
 
 // The text of the entry at index position p as the memo file holds it, up to its zero.
 inline std::string RawText(const ScratchFolder& folder, int32_t p) {
-    DbTable table(folder.File("WordDic.dat"), 2);
-    DbField* word = table.AddField(1, 15);
-    DbField* text = table.AddField(9, 1);
+    DbTable table(folder.File("WordDic.dat"), WordSchema::kFieldCount);
+    WordSchema::kRecord.DeclareIn(table);
+    DbField* word = table.Field(WordSchema::kWord);
+    DbField* text = table.Field(WordSchema::kText);
     EXPECT_EQ(table.Open(), 0);
-    EXPECT_EQ(table.AttachIndex(folder.File("WordDic.idx"), 0, 15, word->Value(), CompareWideText),
+    EXPECT_EQ(table.AttachIndex(folder.File("WordDic.idx"), 0, WordSchema::kKeyLength,
+                                word->Value(), CompareWideText),
               0);
     table.GotoRec(table.Index(0)->ReadEntry(p));
     MemoFile memo(folder.File("WordDic.mem"));
-    memo.SetBlockSize(32);
+    memo.SetBlockSize(WordSchema::kMemoBlockSize);
     EXPECT_EQ(memo.Open(MemoFile::kTextMode), 0);
     std::string bytes(512, '\0');
     memo.ReadText(text->GetInt32(), reinterpret_cast<uint8_t*>(bytes.data()), 512);

@@ -1,5 +1,7 @@
 #include "tools/builder/DictionaryWriter.h"
 
+#include "core/HanjaSchema.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "platform/File.h"
@@ -26,26 +28,27 @@ struct IndexPlan {
     int field;
 };
 
-constexpr IndexPlan kHanjaIndexes[] = {
-    {"HanjaDic1.idx", 0}, {"HanjaDic2.idx", 2}, {"HanjaDic3.idx", 4}};
-constexpr IndexPlan kWordIndexes[] = {{"WordDic.idx", 0}};
+constexpr IndexPlan kHanjaIndexes[HanjaSchema::kIndexCount] = {
+    {"HanjaDic1.idx", HanjaSchema::kIndexFields[0]},
+    {"HanjaDic2.idx", HanjaSchema::kIndexFields[1]},
+    {"HanjaDic3.idx", HanjaSchema::kIndexFields[2]}};
+constexpr IndexPlan kWordIndexes[] = {{"WordDic.idx", WordSchema::kIndexField}};
 
 // Declares the fields, opens the table and its memo file and attaches the indexes, all on
 // freshly created empty files.
-template <size_t N, size_t M>
+template <size_t M>
 bool OpenForWriting(const DictionaryWriter& writer, DbTable& table, MemoFile& memo,
-                    const int (&fields)[N][2], const IndexPlan (&indexes)[M], std::string* error) {
-    for (const auto& f : fields) {
-        if (table.AddField(f[0], f[1]) == nullptr) {
-            *error = EngineFailure("cannot declare the fields of " + table.FileName());
-            return false;
-        }
+                    const RecordSchema& record, int32_t memoBlockSize,
+                    const IndexPlan (&indexes)[M], std::string* error) {
+    if (!record.DeclareIn(table)) {
+        *error = EngineFailure("cannot declare the fields of " + table.FileName());
+        return false;
     }
     if (table.Open() != 0) {
         *error = EngineFailure("cannot open " + table.FileName());
         return false;
     }
-    memo.SetBlockSize(DictionaryWriter::kMemoBlockSize);
+    memo.SetBlockSize(memoBlockSize);
     if (memo.Open(MemoFile::kTextMode) != 0) {
         *error = EngineFailure("cannot open the memo file of " + table.FileName());
         return false;
@@ -154,18 +157,21 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
     for (const IndexPlan& plan : kHanjaIndexes) {
         if (!RemoveOld(PathOf(plan.fileName), error)) return false;
     }
-    DbTable table(dat, kHanjaFieldCount);
+    DbTable table(dat, HanjaSchema::kFieldCount);
     MemoFile memo(mem);
-    if (!OpenForWriting(*this, table, memo, kHanjaFields, kHanjaIndexes, error)) return false;
+    if (!OpenForWriting(*this, table, memo, HanjaSchema::kRecord, HanjaSchema::kMemoBlockSize,
+                        kHanjaIndexes, error)) {
+        return false;
+    }
     for (const HanjaRecord& r : records) {
         table.ClearRec();
         const char hanja[2] = {static_cast<char>(r.code >> 8), static_cast<char>(r.code & 0xFF)};
-        table.Field(0)->SetText(EncodeCp949(std::u32string(1, r.reading)));
-        table.Field(1)->SetText(std::string_view(hanja, 2));
-        table.Field(2)->SetText(std::to_string(r.radical));
-        table.Field(3)->SetText(std::to_string(r.remaining));
-        table.Field(4)->SetText(std::to_string(r.total));
-        if (!AddRecord(table, memo, 5, r.meaning, error)) return false;
+        table.Field(HanjaSchema::kReading)->SetText(EncodeCp949(std::u32string(1, r.reading)));
+        table.Field(HanjaSchema::kHanja)->SetText(std::string_view(hanja, 2));
+        table.Field(HanjaSchema::kRadical)->SetText(std::to_string(r.radical));
+        table.Field(HanjaSchema::kRemaining)->SetText(std::to_string(r.remaining));
+        table.Field(HanjaSchema::kTotal)->SetText(std::to_string(r.total));
+        if (!AddRecord(table, memo, HanjaSchema::kMeaning, r.meaning, error)) return false;
     }
     bool ok = SortAndCheck(table, error) && SyncAll(table, memo, error);
     memo.Close();
@@ -182,13 +188,16 @@ bool DictionaryWriter::WriteWords(const std::vector<WordRecord>& words, std::str
     for (const IndexPlan& plan : kWordIndexes) {
         if (!RemoveOld(PathOf(plan.fileName), error)) return false;
     }
-    DbTable table(dat, kWordFieldCount);
+    DbTable table(dat, WordSchema::kFieldCount);
     MemoFile memo(mem);
-    if (!OpenForWriting(*this, table, memo, kWordFields, kWordIndexes, error)) return false;
+    if (!OpenForWriting(*this, table, memo, WordSchema::kRecord, WordSchema::kMemoBlockSize,
+                        kWordIndexes, error)) {
+        return false;
+    }
     for (const WordRecord& w : words) {
         table.ClearRec();
-        table.Field(0)->SetText(w.word);
-        if (!AddRecord(table, memo, 1, w.memo, error)) return false;
+        table.Field(WordSchema::kWord)->SetText(w.word);
+        if (!AddRecord(table, memo, WordSchema::kText, w.memo, error)) return false;
     }
     bool ok = SortAndCheck(table, error) && SyncAll(table, memo, error);
     memo.Close();

@@ -8,10 +8,10 @@
 #include "tools/builder/WordCollector.h"
 
 // Writes the shipped dictionary files into one folder, every one of them through the
-// engine: the tables with DbTable (ClearRec, SetText, SetInt32, AddRec), the texts with
-// MemoFile (AddText), the indexes with DbIndex (AppendEntry for every record, then
-// SortEntries). The writer only creates each file empty first, as the set-up of an
-// installation does, since the engine never creates tables or memo files.
+// engine, in the layouts of HanjaSchema and WordSchema: the tables with DbTable (ClearRec, SetText,
+// SetInt32, AddRec), the texts with MemoFile (AddText), the indexes with DbIndex (AppendEntry for
+// every record, then SortEntries). The writer only creates each file empty first, as the set-up of
+// an installation does, since the engine never creates tables or memo files.
 //
 // A write replaces the files of that dictionary. On failure it returns false with *error
 // set; the files of that dictionary are then incomplete and must not be installed.
@@ -19,14 +19,6 @@ namespace soldaon::builder {
 
 class DictionaryWriter {
   public:
-    // The record layouts, as every user of the files declares them.
-    static constexpr int kHanjaFieldCount = 6;
-    static constexpr int kHanjaFields[kHanjaFieldCount][2] = {{1, 3}, {1, 3}, {1, 4},
-                                                              {1, 3}, {1, 3}, {9, 1}};
-    static constexpr int kWordFieldCount = 2;
-    static constexpr int kWordFields[kWordFieldCount][2] = {{1, 15}, {9, 1}};
-    static constexpr int kMemoBlockSize = 32;
-
     explicit DictionaryWriter(std::string directory);
 
     // HanjaDic.dat, HanjaDic.mem, HanjaDic1.idx (reading), HanjaDic2.idx (radical index),

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HanjaSchema.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
 
@@ -30,7 +31,7 @@ struct Meaning {
 
 class MeaningComposer {
   public:
-    static constexpr size_t kMaxBytes = 255;
+    static constexpr size_t kMaxBytes = HanjaSchema::kMaxMeaningBytes;
     static constexpr std::u32string_view kPartSeparator = U" / ";
     static constexpr std::u32string_view kOtherReadings = U"다른 음: ";
 

@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
-// The 234 entries of the radical table as data/radical-forms.tsv lists them: per entry its
-// Korean name, its stroke group (1 to 17), the Kangxi radical (1 to 214) whose form it is,
-// and one character that pictures the form.
+#include "core/HanjaSchema.h"
+
+// The entries of the radical table (HanjaSchema::kRadicalCount) as data/radical-forms.tsv lists
+// them: per entry its Korean name, its stroke group (1 to 17), the Kangxi radical (1 to 214) whose
+// form it is, and one character that pictures the form.
 //
 // After a successful Parse the table holds exactly kEntryCount entries, entry i at place i,
 // with stroke groups that never decrease.
@@ -22,7 +24,7 @@ struct RadicalForm {
 
 class RadicalForms {
   public:
-    static constexpr int kEntryCount = 234;
+    static constexpr int kEntryCount = HanjaSchema::kRadicalCount;
     static constexpr int kKangxiCount = 214;
 
     // Parses the tab-separated table (a header line, then one line per entry). On a fault

@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "core/HanjaSchema.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "store/DbTable.h"
@@ -20,14 +21,13 @@ constexpr int kMaxRemaining = 99;  // the field holds at most two digits
 
 bool RemainingStrokeTable::Derive(const std::string& directory, std::string* error) {
     DictionaryWriter paths(directory);
-    DbTable table(paths.PathOf("HanjaDic.dat"), DictionaryWriter::kHanjaFieldCount);
-    for (const auto& f : DictionaryWriter::kHanjaFields) table.AddField(f[0], f[1]);
-    if (table.Open() != 0) {
+    DbTable table(paths.PathOf("HanjaDic.dat"), HanjaSchema::kFieldCount);
+    if (!HanjaSchema::kRecord.DeclareIn(table) || table.Open() != 0) {
         *error = "cannot open " + table.FileName();
         return false;
     }
-    DbField* radical = table.Field(2);
-    DbField* remaining = table.Field(3);
+    DbField* radical = table.Field(HanjaSchema::kRadical);
+    DbField* remaining = table.Field(HanjaSchema::kRemaining);
     if (table.AttachIndex(paths.PathOf("HanjaDic2.idx"), 0, radical->Length(), radical->Value(),
                           CompareWideText) != 0) {
         *error = "cannot open " + paths.PathOf("HanjaDic2.idx");

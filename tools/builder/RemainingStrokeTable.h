@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/HanjaSchema.h"
+
 // The remaining-stroke lists of the radical table, derived from a built hanja dictionary:
-// for each of the 234 entries, the ascending remaining-stroke counts under which the
-// dictionary holds at least one character of that entry. Stored as 234 rows of 21 signed
+// for each entry, the ascending remaining-stroke counts under which the dictionary holds
+// at least one character of that entry. Stored as one row per entry of 21 signed
 // 16-bit values, a shorter row ended by -1 (and filled with -1 after it).
 //
 // The program compiles the rows in from resources/RemainingStrokes.inc, which FormatInclude
@@ -16,7 +18,7 @@ namespace soldaon::builder {
 
 class RemainingStrokeTable {
   public:
-    static constexpr int kRows = 234;
+    static constexpr int kRows = HanjaSchema::kRadicalCount;
     static constexpr int kColumns = 21;
     using Rows = std::array<std::array<int16_t, kColumns>, kRows>;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WordSchema.h"
 #include "tools/builder/HanjaCatalog.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
@@ -39,9 +40,9 @@ struct WordCounts {
 
 class WordCollector {
   public:
-    static constexpr size_t kMinSyllables = 2;
-    static constexpr size_t kMaxSyllables = 7;
-    static constexpr size_t kMaxMemoBytes = 511;
+    static constexpr size_t kMinSyllables = WordSchema::kMinSyllables;
+    static constexpr size_t kMaxSyllables = WordSchema::kMaxSyllables;
+    static constexpr size_t kMaxMemoBytes = WordSchema::kMaxTextBytes;
 
     static std::vector<WordRecord> Collect(const HanjaTableFile& table,
                                            const UnihanDatabase& unihan,

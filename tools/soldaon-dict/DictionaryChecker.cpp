@@ -6,20 +6,23 @@
 #include <utility>
 #include <vector>
 
+#include "core/HanjaSchema.h"
 #include "core/Settings.h"
+#include "core/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
+#include "store/DbTable.h"
+#include "store/MemoFile.h"
 
 namespace soldaon {
 
 namespace {
 
-constexpr int64_t kTableHeader = 8;
-constexpr int64_t kMemoHeader = 4;
-constexpr int64_t kBlockSize = 32;  // both dictionaries
-constexpr int64_t kLinkSize = 4;
+constexpr int64_t kTableHeader = DbTable::kHeaderSize;
+constexpr int64_t kMemoHeader = MemoFile::kHeaderSize;
+constexpr int64_t kLinkSize = MemoFile::kLinkSize;
 
 std::string Num(int64_t v) {
     return std::to_string(v);
@@ -30,10 +33,11 @@ int32_t WordAt(const uint8_t* p) {
 }
 
 // A field's text: its bytes up to the first zero, or all of them.
-std::string_view FieldText(const uint8_t* record, int offset, int width) {
-    const char* p = reinterpret_cast<const char*>(record + offset);
+std::string_view FieldText(const uint8_t* record, const RecordSchema& schema, int field) {
+    const char* p = reinterpret_cast<const char*>(record + schema.Offset(field));
+    const size_t width = static_cast<size_t>(schema.Length(field));
     size_t n = 0;
-    while (n < static_cast<size_t>(width) && p[n] != 0) ++n;
+    while (n < width && p[n] != 0) ++n;
     return {p, n};
 }
 
@@ -54,12 +58,12 @@ bool IsDecimal(std::string_view text, size_t maxDigits) {
     return true;
 }
 
-// A radical index: "0" to "233", without leading zeros.
+// A radical index: "0" to the last entry of the radical table, without leading zeros.
 bool IsRadicalIndex(std::string_view text) {
     if (!IsDecimal(text, 3) || (text.size() > 1 && text[0] == '0')) return false;
     int value = 0;
     for (char c : text) value = value * 10 + (c - '0');
-    return value <= 233;
+    return value < HanjaSchema::kRadicalCount;
 }
 
 // What a table's check learned: its slots and which of them are free.
@@ -89,11 +93,22 @@ struct Schema {
     const char* memo;
     int recordSize;
     int memoOffset;  // the memo address field
+    int blockSize;   // of the memo file
     int maxText;     // bytes before the terminating zero
 };
 
-constexpr Schema kHanjaSchema{"HanjaDic.dat", "HanjaDic.mem", 20, 16, 255};
-constexpr Schema kWordSchema{"WordDic.dat", "WordDic.mem", 19, 15, 511};
+constexpr Schema kHanjaSchema{"HanjaDic.dat",
+                              "HanjaDic.mem",
+                              HanjaSchema::kRecord.RecordSize(),
+                              HanjaSchema::kRecord.Offset(HanjaSchema::kMeaning),
+                              HanjaSchema::kMemoBlockSize,
+                              HanjaSchema::kMaxMeaningBytes};
+constexpr Schema kWordSchema{"WordDic.dat",
+                             "WordDic.mem",
+                             WordSchema::kRecord.RecordSize(),
+                             WordSchema::kRecord.Offset(WordSchema::kText),
+                             WordSchema::kMemoBlockSize,
+                             WordSchema::kMaxTextBytes};
 
 struct IndexSchema {
     const char* name;
@@ -101,9 +116,11 @@ struct IndexSchema {
     int keyOffset;
 };
 
-constexpr IndexSchema kHanjaIndexes[3] = {
-    {"HanjaDic1.idx", 3, 0}, {"HanjaDic2.idx", 4, 6}, {"HanjaDic3.idx", 3, 13}};
-constexpr IndexSchema kWordIndex{"WordDic.idx", 15, 0};
+constexpr IndexSchema kHanjaIndexes[HanjaSchema::kIndexCount] = {
+    {"HanjaDic1.idx", HanjaSchema::KeyLength(0), HanjaSchema::KeyOffset(0)},
+    {"HanjaDic2.idx", HanjaSchema::KeyLength(1), HanjaSchema::KeyOffset(1)},
+    {"HanjaDic3.idx", HanjaSchema::KeyLength(2), HanjaSchema::KeyOffset(2)}};
+constexpr IndexSchema kWordIndex{"WordDic.idx", WordSchema::kKeyLength, WordSchema::kKeyOffset};
 
 // A file read whole into memory, or its absence.
 struct LoadedFile {
@@ -175,7 +192,9 @@ class DictionaryCheck {
         scan.data = image.data;
         scan.length = static_cast<int64_t>(image.size);
         if (scan.length < kTableHeader) {
-            Fault(name, "short", "헤더 8바이트보다 짧습니다 (" + Num(scan.length) + "바이트)");
+            Fault(name, "short",
+                  "헤더 " + Num(kTableHeader) + "바이트보다 짧습니다 (" + Num(scan.length) +
+                      "바이트)");
             return scan;
         }
         const int64_t rest = (scan.length - kTableHeader) % scan.recordSize;
@@ -238,7 +257,7 @@ class DictionaryCheck {
             return;
         }
         if (!Present(name, image)) return;
-        const int64_t entrySize = schema.keyLength + 4;
+        const int64_t entrySize = schema.keyLength + DbIndex::kAddressSize;
         const int64_t length = static_cast<int64_t>(image.size);
         if (length % entrySize != 0) {
             Fault(name, "length",
@@ -302,20 +321,23 @@ class DictionaryCheck {
         if (!Present(name, image)) return;
         const int64_t length = static_cast<int64_t>(image.size);
         if (length < kMemoHeader) {
-            Fault(name, "short", "헤더 4바이트보다 짧습니다 (" + Num(length) + "바이트)");
+            Fault(name, "short",
+                  "헤더 " + Num(kMemoHeader) + "바이트보다 짧습니다 (" + Num(length) + "바이트)");
             return;
         }
-        if ((length - kMemoHeader) % kBlockSize != 0) {
+        const int64_t blockSize = schema.blockSize;
+        if ((length - kMemoHeader) % blockSize != 0) {
             Fault(name, "length",
-                  "길이(" + Num(length) + "바이트)가 블록(32바이트) 경계에 맞지 않습니다");
+                  "길이(" + Num(length) + "바이트)가 블록(" + Num(blockSize) +
+                      "바이트) 경계에 맞지 않습니다");
         }
-        const int64_t blocks = (length - kMemoHeader) / kBlockSize;
+        const int64_t blocks = (length - kMemoHeader) / blockSize;
         auto isBlock = [&](int64_t a) {
-            return a >= kMemoHeader && (a - kMemoHeader) % kBlockSize == 0 &&
-                   a + kBlockSize <= length;
+            return a >= kMemoHeader && (a - kMemoHeader) % blockSize == 0 &&
+                   a + blockSize <= length;
         };
         auto blockOf = [&](int64_t a) {
-            return static_cast<size_t>((a - kMemoHeader) / kBlockSize);
+            return static_cast<size_t>((a - kMemoHeader) / blockSize);
         };
         // Who holds each block: 0 nobody, 1 the free chain, 2 + n the text of the n-th live record.
         std::vector<uint32_t> owner(static_cast<size_t>(blocks), 0);
@@ -379,7 +401,7 @@ class DictionaryCheck {
                 }
                 holder = id;
                 const uint8_t* payload = image.data + block + kLinkSize;
-                for (int64_t i = 0; i < kBlockSize - kLinkSize && payload[i] != 0; ++i) {
+                for (int64_t i = 0; i < blockSize - kLinkSize && payload[i] != 0; ++i) {
                     text.push_back(static_cast<char>(payload[i]));
                 }
                 const int64_t link = WordAt(image.data + block);
@@ -436,6 +458,7 @@ void DictionaryChecker::Summarise() {
 
 void DictionaryChecker::CheckHanja(const FileImage& table, const FileImage& memo,
                                    const FileImage index[3]) {
+    constexpr const RecordSchema& kRecord = HanjaSchema::kRecord;
     DictionaryCheck check(*this);
     const TableScan scan = check.Table(kHanjaSchema, table);
     if (scan.usable) {
@@ -444,28 +467,31 @@ void DictionaryChecker::CheckHanja(const FileImage& table, const FileImage& memo
             const int64_t address = scan.AddressOf(slot);
             const uint8_t* record = scan.data + address;
             const std::string where = "레코드 " + Num(address) + "의 ";
-            const std::u16string reading = cp949::Decode(FieldText(record, 0, 3));
+            const std::u16string reading =
+                cp949::Decode(FieldText(record, kRecord, HanjaSchema::kReading));
             if (reading.size() != 1 || !IsSyllable(reading[0])) {
                 check.Fault(kHanjaSchema.table, "reading",
                             where + "독음이 한글 한 음절이 아닙니다");
             }
-            const std::string_view hanja = FieldText(record, 3, 3);
+            const std::string_view hanja = FieldText(record, kRecord, HanjaSchema::kHanja);
             if (hanja.size() != 2 ||
                 !IsHanjaCode(static_cast<uint8_t>(hanja[0]), static_cast<uint8_t>(hanja[1]))) {
                 check.Fault(kHanjaSchema.table, "hanja", where + "한자가 한자 한 글자가 아닙니다");
             }
-            const std::string_view radical = FieldText(record, 6, 4);
+            const std::string_view radical = FieldText(record, kRecord, HanjaSchema::kRadical);
             if (!IsRadicalIndex(radical)) {
                 check.Fault(kHanjaSchema.table, "radical",
-                            where + "부수 번호가 0에서 233 사이가 아닙니다");
+                            where + "부수 번호가 0에서 " + Num(HanjaSchema::kRadicalCount - 1) +
+                                " 사이가 아닙니다");
             }
-            if (!IsDecimal(FieldText(record, 10, 3), 2) ||
-                !IsDecimal(FieldText(record, 13, 3), 2)) {
+            if (!IsDecimal(FieldText(record, kRecord, HanjaSchema::kRemaining), 2) ||
+                !IsDecimal(FieldText(record, kRecord, HanjaSchema::kTotal), 2)) {
                 check.Fault(kHanjaSchema.table, "strokes", where + "획수가 십진수가 아닙니다");
             }
         }
     }
-    for (int k = 0; k < 3; ++k) check.Index(kHanjaIndexes[k], index[k], scan);
+    for (int k = 0; k < HanjaSchema::kIndexCount; ++k)
+        check.Index(kHanjaIndexes[k], index[k], scan);
     check.Memo(kHanjaSchema, memo, scan, [](int64_t, const std::string&) {});
     Summarise();
 }
@@ -479,8 +505,10 @@ void DictionaryChecker::CheckWords(const FileImage& table, const FileImage& inde
         for (int64_t slot = 0; slot < scan.slots; ++slot) {
             if (scan.isFree[static_cast<size_t>(slot)] != 0) continue;
             const int64_t address = scan.AddressOf(slot);
-            const std::u16string word = cp949::Decode(FieldText(scan.data + address, 0, 15));
-            bool hangul = word.size() >= 2 && word.size() <= 7;
+            const std::u16string word = cp949::Decode(
+                FieldText(scan.data + address, WordSchema::kRecord, WordSchema::kWord));
+            bool hangul = word.size() >= WordSchema::kMinSyllables &&
+                          word.size() <= WordSchema::kMaxSyllables;
             for (char16_t c : word) hangul = hangul && IsSyllable(c);
             if (!hangul) {
                 check.Fault(kWordSchema.table, "word",

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/WordDictionary.h"
+#include "core/WordSchema.h"
 #include "platform/CodePage949.h"
 
 namespace soldaon::dict {
@@ -22,7 +23,9 @@ bool IsHanja(char16_t c) {
 }  // namespace
 
 std::u16string CheckWord(const std::u16string& word) {
-    if (word.size() < 2 || word.size() > 7) return msg::kWordLength;
+    if (word.size() < WordSchema::kMinSyllables || word.size() > WordSchema::kMaxSyllables) {
+        return msg::kWordLength;
+    }
     for (char16_t c : word) {
         if (!IsSyllable(c)) return msg::kHangulOnly;
     }

@@ -15,6 +15,7 @@
 
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
+#include "core/HanjaSchema.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
@@ -168,8 +169,11 @@ int Strokes(const Invocation& call) {
 int Radical(const Invocation& call) {
     if (call.args.size() != 2) return Usage();
     std::optional<int> radical = ParseDecimal(call.args[0], 3);
-    if (!radical || *radical > 233)
-        return Refuse(u"부수 번호는 0에서 233 사이의 십진수로 입력하세요");
+    if (!radical || *radical >= HanjaSchema::kRadicalCount) {
+        return Refuse(u"부수 번호는 0에서 " +
+                      Utf8ToUtf16(std::to_string(HanjaSchema::kRadicalCount - 1)) +
+                      u" 사이의 십진수로 입력하세요");
+    }
     if (!ParseDecimal(call.args[1], 2)) {
         return Refuse(u"나머지 획수는 두 자리 이내의 십진수로 입력하세요");
     }

@@ -1,0 +1,44 @@
+#include "store/TableProbe.h"
+
+#include "platform/ByteOrder.h"
+#include "platform/File.h"
+#include "store/DbTable.h"
+
+namespace soldaon {
+
+TableProbe::Result TableProbe::Probe(const std::string& path, int32_t recordSize) {
+    Result result;
+    File table;
+    if (recordSize < 1 || !table.OpenReadOnly(path)) return result;
+    result.state = State::kNeedsRepair;
+
+    uint8_t header[DbTable::kHeaderSize];
+    const int64_t length = table.Length();
+    if (length < DbTable::kHeaderSize || table.Read(header, sizeof header) != sizeof header) {
+        return result;
+    }
+    const int64_t room = length - DbTable::kHeaderSize;
+    const int64_t count = LoadI32(header + DbTable::kCountOffset);
+    const int64_t slots = room / recordSize;
+    if (room % recordSize != 0 || count < 0 || count > slots) return result;
+
+    // The chain runs from the head through slots to a link equal to the file length.
+    int64_t freeSlots = 0;
+    for (int64_t link = LoadI32(header + DbTable::kFreeHeadOffset); link != length; ++freeSlots) {
+        uint8_t bytes[DbTable::kLinkSize];
+        if (freeSlots >= slots || link < DbTable::kHeaderSize ||
+            (link - DbTable::kHeaderSize) % recordSize != 0 || link + recordSize > length ||
+            table.Seek(link, File::Origin::kBegin) != link ||
+            table.Read(bytes, sizeof bytes) != sizeof bytes) {
+            return result;
+        }
+        link = LoadI32(bytes);
+    }
+    // A lower count means slots in flight.
+    if (count != slots - freeSlots) return result;
+    result.state = State::kSound;
+    result.recordCount = static_cast<int32_t>(count);
+    return result;
+}
+
+}  // namespace soldaon

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace soldaon {
+
+// Reads a table file's header and free chain without opening it as a DbTable, whose Open
+// repairs what it finds and so needs the right to write. It tells a reader beforehand
+// whether opening would change the file.
+//
+// The probe only reads: the header, one link per free slot and the file length. Its walk
+// stops after as many links as the file has slots, so it ends whatever the file holds.
+class TableProbe {
+  public:
+    enum class State {
+        kUnreadable,   // the file cannot be opened for reading
+        kNeedsRepair,  // DbTable::Open would rewrite the header or cut the chain, or slots are
+                       // in flight, which the first AttachIndex settles
+        kSound,        // the file keeps every invariant of DbTable exactly
+    };
+
+    struct Result {
+        State state = State::kUnreadable;
+        int32_t recordCount = 0;  // the header's count; meaningful for kSound
+    };
+
+    // Probes the table file at path whose records are recordSize bytes (at least 1).
+    static Result Probe(const std::string& path, int32_t recordSize);
+};
+
+}  // namespace soldaon
