@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "core/Settings.h"
+#include "core/WordSoundness.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
-#include "store/TableProbe.h"
 
 namespace soldaon {
 
@@ -32,20 +32,6 @@ int32_t ToSearchKey(std::u16string_view text, SearchKey& key) {
     return static_cast<int32_t>(std::strlen(reinterpret_cast<const char*>(key.data())));
 }
 
-// True when opening the table will not repair it and attaching the index will not rewrite it:
-// the table keeps its invariants exactly (a lower count means slots left in flight by an
-// action stopped part-way, which attaching the index settles), and the index holds one entry
-// per record.
-bool InStep(const WordDictionaryPaths& paths) {
-    const TableProbe::Result table =
-        TableProbe::Probe(paths.table, WordSchema::kRecord.RecordSize());
-    if (table.state == TableProbe::State::kUnreadable) return true;  // opening fails on its own
-    if (table.state != TableProbe::State::kSound) return false;
-    File index;
-    if (!index.OpenReadOnly(paths.index)) return false;
-    return index.Length() == int64_t{table.recordCount} * WordSchema::kEntrySize;
-}
-
 }  // namespace
 
 WordDictionaryPaths WordDictionaryPaths::In(const std::u16string& installDir) {
@@ -54,27 +40,54 @@ WordDictionaryPaths WordDictionaryPaths::In(const std::u16string& installDir) {
             DictionaryPath(installDir, u"\\WordDic.mem")};
 }
 
+std::string WordDictionaryPaths::Journal() const {
+    constexpr std::string_view kTableEnd = ".dat";
+    if (table.empty()) return {};
+    if (table.ends_with(kTableEnd))
+        return table.substr(0, table.size() - kTableEnd.size()) + ".jnl";
+    return table + ".jnl";
+}
+
 WordDictionary::WordDictionary(WordDictionaryPaths paths, std::chrono::milliseconds lockWait)
-    : paths_(std::move(paths)), lockWait_(lockWait) {}
+    : paths_(std::move(paths)), lockWait_(lockWait), journal_(paths_.Journal()) {}
 
 WordDictionary::~WordDictionary() {
     Close();
 }
 
-WordStatus WordDictionary::Lock(Access access) {
-    const bool exclusive = access == Access::kChange || !InStep(paths_);
+WordStatus WordDictionary::Lock(Access access, bool exclusive) {
+    exclusive = exclusive || access == Access::kChange;
     const FileLock::Result locked = lock_.Acquire(
         paths_.table, exclusive ? FileLock::Mode::kExclusive : FileLock::Mode::kShared, lockWait_);
-    // Unavailable: the table is missing (Open then reports it) or the file system has no
-    // locks; either way the action goes on as it would without them.
+    // Unavailable: the table is missing or not a file (Open then reports it), or the file
+    // system has no locks; either way the action goes on as it would without them.
     return locked == FileLock::Result::kBusy ? WordStatus::kBusy : WordStatus::kOk;
 }
 
 WordStatus WordDictionary::Open(Access access, Texts texts) {
     Close();
-    if (WordStatus locked = Lock(access); locked != WordStatus::kOk) return locked;
+    // A reader locks exclusively when its opening writes: to undo an unfinished change, or
+    // to repair the table or rebuild the index.
+    const std::string journal = paths_.Journal();
+    const bool hot = RollbackJournal::Present(journal);
+    const bool inStep = !hot && WordSoundness::Inspect(paths_, texts == Texts::kWith).verdict ==
+                                    WordSoundness::Verdict::kSound;
+    if (WordStatus locked = Lock(access, !inStep); locked != WordStatus::kOk) return locked;
     access_ = access;
+    texts_ = texts;
 
+    // What the lock was chosen by may have changed while it was waited for.
+    if (RollbackJournal::Present(journal)) {
+        if (inStep && access == Access::kRead) {
+            lock_.Release();
+            if (WordStatus locked = Lock(access, true); locked != WordStatus::kOk) return locked;
+        }
+        if (RollbackJournal::Recover(journal, {paths_.table, paths_.index, paths_.memo}) ==
+            RollbackJournal::Recovery::kFailed) {
+            Close();
+            return WordStatus::kRecoveryFailed;
+        }
+    }
     // The index must be usable before the table is touched: a missing one is made here, as
     // attaching would make it, and one that can be neither opened nor created stops the action.
     // The files that are never made (the table, and the memo file when texts are wanted) are
@@ -95,6 +108,14 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
         }
     }
 
+    // A change is not begun on files it would make worse.
+    if (access == Access::kChange &&
+        WordSoundness::Inspect(paths_, texts == Texts::kWith).verdict ==
+            WordSoundness::Verdict::kBroken) {
+        Close();
+        return WordStatus::kDamaged;
+    }
+
     auto table = std::make_unique<DbTable>(paths_.table, WordSchema::kFieldCount);
     if (!WordSchema::kRecord.DeclareIn(*table) || table->Open() != 0) {
         Close();
@@ -102,8 +123,10 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     }
     word_ = table->Field(WordSchema::kWord);
     text_ = table->Field(WordSchema::kText);
+    // An index that attaching could not bring into step (its rebuild failed) is not used.
     if (table->AttachIndex(paths_.index, 0, word_->Length(), word_->Value(), CompareWideText) !=
-        0) {
+            0 ||
+        table->Index(0) == nullptr || table->Index(0)->EntryCount() != table->RecCount()) {
         Close();
         return WordStatus::kIndexError;
     }
@@ -121,11 +144,17 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     return WordStatus::kOk;
 }
 
-void WordDictionary::Close() {
+void WordDictionary::CloseFiles() {
     memo_.reset();   // closes the memo file
     table_.reset();  // closes the table and its index
     word_ = nullptr;
     text_ = nullptr;
+}
+
+void WordDictionary::Close() {
+    CloseFiles();
+    // A change still under way here was neither committed nor undone; its journal stays hot.
+    journal_.Abandon();
     lock_.Release();
 }
 
@@ -200,25 +229,28 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     text += cp949::Encode(explanation);
     if (text.size() > kMaxTextBytes) return WordStatus::kTextTooLong;
 
+    if (!FreeHeadUnused()) return WordStatus::kDamaged;
+
+    if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
     table_->ClearRec();
     word_->SetText(wordBytes);
-    // A write the system refused is reported as such, whichever step it stopped.
+    // A write the system refused is reported as such, whichever step it stopped; either way
+    // the change is undone.
     const int32_t memoAddress = memo_->AddText(text);
-    if (memoAddress == kWriteError) return WordStatus::kWriteFailed;
-    if (memoAddress < MemoFile::kHeaderSize) return WordStatus::kMemoWriteFailed;
+    if (memoAddress == kWriteError) return EndChange(WordStatus::kWriteFailed);
+    if (memoAddress < MemoFile::kHeaderSize) return EndChange(WordStatus::kMemoWriteFailed);
     text_->SetInt32(memoAddress);
     const int32_t address = table_->AddRec();
     if (result != nullptr) *result = address;
     if (address < DbTable::kHeaderSize) {
-        memo_->DelText(memoAddress);  // no record refers to it
-        return address == kWriteError ? WordStatus::kWriteFailed : WordStatus::kAddRecFailed;
+        return EndChange(address == kWriteError ? WordStatus::kWriteFailed
+                                                : WordStatus::kAddRecFailed);
     }
-    // An entry that did not go in is made by the next opening, which rebuilds an index whose
-    // count differs from the table's.
     if (int16_t inserted = Index()->InsertEntry(address); inserted != kOk) {
-        return inserted == kWriteError ? WordStatus::kWriteFailed : WordStatus::kIndexError;
+        return EndChange(inserted == kWriteError ? WordStatus::kWriteFailed
+                                                 : WordStatus::kIndexError);
     }
-    return FinishChange();
+    return EndChange(WordStatus::kOk);
 }
 
 WordStatus WordDictionary::DeleteEntry(int32_t position) {
@@ -227,24 +259,47 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     if (address < 0) return WordStatus::kBadPosition;
     if (table_->GotoRec(address) != kOk) return WordStatus::kDeleteFailed;
     const int32_t memoAddress = text_->GetInt32();
+    if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
     if (int16_t deleted = table_->DelRec(address); deleted != kOk) {
-        return deleted == kWriteError ? WordStatus::kWriteFailed : WordStatus::kDeleteFailed;
+        return EndChange(deleted == kWriteError ? WordStatus::kWriteFailed
+                                                : WordStatus::kDeleteFailed);
     }
-    // The record is gone; a text that cannot be freed stays outside every chain (harmless).
-    if (memo_->DelText(memoAddress) == kWriteError) return WordStatus::kWriteFailed;
-    return FinishChange();
+    if (memo_->DelText(memoAddress) == kWriteError) return EndChange(WordStatus::kWriteFailed);
+    return EndChange(WordStatus::kOk);
 }
 
-WordStatus WordDictionary::FinishChange() {
-    // Each file syncs through the object that wrote it, so that a write the system refused
-    // (a full disk, say) fails the action instead of being lost behind a success.
-    bool synced = Index()->file().Sync();
-    synced = table_->SyncFile() && synced;
-    synced = memo_->SyncFile() && synced;
-    if (Index()->file().WriteFailed() || table_->WriteFailed() || memo_->WriteFailed()) {
+bool WordDictionary::FreeHeadUnused() {
+    // A head that names a live record (a damaged chain) would have AddRec write over it.
+    const int64_t head = table_->FreeHead();
+    if (head == table_->file().Length()) return true;
+    DbIndex* index = Index();
+    for (int32_t n = 0; n < index->EntryCount(); ++n) {
+        if (index->ReadEntry(n) == head) return false;
+    }
+    return true;
+}
+
+WordStatus WordDictionary::BeginChange() {
+    if (!journal_.Begin({&table_->file(), &Index()->file(), &memo_->file()},
+                        {paths_.table, paths_.index, paths_.memo})) {
         return WordStatus::kWriteFailed;
     }
-    return synced ? WordStatus::kOk : WordStatus::kSyncFailed;
+    return WordStatus::kOk;
+}
+
+WordStatus WordDictionary::EndChange(WordStatus result) {
+    if (result == WordStatus::kOk) {
+        if (journal_.Commit()) return WordStatus::kOk;
+        result = WordStatus::kWriteFailed;
+    }
+    // The engine's objects go first, so that nothing they still buffer reaches the files
+    // after the old bytes are back.
+    CloseFiles();
+    journal_.Rollback();
+    // Opened again as before, so that the caller goes on as after any failed action; a change
+    // that could not be undone here is undone by that opening, or by the next one.
+    Open(access_, texts_);
+    return result;
 }
 
 }  // namespace soldaon

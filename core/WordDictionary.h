@@ -9,6 +9,7 @@
 #include "core/WordSchema.h"
 #include "core/WordStatus.h"
 #include "platform/FileLock.h"
+#include "platform/RollbackJournal.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
 
@@ -24,6 +25,10 @@ struct WordDictionaryPaths {
     // "\WordDic.mem". Without an installation directory the pages keep the empty paths of a
     // default-constructed value, with which every opening fails.
     static WordDictionaryPaths In(const std::u16string& installDir);
+
+    // The rollback journal beside the table: its name with ".jnl" in place of ".dat"
+    // (WordDic.jnl), or with ".jnl" added.
+    std::string Journal() const;
 };
 
 // One entry's text split at its first "@".
@@ -47,15 +52,16 @@ struct WordEntry {
 //   or rebuild the index, since that writes). Another holder is waited for up to
 //   the lock wait, then Open reports kBusy and opens nothing. The lock is taken on WordDic.dat
 //   itself; where the file system offers no locks the dictionary is used unlocked.
-// - An index that can be neither opened nor created stops Open before the table is opened:
-//   nothing is read or changed.
-// - After AddEntry or DeleteEntry returns kOk, every live record has exactly one index entry
-//   with its word and a live text, and the table, the index and the memo file are on the disk
-//   (synced). An AddEntry refused or failing before AddRec succeeds leaves no record behind;
-//   after it (kIndexError: the index entry did not go in; kSyncFailed) the entry is stored and
-//   the next opening indexes it. kWriteFailed: the system refused a write of the change (a
-//   full disk), so the change is not wholly in the files; the next opening repairs what the
-//   engine can, and the caller must not report success. A failed DeleteEntry removes nothing.
+// - An index that can be neither opened nor created, or that cannot be brought into step with
+//   the table, stops Open: no action runs on a stale index.
+// - AddEntry and DeleteEntry happen wholly or not at all. Each runs under a rollback journal
+//   (WordDic.jnl, RollbackJournal.h) that keeps the old bytes of everything it changes in the
+//   three files. kOk: the change is made and on the disk. Any other result: the change is not
+//   made; the files are put back at once and the dictionary is opened again as it was, or,
+//   when even that fails (or the program or the machine stops), the next Open puts them back
+//   before anything reads them.
+// - A change is refused with kDamaged, before anything is written, when the files it relies
+//   on are broken (WordSoundness.h): a change would make the damage worse. Reading goes on.
 // - Texts are converted between UTF-16 and code page 949 at this edge; all sizes are checked
 //   before anything is written.
 class WordDictionary {
@@ -78,8 +84,10 @@ class WordDictionary {
     // Locks (exclusively for kChange, and for a reader whose opening must first repair the
     // table header or bring the index into step), opens the table, attaches the index (rebuilding
     // it when its entry count differs from the table's record count) and, with Texts::kWith, opens
-    // the memo file. Returns kOk, kBusy, kTableError, kIndexError or kMemoError; on failure nothing
-    // stays open.
+    // the memo file. First of all, a change that a program left unfinished is undone
+    // (kRecoveryFailed when it cannot be). Returns kOk, kBusy, kTableError, kIndexError,
+    // kMemoError, kDamaged (a change on broken files) or kRecoveryFailed; on failure nothing stays
+    // open.
     WordStatus Open(Access access, Texts texts);
     // Closes the memo file, then the table with its index, and releases the lock.
     void Close();
@@ -110,18 +118,25 @@ class WordDictionary {
     WordStatus DeleteEntry(int32_t position);
 
   private:
-    WordStatus Lock(Access access);
+    WordStatus Lock(Access access, bool exclusive);
     WordStatus CanChange() const;
-    // Puts the three files on the disk.
-    // Ends a change: kWriteFailed when a write of any of the three files was lost, else
-    // kSyncFailed when they could not be put on the disk, else kOk.
-    WordStatus FinishChange();
+    // Starts the journal of a change of the three files.
+    WordStatus BeginChange();
+    // Ends a change: commits it when result is kOk, else (or when the commit fails) undoes it
+    // and opens the dictionary again. Returns kOk, or the failure (kWriteFailed for a commit
+    // that failed).
+    WordStatus EndChange(WordStatus result);
+    // True when no index entry names the table's first free slot, which AddRec will fill.
+    bool FreeHeadUnused();
+    void CloseFiles();
     DbIndex* Index() const;
 
     WordDictionaryPaths paths_;
     std::chrono::milliseconds lockWait_;
     FileLock lock_;
     Access access_ = Access::kRead;
+    Texts texts_ = Texts::kWithout;
+    RollbackJournal journal_;
     std::unique_ptr<DbTable> table_;
     std::unique_ptr<MemoFile> memo_;
     DbField* word_ = nullptr;

@@ -19,6 +19,10 @@ constexpr char16_t kDeleteFailed[] = u"단어사전에서 단어를 삭제하지
 constexpr char16_t kReadOnly[] = u"단어사전이 읽기 전용으로 열려 있어 바꿀 수 없습니다.";
 constexpr char16_t kWriteFailed[] =
     u"단어사전 파일에 기록하지 못했습니다. 저장 공간을 확인하고 다시 하세요.";
+constexpr char16_t kDamaged[] =
+    u"단어사전 파일이 손상되어 바꿀 수 없습니다. soldaon-dict repair로 복구한 다음 다시 하세요.";
+constexpr char16_t kRecoveryFailed[] =
+    u"중단된 단어사전 변경을 되돌리지 못했습니다. 저장 장치를 확인한 다음 다시 하세요.";
 constexpr char16_t kSyncFailed[] =
     u"변경한 내용을 디스크에 기록했는지 확인하지 못했습니다. 저장 장치를 확인하세요.";
 
@@ -50,6 +54,10 @@ std::u16string WordStatusText(WordStatus status, int32_t code) {
             return kSyncFailed;
         case WordStatus::kWriteFailed:
             return kWriteFailed;
+        case WordStatus::kDamaged:
+            return kDamaged;
+        case WordStatus::kRecoveryFailed:
+            return kRecoveryFailed;
         case WordStatus::kOk:
         case WordStatus::kNotOpen:
         case WordStatus::kBadPosition:

@@ -24,7 +24,9 @@ enum class WordStatus {
     kAddRecFailed,     // AddRec gave no record address; nothing was added
     kDeleteFailed,     // DelRec refused the record; nothing was deleted
     kSyncFailed,       // the change is made but could not be confirmed on the disk
-    kWriteFailed,      // the system refused a write of the change; it is not wholly stored
+    kWriteFailed,      // the system refused a write or a sync of the change; it is not made
+    kDamaged,          // a change refused: the files it relies on are broken (repair them)
+    kRecoveryFailed,   // a change left unfinished could not be undone
 };
 
 // The message for a status, or the empty text for the statuses the pages handle without one

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/DevicePath.h"
+#include "platform/RollbackJournal.h"
 #ifdef SOLDAON_FILE_FAULTS
 #include "platform/FileFaults.h"
 #endif
@@ -20,14 +21,57 @@ namespace soldaon {
 
 namespace {
 
-// Every change asked of the operating system passes here first. Only the tests' build of
-// this file can refuse one (FileFaults.h); the program's build always lets it happen.
-inline bool MayChange() {
+// Every operation that changes the disk or puts data on it passes here first, and reports
+// what it did afterwards. Only the tests' build of this file can refuse one or watch them
+// (FileFaults.h); in the program's build these are empty.
 #ifdef SOLDAON_FILE_FAULTS
-    return faults::MayChange();
+using Op = faults::Operation;
+inline bool MayDo(Op op) {
+    return faults::May(op);
+}
+#define SOLDAON_FAULT_REPORT(call) faults::call
+// The tests model what reaches the disk for good (FileFaults.h) and never need the system's
+// own syncs, which only make them slow.
+inline int SyncDescriptor(int) {
+    return 0;
+}
 #else
+inline int SyncDescriptor(int fd) {
+    return ::fsync(fd);
+}
+enum class Op { kWrite, kLength, kCreate, kRemove, kRename, kSync, kFolderSync };
+inline bool MayDo(Op) {
     return true;
+}
+#define SOLDAON_FAULT_REPORT(call) static_cast<void>(0)
 #endif
+
+int OpenNoBlock(const std::string& host, int flags) {
+    // O_NONBLOCK: opening a FIFO or a device must not wait for a partner; the descriptor is
+    // refused below unless it names a regular file, and then the flag is cleared.
+    int fd = -1;
+    do {
+        fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The folder part of a host path ("." for a bare name).
+std::string FolderOf(const std::string& host) {
+    const size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return host.substr(0, slash);
+}
+
+bool SyncHostFolder(const std::string& folder) {
+    if (!MayDo(Op::kFolderSync)) return false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = SyncDescriptor(fd) == 0;
+    ::close(fd);
+    if (ok) SOLDAON_FAULT_REPORT(FolderSynced(folder));
+    return ok;
 }
 
 // The buffer holds one window of the file. A fill after a random seek reads one small
@@ -55,7 +99,7 @@ ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
 }
 
 ssize_t PwriteAll(int fd, const uint8_t* data, size_t count, int64_t offset) {
-    if (!MayChange()) return -1;
+    if (!MayDo(Op::kWrite)) return -1;
     size_t done = 0;
     while (done < count) {
         ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + done));
@@ -63,6 +107,7 @@ ssize_t PwriteAll(int fd, const uint8_t* data, size_t count, int64_t offset) {
         if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
         done += static_cast<size_t>(n);
     }
+    if (done > 0) SOLDAON_FAULT_REPORT(Wrote(fd, offset, data, done));
     return static_cast<ssize_t>(done);
 }
 
@@ -86,13 +131,25 @@ struct File::Impl {
     std::unique_ptr<uint8_t[]> spare = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
     int64_t spareStart = 0;
     int64_t spareLen = 0;
+    // The journal that keeps the old bytes of what this opening changes, if any (not owned).
+    RollbackJournal* journal = nullptr;
+    int journalSlot = 0;
 
     bool Dirty() const { return dirtyHi > dirtyLo; }
+
+    // Writes through to the system, once the journal holds what the bytes replace.
+    ssize_t WriteThrough(const uint8_t* data, size_t count, int64_t offset) {
+        if (journal != nullptr &&
+            !journal->Protect(journalSlot, fd, offset, static_cast<int64_t>(count))) {
+            return -1;
+        }
+        return PwriteAll(fd, data, count, offset);
+    }
 
     bool FlushBuffer() {
         if (!Dirty()) return true;
         size_t n = static_cast<size_t>(dirtyHi - dirtyLo);
-        ssize_t w = PwriteAll(fd, buffer.get() + dirtyLo, n, bufStart + dirtyLo);
+        ssize_t w = WriteThrough(buffer.get() + dirtyLo, n, bufStart + dirtyLo);
         if (w > 0) diskLength = std::max(diskLength, bufStart + dirtyLo + w);
         dirtyLo = dirtyHi = 0;
         if (w == static_cast<ssize_t>(n)) return true;
@@ -142,18 +199,44 @@ struct File::Impl {
         bufStart = bufLen = dirtyLo = dirtyHi = 0;
         failed = false;
         spareStart = spareLen = 0;
+        journal = nullptr;
+        journalSlot = 0;
     }
 
     bool OpenWith(const std::string& devicePath, int flags) {
         std::string host = DevicePathToHost(devicePath);
-        if ((flags & (O_CREAT | O_TRUNC)) != 0 && !MayChange()) return false;
-        int f = ::open(host.c_str(), flags | O_CLOEXEC, 0644);
+        const bool creates = (flags & O_CREAT) != 0;
+        if ((flags & (O_CREAT | O_TRUNC)) != 0 && !MayDo(Op::kCreate)) return false;
+#ifdef SOLDAON_FILE_FAULTS
+        struct stat before {};
+        const bool existed = ::lstat(host.c_str(), &before) == 0;
+#endif
+        // Only a regular file is opened: a FIFO, a device or a folder in its place is refused
+        // at once, without waiting on it and without truncating it.
+        int f = OpenNoBlock(host, flags & ~O_TRUNC);
         if (f < 0) return false;
         struct stat st {};
-        if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK) != 0) {
             ::close(f);
             return false;
         }
+        if ((flags & O_TRUNC) != 0 && st.st_size != 0) {
+            if (::ftruncate(f, 0) != 0) {
+                ::close(f);
+                return false;
+            }
+            st.st_size = 0;
+        }
+#ifdef SOLDAON_FILE_FAULTS
+        if (creates && !existed) {
+            faults::Opened(host, f, true);
+        } else if ((flags & O_TRUNC) != 0) {
+            faults::Opened(host, f, false);
+        }
+#else
+        static_cast<void>(creates);
+#endif
         fd = f;
         writable = (flags & O_ACCMODE) == O_RDWR;
         position = 0;
@@ -289,7 +372,7 @@ int32_t File::Write(const void* buffer, int32_t count) {
         }
         if (!f.FlushBuffer()) break;
         if (remaining >= kCapacity) {
-            ssize_t n = PwriteAll(f.fd, in + done, static_cast<size_t>(remaining), f.position);
+            ssize_t n = f.WriteThrough(in + done, static_cast<size_t>(remaining), f.position);
             if (n != static_cast<ssize_t>(remaining)) f.failed = true;
             if (n <= 0) break;
             // The window may hold stale copies of what was just written.
@@ -312,9 +395,21 @@ bool File::Flush() {
 }
 
 bool File::Sync() {
-    if (impl_->fd < 0) return false;
-    bool ok = impl_->FlushBuffer();
-    return ::fsync(impl_->fd) == 0 && ok && !impl_->failed;
+    Impl& f = *impl_;
+    if (f.fd < 0) return false;
+    bool ok = f.FlushBuffer();
+    if (!MayDo(Op::kSync) || SyncDescriptor(f.fd) != 0) {
+        // What the system held may be lost: the file's state on the disk is not known.
+        f.failed = true;
+        return false;
+    }
+    SOLDAON_FAULT_REPORT(Synced(f.fd));
+    return ok && !f.failed;
+}
+
+void File::Guard(RollbackJournal* journal, int slot) {
+    impl_->journal = journal;
+    impl_->journalSlot = slot;
 }
 
 bool File::WriteFailed() const {
@@ -326,10 +421,15 @@ bool File::SetLength(int64_t length) {
     if (f.fd < 0 || !f.writable || length < 0) return false;
     bool ok = f.FlushBuffer();
     f.spareLen = 0;
-    if (!MayChange() || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0) {
+    // A cut loses the bytes past the new length; the journal keeps them first.
+    const bool kept =
+        f.journal == nullptr || f.journal->Protect(f.journalSlot, f.fd, length,
+                                                   std::max<int64_t>(0, f.diskLength - length));
+    if (!kept || !MayDo(Op::kLength) || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0) {
         f.failed = true;
         return false;
     }
+    SOLDAON_FAULT_REPORT(LengthSet(f.fd, length));
     f.diskLength = length;
     if (f.bufStart + f.bufLen > length) f.bufLen = std::max<int64_t>(0, length - f.bufStart);
     return ok;
@@ -350,14 +450,35 @@ bool File::Close() {
 }
 
 bool File::Remove(const std::string& devicePath) {
-    if (!MayChange()) return false;
-    return ::unlink(DevicePathToHost(devicePath).c_str()) == 0;
+    if (!MayDo(Op::kRemove)) return false;
+    const std::string host = DevicePathToHost(devicePath);
+    if (::unlink(host.c_str()) != 0) return false;
+    SOLDAON_FAULT_REPORT(Removed(host));
+    return true;
 }
 
 bool File::Rename(const std::string& fromDevicePath, const std::string& toDevicePath) {
-    if (!MayChange()) return false;
-    return ::rename(DevicePathToHost(fromDevicePath).c_str(),
-                    DevicePathToHost(toDevicePath).c_str()) == 0;
+    if (!MayDo(Op::kRename)) return false;
+    const std::string from = DevicePathToHost(fromDevicePath);
+    const std::string to = DevicePathToHost(toDevicePath);
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    SOLDAON_FAULT_REPORT(Renamed(from, to));
+    // The new name lasts only once its folder is on the disk; a rename that the folder's sync
+    // fails to make last is reported failed, though the name has changed here.
+    const std::string folder = FolderOf(to);
+    bool synced = SyncHostFolder(folder);
+    if (FolderOf(from) != folder) synced = SyncHostFolder(FolderOf(from)) && synced;
+    return synced;
+}
+
+bool File::SyncFolder(const std::string& devicePath) {
+    return SyncHostFolder(FolderOf(DevicePathToHost(devicePath)));
+}
+
+bool File::IsRegularOrMissing(const std::string& devicePath) {
+    struct stat st {};
+    if (::stat(DevicePathToHost(devicePath).c_str(), &st) != 0) return errno == ENOENT;
+    return S_ISREG(st.st_mode);
 }
 
 bool File::Exists(const std::string& devicePath) {

@@ -6,6 +6,8 @@
 
 namespace soldaon {
 
+class RollbackJournal;
+
 // One open file beneath the engine. Paths are device paths: "\" separates directories and a
 // path that begins with "\" names the device root (see DevicePath.h).
 //
@@ -18,6 +20,8 @@ namespace soldaon {
 //   probes and byte-at-a-time reads cost memory copies, not system calls. Buffered writes
 //   reach the operating system at Flush(), Close(), a length change, or when the buffer
 //   moves elsewhere; Sync() also asks the system to put them on the disk.
+// - Only regular files are opened: a FIFO, a device or a folder in the path's place is
+//   refused at once, never waited on.
 // - Nothing throws. Failures are reported by the results below.
 //
 // A File owns its descriptor and buffer; it is movable, not copyable.
@@ -58,8 +62,14 @@ class File {
     // Hands buffered writes to the operating system.
     bool Flush();
     // Flush() and then fsync: the data are on the disk when it returns true. Returns false
-    // when any write of this open file failed, even one that an earlier call reported.
+    // when any write of this open file failed, even one that an earlier call reported; a
+    // failed fsync counts as such a write, since what the system held may be lost.
     bool Sync();
+
+    // Until this opening ends, every byte of the file that a write, flush or cut is about to
+    // change is first handed to the journal (as slot slot), and the change is refused when
+    // the journal cannot keep it. Null stops it. The journal must outlive the opening.
+    void Guard(RollbackJournal* journal, int slot);
 
     // True once a write, flush or length change of this open file has failed (short or
     // refused); opening a file clears it. A buffered write that cannot reach the system is
@@ -75,9 +85,16 @@ class File {
     bool Close();
 
     static bool Remove(const std::string& devicePath);
-    // Renames in one step, replacing an existing file of the new name.
+    // Renames in one step, replacing an existing file of the new name, and then syncs the
+    // folders involved so that the new name lasts. False when the rename or a sync fails.
     static bool Rename(const std::string& fromDevicePath, const std::string& toDevicePath);
+    // Puts the folder that holds devicePath on the disk: the names created, renamed or
+    // removed in it so far last.
+    static bool SyncFolder(const std::string& devicePath);
     static bool Exists(const std::string& devicePath);
+    // True when the path names a regular file or nothing at all; false for a FIFO, a device,
+    // a folder, or a path that cannot be looked at.
+    static bool IsRegularOrMissing(const std::string& devicePath);
 
   private:
     struct Impl;

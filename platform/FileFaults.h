@@ -1,38 +1,82 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
-// Crash stops and read counts for tests. The tests' build of the file layer (the object library
-// soldaon_file_faults, File.cpp compiled with SOLDAON_FILE_FAULTS) counts every change it
-// asks of the operating system: each write that leaves its buffer, each length change, each
-// create (which may truncate), remove and rename. Once armed with StopChangesAfter(n), it lets
-// the first n changes happen and refuses every later one without touching the disk, as if the
-// program had died right after the n-th. Reads still work, so the program runs on to its end
-// with failed writes; what is on the disk then is what a crash at that point leaves.
+// Faults and read counts for tests. The tests' build of the file layer (the object library
+// soldaon_file_faults, File.cpp compiled with SOLDAON_FILE_FAULTS) asks this module before
+// every operation that changes the disk or puts data on it, and tells it what each one did.
+// Three kinds of fault, and a count:
 //
-// The program's own build of the file layer has none of this. Process-wide; one thread.
+// - Crash stops. Armed with StopChangesAfter(n), the first n changes (each write that leaves
+//   its buffer, each length change, each create, which may truncate, remove and rename)
+//   happen and every later one, and every later sync, is refused without touching the disk,
+//   as if the program had died right after the n-th. Reads still work, so the program runs
+//   on to its end with failed writes; what is on the disk then is what a crash there leaves.
+// - Single faults. Armed with FailOnly(n), the n-th operation (counting changes, syncs of
+//   files and syncs of folders) fails as a full disk or an I/O error would make it fail, and
+//   every other one succeeds: the program goes on and must cope with that one failure.
+// - Power loss. WatchFolder(folder) starts to keep apart what has reached the disk for good
+//   (file contents as of their last sync, names as of the folder's last sync) from what the
+//   system only holds in memory (every later write, length change, create, rename and
+//   remove). LosePower(seed) then rewrites the folder as a power cut would leave it: the
+//   durable state with a random subset of the pending operations, each kept or dropped by
+//   the toss of a coin seeded by seed, applied in their order.
+//
+// - Read counts: every read the file layer asks of the system is counted (CountReadsFromZero,
+//   ReadsSoFar), so that a test can tell what an action costs.
+//
+// The tests' build never asks the system itself to sync: what a sync makes last is what the
+// watch records. The program's own build of the file layer has none of this. Process-wide;
+// one thread.
 namespace soldaon::faults {
 
-// Lets n more changes happen, then refuses all (n = 0 refuses the very next one).
+enum class Operation { kWrite, kLength, kCreate, kRemove, kRename, kSync, kFolderSync };
+
+// Crash stops: lets n more changes happen, then refuses all (n = 0 refuses the very next one).
 void StopChangesAfter(int64_t n);
 // Lets n changes happen, refuses the next one only, and lets every later one happen again, as
 // a disk that refuses one write does (n = 0 refuses the very next one).
 void RefuseOnlyChange(int64_t n);
-// Lets every change happen again and clears the stop.
+// Lets every operation happen again and clears the stop and the single fault.
 void AllowAllChanges();
 // Changes let through since the last StopChangesAfter, RefuseOnlyChange or AllowAllChanges.
 int64_t ChangesSoFar();
 // True when a change was refused since the last StopChangesAfter or RefuseOnlyChange.
 bool ChangesStopped();
 
-// Reads asked of the operating system (each pread, whatever its size) since the last
-// CountReadsFromZero, so that a test can tell what an action costs.
+// Read counts: the reads asked of the operating system (each pread, whatever its size) since
+// the last CountReadsFromZero, so that a test can tell what an action costs.
 void CountReadsFromZero();
 int64_t ReadsSoFar();
 
-// For the file layer: counts one change and says whether it may happen.
-bool MayChange();
+// Single faults: operation n (0 = the very next) fails, all others succeed.
+void FailOnly(int64_t n);
+// Operations counted since the last FailOnly or AllowAllChanges.
+int64_t OperationsSoFar();
+// True when the single fault has struck since the last FailOnly.
+bool FaultStruck();
+
+// Power loss: starts watching the host folder (its regular files), forgetting any earlier one.
+void WatchFolder(const std::string& hostFolder);
+// Rewrites the watched folder as a power cut leaves it, then stops watching. Returns the
+// number of pending operations that were dropped. Every file of the folder must be closed.
+int64_t LosePower(uint32_t seed);
+// Pending operations recorded since the watch began or the last sync that settled them.
+int64_t PendingOperations();
+
+// For the file layer: counts one operation and says whether it may happen.
+bool May(Operation op);
 // For the file layer: counts one read.
 void CountRead();
+// For the file layer: what an operation that happened did (each ignored when unwatched).
+void Wrote(int fd, int64_t offset, const uint8_t* data, size_t count);
+void LengthSet(int fd, int64_t length);
+void Opened(const std::string& hostPath, int fd, bool created);
+void Synced(int fd);
+void Renamed(const std::string& fromHost, const std::string& toHost);
+void Removed(const std::string& hostPath);
+void FolderSynced(const std::string& hostFolder);
 
 }  // namespace soldaon::faults

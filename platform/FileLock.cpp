@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,34 @@ namespace {
 // acts again and again keeps the lock from a waiter for the whole wait.
 constexpr std::chrono::milliseconds kFirstRetry{1};
 constexpr std::chrono::milliseconds kLongestRetry{5};
+
+// A writer that waits says so with a shared record lock (an open-file-description lock, which
+// neither flock nor the engine's descriptors disturb) on one byte far past any dictionary's
+// end; the file's contents are never touched. Readers that see such a lock wait until it is
+// gone before they take theirs, so that a writer is not kept out by readers that come back at
+// once.
+constexpr off_t kIntentByte = off_t{1} << 40;
+
+struct flock IntentRange(short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = kIntentByte;
+    range.l_len = 1;
+    return range;
+}
+
+bool SetIntent(int fd, bool on) {
+    struct flock range = IntentRange(on ? F_RDLCK : F_UNLCK);
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+// True when some other description holds a writer's intent on the file.
+bool WriterWaiting(int fd) {
+    struct flock range = IntentRange(F_WRLCK);
+    if (::fcntl(fd, F_OFD_GETLK, &range) != 0) return false;
+    return range.l_type != F_UNLCK;
+}
 
 }  // namespace
 
@@ -37,21 +66,32 @@ FileLock::Result FileLock::Acquire(const std::string& devicePath, Mode mode,
     Release();
     const std::string host = DevicePathToHost(devicePath);
     int fd = -1;
+    // Never waits on a FIFO or a device: only a regular file is locked.
     do {
-        fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Result::kUnavailable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Result::kUnavailable;
+    }
 
-    const int operation = (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    const bool exclusive = mode == Mode::kExclusive;
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    // A writer's intent lasts while it waits; a system without record locks just has none.
+    const bool intent = exclusive && SetIntent(fd, true);
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::chrono::milliseconds retry = kFirstRetry;
     for (;;) {
-        if (::flock(fd, operation) == 0) {
+        const bool yield = !exclusive && WriterWaiting(fd);
+        if (!yield && ::flock(fd, operation) == 0) {
+            if (intent) SetIntent(fd, false);
             fd_ = fd;
             return Result::kLocked;
         }
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) {
+        if (!yield && errno == EINTR) continue;
+        if (!yield && errno != EWOULDBLOCK) {
             ::close(fd);
             return Result::kUnavailable;
         }

@@ -15,7 +15,10 @@ namespace soldaon {
 // behind.
 //
 // Acquire waits up to the given time, trying again at short intervals, then reports kBusy.
-// Nothing throws.
+// Writers come first: while a writer waits for the exclusive lock, readers asking for the
+// shared one wait behind it (they neither take it nor keep the writer out by coming back at
+// once); the readers already holding it finish as before. Only a regular file is locked: a
+// FIFO, a device or a folder gives kUnavailable at once. Nothing throws.
 class FileLock {
   public:
     enum class Mode { kShared, kExclusive };

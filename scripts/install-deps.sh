@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools
-  fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev
+  fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev zlib1g-dev
   xvfb xauth xdotool imagemagick
   "$@"
 )

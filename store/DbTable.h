@@ -178,6 +178,8 @@ class DbTable {
     // Puts the table file's data on the disk. False when the table is not open, the sync
     // fails, or any write of the table file since Open was lost.
     bool SyncFile() { return isOpen_ != 0 && file_.Sync(); }
+    // The table's file, for a journal that guards its changes.
+    File& file() { return file_; }
     // True once a write of the table file since Open was refused or cut short.
     bool WriteFailed() const { return file_.WriteFailed(); }
     const std::string& FileName() const { return fileName_; }

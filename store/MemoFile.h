@@ -71,6 +71,8 @@ class MemoFile {
     // Puts the memo file's data on the disk. False when the file is not open, the sync fails,
     // or any write since Open was lost.
     bool SyncFile() { return file_.IsOpen() && file_.Sync(); }
+    // The memo file itself, for a journal that guards its changes.
+    File& file() { return file_; }
     // True once a write since Open was refused or cut short.
     bool WriteFailed() const { return file_.WriteFailed(); }
     int32_t FreeHead() const { return freeHead_; }

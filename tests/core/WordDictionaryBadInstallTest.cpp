@@ -213,14 +213,17 @@ TEST_F(WordDictionaryBadInstallTest, DamagedFilesAreRepairedOnceAndStayUsable) {
         }
         EXPECT_EQ(SnapshotOf(folder_.path()), repaired);
         WordDictionary words(Paths());
-        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        const WordStatus opened = words.Open(Access::kChange, Texts::kWith);
+        // Files that the opening could not make sound are not changed: a change on them would
+        // write over what the damage hides (an emptied memo file's first block is some
+        // record's text).
+        if (!c.sound && opened == WordStatus::kDamaged) {
+            EXPECT_EQ(SnapshotOf(folder_.path()), repaired);
+            continue;
+        }
+        ASSERT_EQ(opened, WordStatus::kOk);
         const int32_t before = words.WordCount();
         WordStatus added = words.AddEntry(u"나비", u"羅飛", u"");
-        // A memo file whose head names no block drops its free chain and fails that one
-        // registration; the next one appends its text.
-        if (!c.sound && added == WordStatus::kMemoWriteFailed) {
-            added = words.AddEntry(u"나비", u"羅飛", u"");
-        }
         EXPECT_EQ(added, WordStatus::kOk);
         EXPECT_EQ(words.WordCount(), before + 1);
         int32_t first = -1, last = -1;

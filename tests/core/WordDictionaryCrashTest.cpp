@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <tuple>
@@ -126,14 +127,20 @@ class WordDictionaryCrashTest : public ::testing::Test {
         return (memoLength - 4) / 32 - reachable;
     }
 
+    // The three files and the journal (an empty one, which is never hot, stands for none).
     std::vector<Bytes> Files() const {
         return {ReadBytes(File("WordDic.dat")), ReadBytes(File("WordDic.idx")),
-                ReadBytes(File("WordDic.mem"))};
+                ReadBytes(File("WordDic.mem")), ReadBytes(File("WordDic.jnl"))};
     }
     void PutFiles(const std::vector<Bytes>& files) {
         WriteBytes(File("WordDic.dat"), files[0]);
         WriteBytes(File("WordDic.idx"), files[1]);
         WriteBytes(File("WordDic.mem"), files[2]);
+        if (files[3].empty()) {
+            std::remove(File("WordDic.jnl").c_str());
+        } else {
+            WriteBytes(File("WordDic.jnl"), files[3]);
+        }
     }
 
     // Runs action once per crash point n = 0, 1, ... until it runs through without a stop.

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,66 @@ TEST(WordDictionaryLockTest, TwoProcessesChangingAtOnceLeaveASoundDictionary) {
         }
     }
     EXPECT_EQ(words.WordCount(), 2 + kept);
+}
+
+// Six programs that read the dictionary again and again, without a pause (one of them reads
+// every entry, as a check does), and one writer among them: readers yield to a waiting writer,
+// so every one of its changes gets the dictionary within the writer's wait.
+TEST(WordDictionaryLockTest, AWriterAmongLoopingReadersCompletesEveryChange) {
+    constexpr int kReaders = 6;
+    constexpr int kChanges = 24;
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.ok());
+    std::vector<testing::WordRecord> records;
+    for (int i = 0; i < 200; ++i) {
+        records.push_back({{static_cast<char16_t>(0xAC00 + 7 * i), u'가'}, u"加加@설명"});
+    }
+    ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder.path(), records));
+    const WordDictionaryPaths paths = WordDictionaryPaths::In(folder.dir());
+    const std::string stop = folder.File("stop");
+
+    std::vector<pid_t> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            WordDictionary words(paths);
+            while (access(stop.c_str(), F_OK) != 0) {
+                if (words.Open(Access::kRead, Texts::kWith) != WordStatus::kOk) continue;
+                const int32_t count = r == 0 ? words.WordCount() : std::min(words.WordCount(), 5);
+                for (int32_t p = 0; p < count; ++p) {
+                    WordEntry entry;
+                    words.EntryAt(p, entry);
+                }
+                words.Close();
+            }
+            _exit(0);
+        }
+        readers.push_back(pid);
+    }
+    usleep(50000);  // the readers are under way
+
+    int failed = 0;
+    {
+        WordDictionary words(paths);
+        for (int i = 0; i < kChanges; ++i) {
+            const std::u16string word = {u'힣', static_cast<char16_t>(0xAC00 + i)};
+            if (words.Open(Access::kChange, Texts::kWith) != WordStatus::kOk ||
+                words.AddEntry(word, u"加加", u"") != WordStatus::kOk) {
+                ++failed;
+            }
+            words.Close();
+        }
+    }
+    testing::WriteBytes(stop, {});
+    for (pid_t pid : readers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    }
+    EXPECT_EQ(failed, 0) << "changes that did not get the dictionary within their wait";
+    std::printf("one writer among %d looping readers: %d of %d changes done\n", kReaders,
+                kChanges - failed, kChanges);
+    EXPECT_EQ(testing::WordFaults(folder), std::vector<std::string>{});
 }
 
 }  // namespace

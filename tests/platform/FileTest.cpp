@@ -1,15 +1,20 @@
-#include "platform/File.h"
-
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/DevicePath.h"
+#include "platform/File.h"
+#include "platform/FileLock.h"
 
 namespace soldaon {
 namespace {
@@ -141,6 +146,52 @@ TEST_F(FileTest, RenameReplacesAndBackslashesSeparate) {
     EXPECT_FALSE(File::Exists(dir_ + "/a.dat"));
     ASSERT_TRUE(f.Open(path_));
     EXPECT_EQ(f.Length(), 3);
+}
+
+// Runs body in a child process and says whether it ended by itself within the time; a body
+// that blocks is killed.
+bool EndsWithin(std::chrono::milliseconds limit, const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        usleep(1000);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A FIFO, a device or a folder where a file is expected is refused at once: opening a FIFO
+// for reading would otherwise wait for a writer that never comes.
+TEST_F(FileTest, OnlyRegularFilesAreOpenedAndNothingWaits) {
+    const std::string fifo = dir_ + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir_}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(File::IsRegularOrMissing(path));
+        EXPECT_TRUE(EndsWithin(std::chrono::seconds(5), [&] {
+            File f;
+            FileLock lock;
+            return !f.OpenReadOnly(path) && !f.Open(path) &&
+                   lock.Acquire(path, FileLock::Mode::kShared, std::chrono::milliseconds(100)) ==
+                       FileLock::Result::kUnavailable;
+        }));
+    }
+    // Creating over a FIFO neither waits nor makes it a file.
+    EXPECT_TRUE(EndsWithin(std::chrono::seconds(5), [&] {
+        File f;
+        return !f.Create(fifo);
+    }));
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    std::remove(fifo.c_str());
+    EXPECT_TRUE(File::IsRegularOrMissing(fifo));
 }
 
 TEST(DevicePathTest, RootAndSeparators) {

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/File.h"
+
+namespace soldaon {
+
+// A rollback journal: makes one change of a few files happen wholly or not at all, whatever
+// write fails and whenever the program or the machine stops.
+//
+// Before a byte of a guarded file changes for the first time within the change, the bytes it
+// replaces are appended to the journal file and synced (the first time together with the
+// journal's folder, so that the journal's name lasts too); only then may the write reach the
+// file. Bytes past a file's length at the start are never kept: undoing cuts the file back to
+// that length. Commit syncs every guarded file and then empties and syncs the journal: that
+// sync is the moment the change is done. A change that does not get there is undone, by
+// Rollback in the program that made it or by Recover at the next opening (the journal is then
+// "hot"): the old bytes are written back, the lengths restored and the files synced before
+// the journal is emptied and removed. Both are safe to repeat when they are themselves
+// stopped part-way.
+//
+// Journal file layout (integers little-endian):
+//   header:  "SDJ1" (4 bytes), nonce (4), file count n (4), n lengths at the start (8 each),
+//            CRC-32 of the header bytes before it (4);
+//   records: slot (4), offset (8), byte count c (4), the c old bytes, CRC-32 of the record's
+//            bytes before it, begun with the nonce (4).
+// An empty journal, or one whose header does not check, is not hot: no guarded file was
+// changed while it was being written. Records are taken up to the first that does not check;
+// each record is synced before the write it covers, so a record cut off by a stop covers no
+// write that happened, and the nonce keeps the bytes of an older journal from passing.
+//
+// The journal owns its own file and the copies of the old bytes; it does not own the guarded
+// files, which must stay open from Begin to Commit. Nothing throws.
+class RollbackJournal {
+  public:
+    static constexpr int kMaxFiles = 8;
+    enum class Recovery { kNone, kRolledBack, kFailed };
+
+    explicit RollbackJournal(std::string journalPath);
+    ~RollbackJournal();
+    RollbackJournal(const RollbackJournal&) = delete;
+    RollbackJournal& operator=(const RollbackJournal&) = delete;
+
+    // Starts a change of the given files: open, with nothing buffered, each with the device
+    // path it was opened by. File i becomes slot i and is guarded (File::Guard) from now on.
+    // Writes nothing yet. False when a change is already under way or a file is not open.
+    bool Begin(const std::vector<File*>& files, const std::vector<std::string>& paths);
+    bool Active() const { return active_; }
+
+    // For the file layer: keeps the bytes [offset, offset + length) of slot's file, read
+    // through fd, unless they are kept already or lie past the file's length at the start;
+    // the first call writes the journal's header, whatever the range.
+    // False when they cannot be kept; the change then cannot go on, and every later call
+    // fails too.
+    bool Protect(int slot, int fd, int64_t offset, int64_t length);
+
+    // Syncs every guarded file, then empties and syncs the journal and removes it. True: the
+    // change is done and on the disk. False: it is not done; call Rollback.
+    bool Commit();
+    // Undoes the change from the copies held in memory, through new openings of the paths
+    // (the guarded files must be closed first, so that nothing they buffer reaches the disk
+    // afterwards). True when the files are as at Begin and the journal is gone; false leaves a
+    // hot journal for Recover.
+    bool Rollback();
+    // Ends the change without undoing it or committing it (the guarded files must be closed
+    // first, which ends their guard). The journal on the disk, if any, stays hot.
+    void Abandon();
+
+    // At an opening, before anything reads the files: undoes the change that a hot journal at
+    // journalPath records on the files named by paths, in slot order. kNone when there is no
+    // hot journal (a cold one is removed), kRolledBack when one was played back, kFailed when
+    // the journal cannot be read or a file cannot be restored (the journal then stays).
+    static Recovery Recover(const std::string& journalPath, const std::vector<std::string>& paths);
+    // True when a file (hot or not) lies at journalPath, or something that is not a file.
+    static bool Present(const std::string& journalPath);
+
+  private:
+    struct Saved {
+        int slot;
+        int64_t offset;
+        std::vector<uint8_t> bytes;
+    };
+
+    bool Append(const std::vector<Saved>& records);
+    void Unguard();
+    static bool Restore(const std::vector<std::string>& paths, const std::vector<int64_t>& lengths,
+                        const std::vector<Saved>& records);
+    static bool Empty(File& journal, const std::string& journalPath);
+
+    std::string path_;
+    File file_;
+    bool active_ = false;
+    bool broken_ = false;  // a journal write failed: the change cannot go on
+    bool created_ = false;
+    uint32_t nonce_ = 0;
+    std::vector<File*> files_;
+    std::vector<std::string> paths_;
+    std::vector<int64_t> lengths_;
+    std::vector<std::map<int64_t, int64_t>> kept_;  // per slot: start -> end of kept ranges
+    std::vector<Saved> saved_;
+};
+
+}  // namespace soldaon

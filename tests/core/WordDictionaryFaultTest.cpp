@@ -1,0 +1,341 @@
+// Write faults and power cuts under the word dictionary's changes, with the tests' file layer
+// (platform/FileFaults.h).
+//
+// Write faults: every single operation (write, flush, length change, create, remove, rename,
+// sync of a file or of a folder) of an addition, an addition into freed space, a deletion of a
+// word that was there from the start and of one registered just before, and the rebuild of a
+// stale index is made to fail in turn, all others succeeding. After each, the next opening
+// runs, and then: the checker finds nothing, a lookup finds a word, a further registration and
+// deletion work, and the whole dictionary is what was acknowledged: the change when it was
+// reported done, the state before when it was reported failed.
+//
+// Power cuts: a series of changes runs with the folder watched; at a random point of a random
+// change the program stops, and the folder is then left as a power cut leaves it, with a
+// random subset of everything not yet synced (writes, cuts, creates, renames, removes) lost.
+// After the next opening every acknowledged change is there, the interrupted one wholly or not
+// at all, and the checker finds nothing.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/WordDictionary.h"
+#include "platform/FileFaults.h"
+#include "tests/support/DictionaryFixture.h"
+#include "tests/support/FolderSnapshot.h"
+#include "tests/support/WordFaults.h"
+
+namespace soldaon {
+namespace {
+
+using testing::WordRecord;
+using Access = WordDictionary::Access;
+using Texts = WordDictionary::Texts;
+// (word, form, explanation) of every entry, as the store gives them.
+using Entry = std::tuple<std::u16string, std::u16string, std::u16string>;
+using Entries = std::multiset<Entry>;
+using Files = std::map<std::string, std::string>;
+
+const std::vector<WordRecord> kRecords = {
+    {u"마음", u"心情@"},
+    {u"가방", u"家房@가방 " + std::u16string(20, u'가')},
+    {u"하늘", u"河訥@"},
+    {u"다리", u"多利@다리"},
+    {u"한자", u"漢字@" + std::u16string(60, u'x')},
+    {u"바다", u"婆多@"},
+    {u"가나", u"可那@가나다라"},
+    {u"아이", u"兒二@"},
+    {u"자리", u"子利@" + std::u16string(30, u'리')},
+    {u"나라", u"羅喇@"},
+    {u"학교", u"學校@학교"},
+    {u"한자", u"韓字@같은 단어"},
+};
+
+// What the fault runs found, summed over a test.
+struct Tally {
+    int64_t tried = 0;               // actions run with a fault or a cut
+    int64_t failedButApplied = 0;    // reported failed, yet there after the next opening
+    int64_t doneButMissing = 0;      // reported done, yet not there
+    int64_t faultsAfterOpening = 0;  // checker lines after the next opening
+    int64_t wordsLostOrChanged = 0;  // entries neither before nor after
+};
+
+class WordFaultFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder_.ok()); }
+    void TearDown() override { faults::AllowAllChanges(); }
+
+    WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
+
+    void MakeDictionary(bool withHoles) {
+        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), kRecords));
+        if (withHoles) {
+            for (int32_t p : {9, 4, 1}) {
+                WordDictionary words(Paths());
+                ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+                ASSERT_EQ(words.DeleteEntry(p), WordStatus::kOk);
+            }
+        }
+        ASSERT_TRUE(testing::WordFaults(folder_).empty());
+    }
+
+    // Every entry, read as the word pages read them.
+    Entries ReadAll() {
+        Entries entries;
+        WordDictionary words(Paths());
+        EXPECT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+        for (int32_t p = 0; p < words.WordCount(); ++p) {
+            std::u16string word;
+            WordEntry entry;
+            EXPECT_EQ(words.WordAt(p, word), WordStatus::kOk);
+            EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
+            entries.emplace(word, entry.form, entry.explanation);
+        }
+        return entries;
+    }
+
+    void Restore(const Files& files) {
+        for (const auto& [name, bytes] : testing::SnapshotOf(folder_.path())) {
+            std::remove(folder_.File(name).c_str());
+        }
+        for (const auto& [name, bytes] : files) {
+            testing::WriteBytes(folder_.File(name), testing::Bytes(bytes.begin(), bytes.end()));
+        }
+    }
+
+    // The next opening, then the checks of the top of this file. reported: whether the action
+    // said it was done; before and after: the dictionary without and with the change.
+    void CheckAfter(bool reported, const Entries& before, const Entries& after, Tally& tally) {
+        const Entries now = ReadAll();
+        const std::vector<std::string> lines = testing::WordFaults(folder_);
+        tally.faultsAfterOpening += static_cast<int64_t>(lines.size());
+        EXPECT_TRUE(lines.empty()) << lines.front();
+        if (now == after && before != after) {
+            if (!reported) ++tally.failedButApplied;
+            EXPECT_TRUE(reported) << "reported failed, yet applied";
+        } else if (now == before) {
+            if (reported && before != after) ++tally.doneButMissing;
+            EXPECT_TRUE(!reported || before == after) << "reported done, yet not there";
+        } else {
+            ++tally.wordsLostOrChanged;
+            ADD_FAILURE() << "neither before nor after the change";
+        }
+
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        int32_t first = -1;
+        int32_t last = -1;
+        if (!now.empty()) {
+            words.FindWord(std::get<0>(*now.begin()), first, last);
+            EXPECT_GE(first, 0);
+        }
+        ASSERT_EQ(words.AddEntry(u"나비", u"羅飛", u"나비"), WordStatus::kOk);
+        words.FindWord(u"나비", first, last);
+        ASSERT_GE(first, 0);
+        ASSERT_EQ(words.DeleteEntry(last), WordStatus::kOk);
+        words.Close();
+        EXPECT_TRUE(testing::WordFaults(folder_).empty());
+        EXPECT_EQ(ReadAll(), now);
+    }
+
+    static void Report(const char* name, const Tally& t) {
+        ::testing::Test::RecordProperty("actions_tried", static_cast<int>(t.tried));
+        ::testing::Test::RecordProperty("failed_but_applied", static_cast<int>(t.failedButApplied));
+        ::testing::Test::RecordProperty("faults_after_opening",
+                                        static_cast<int>(t.faultsAfterOpening));
+        ::testing::Test::RecordProperty("words_lost_or_changed",
+                                        static_cast<int>(t.wordsLostOrChanged));
+        std::printf(
+            "%s: actions tried %lld, failed but applied %lld, done but missing %lld, "
+            "faults surviving the next opening %lld, words lost or changed %lld\n",
+            name, static_cast<long long>(t.tried), static_cast<long long>(t.failedButApplied),
+            static_cast<long long>(t.doneButMissing), static_cast<long long>(t.faultsAfterOpening),
+            static_cast<long long>(t.wordsLostOrChanged));
+    }
+
+    testing::ScratchFolder folder_;
+};
+
+// One change under test: set up from the start state, then run (true: reported done).
+struct Change {
+    const char* name;
+    bool withHoles;
+    bool (*run)(const WordDictionaryPaths& paths);
+    // Prepares the start state (after MakeDictionary); may be null.
+    void (*prepare)(const WordDictionaryPaths& paths, const testing::ScratchFolder& folder);
+};
+
+bool Add(const WordDictionaryPaths& paths, const std::u16string& word, const std::u16string& form,
+         const std::u16string& explanation) {
+    WordDictionary words(paths);
+    return words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk &&
+           words.AddEntry(word, form, explanation) == WordStatus::kOk;
+}
+
+bool DeleteFirst(const WordDictionaryPaths& paths, const std::u16string& word) {
+    WordDictionary words(paths);
+    if (words.Open(Access::kChange, Texts::kWith) != WordStatus::kOk) return false;
+    int32_t first = -1;
+    int32_t last = -1;
+    words.FindWord(word, first, last);
+    return first >= 0 && words.DeleteEntry(first) == WordStatus::kOk;
+}
+
+const Change kChanges[] = {
+    {"an addition", false,
+     [](const WordDictionaryPaths& p) {
+         return Add(p, u"가게", u"假揭", std::u16string(48, u'게'));
+     },
+     nullptr},
+    {"an addition into freed space", true,
+     [](const WordDictionaryPaths& p) { return Add(p, u"힘힘", u"力力", u"line\r\nbreak"); },
+     nullptr},
+    {"a deletion of a word there from the start", true,
+     [](const WordDictionaryPaths& p) { return DeleteFirst(p, u"한자"); }, nullptr},
+    {"a deletion of a registered word", false,
+     [](const WordDictionaryPaths& p) { return DeleteFirst(p, u"구름"); },
+     [](const WordDictionaryPaths& p, const testing::ScratchFolder&) {
+         Add(p, u"구름", u"具凜", std::u16string(40, u'름'));
+     }},
+    {"the rebuild of a stale index", true,
+     [](const WordDictionaryPaths& p) {
+         WordDictionary words(p);
+         return words.Open(Access::kRead, Texts::kWith) == WordStatus::kOk;
+     },
+     [](const WordDictionaryPaths&, const testing::ScratchFolder& folder) {
+         std::remove(folder.File("WordDic.idx").c_str());
+     }},
+};
+
+using WordDictionaryWriteFaultTest = WordFaultFixture;
+
+TEST_F(WordDictionaryWriteFaultTest, EveryFailedOperationLeavesTheChangeWhollyDoneOrUndone) {
+    Tally tally;
+    for (const Change& c : kChanges) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(MakeDictionary(c.withHoles));
+        if (c.prepare != nullptr) c.prepare(Paths(), folder_);
+        const Files start = testing::SnapshotOf(folder_.path());
+        const Entries before = ReadAll();
+        Restore(start);
+
+        // How many operations the change makes when nothing fails.
+        faults::FailOnly(INT64_MAX);
+        ASSERT_TRUE(c.run(Paths()));
+        const int64_t operations = faults::OperationsSoFar();
+        faults::AllowAllChanges();
+        const Entries after = ReadAll();
+        ASSERT_GT(operations, 0);
+
+        for (int64_t n = 0; n < operations; ++n) {
+            SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(operations));
+            Restore(start);
+            faults::FailOnly(n);
+            const bool reported = c.run(Paths());
+            const bool struck = faults::FaultStruck();
+            faults::AllowAllChanges();
+            if (!struck) continue;
+            ++tally.tried;
+            CheckAfter(reported, before, after, tally);
+            if (HasFatalFailure()) return;
+        }
+    }
+    Report("write faults", tally);
+    EXPECT_GT(tally.tried, 100);
+}
+
+using WordDictionaryPowerLossTest = WordFaultFixture;
+
+TEST_F(WordDictionaryPowerLossTest, APowerCutKeepsEveryAcknowledgedChange) {
+    constexpr int kTrials = 300;
+    constexpr int kChangesPerTrial = 4;
+    Tally tally;
+    int64_t dropped = 0;
+    std::mt19937 rng(20261218);
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ASSERT_NO_FATAL_FAILURE(MakeDictionary(trial % 2 == 1));
+        // Every third trial starts with a stale index, which the first opening rebuilds and
+        // puts in place with a rename.
+        if (trial % 3 == 2) std::remove(folder_.File("WordDic.idx").c_str());
+        Entries acknowledged = ReadAll();
+        if (trial % 3 == 2) std::remove(folder_.File("WordDic.idx").c_str());
+
+        faults::WatchFolder(folder_.path());
+        const int cutIn = static_cast<int>(rng() % kChangesPerTrial);
+        Entries interrupted;
+        bool interruptedReported = false;
+        for (int i = 0; i <= cutIn; ++i) {
+            // An addition, or the deletion of the first entry of a word that is there.
+            const bool add = acknowledged.empty() || rng() % 3 != 0;
+            Entries next = acknowledged;
+            std::u16string word;
+            if (add) {
+                word = {static_cast<char16_t>(u'가' + rng() % 400), u'나'};
+                const std::u16string explanation(rng() % 70, u'뜻');
+                next.emplace(word, u"可那", explanation);
+                if (i == cutIn) faults::StopChangesAfter(static_cast<int64_t>(rng() % 40));
+                const bool done = Add(Paths(), word, u"可那", explanation);
+                if (i < cutIn) {
+                    ASSERT_TRUE(done);
+                } else {
+                    interruptedReported = done;
+                }
+            } else {
+                auto it = acknowledged.begin();
+                std::advance(it, static_cast<long>(rng() % acknowledged.size()));
+                word = std::get<0>(*it);
+                // The store deletes the first entry of the word in index order, which for a
+                // word with several entries is not known here: the model takes it from a read.
+                WordDictionary reader(Paths());
+                ASSERT_EQ(reader.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+                int32_t first = -1;
+                int32_t last = -1;
+                reader.FindWord(word, first, last);
+                WordEntry entry;
+                ASSERT_EQ(reader.EntryAt(first, entry), WordStatus::kOk);
+                reader.Close();
+                next.erase(next.find({word, entry.form, entry.explanation}));
+                if (i == cutIn) faults::StopChangesAfter(static_cast<int64_t>(rng() % 40));
+                const bool done = DeleteFirst(Paths(), word);
+                if (i < cutIn) {
+                    ASSERT_TRUE(done);
+                } else {
+                    interruptedReported = done;
+                }
+            }
+            if (i < cutIn) {
+                acknowledged = next;
+            } else {
+                interrupted = next;
+            }
+        }
+        faults::AllowAllChanges();
+        dropped += faults::LosePower(static_cast<uint32_t>(rng()));
+        ++tally.tried;
+        // A change that was reported done must be there; one that was not may be either.
+        if (interruptedReported) {
+            CheckAfter(true, acknowledged, interrupted, tally);
+        } else {
+            const Entries now = ReadAll();
+            if (now == interrupted) {
+                CheckAfter(true, acknowledged, interrupted, tally);
+            } else {
+                CheckAfter(false, acknowledged, interrupted, tally);
+            }
+        }
+        if (HasFatalFailure()) return;
+    }
+    Report("power cuts", tally);
+    std::printf("power cuts: %lld unsynced operations dropped in all\n",
+                static_cast<long long>(dropped));
+    EXPECT_GT(dropped, 0);
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/RollbackJournal.h"
+#include "tests/support/DictionaryFixture.h"
+
+namespace soldaon {
+namespace {
+
+using testing::Bytes;
+using testing::ReadBytes;
+using testing::WriteBytes;
+
+class RollbackJournalTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.ok());
+        paths_ = {folder_.File("a.dat"), folder_.File("b.dat")};
+        journal_ = folder_.File("a.jnl");
+        WriteBytes(paths_[0], Bytes(100, 0xAA));
+        WriteBytes(paths_[1], Bytes(50, 0xBB));
+        original_ = {ReadBytes(paths_[0]), ReadBytes(paths_[1])};
+    }
+
+    // Overwrites, cuts, grows and overwrites again through two guarded files, the way the
+    // engine's actions do, and leaves them open.
+    void Change(RollbackJournal& journal, File& a, File& b) {
+        ASSERT_TRUE(a.Open(paths_[0]));
+        ASSERT_TRUE(b.Open(paths_[1]));
+        ASSERT_TRUE(journal.Begin({&a, &b}, paths_));
+        const Bytes ones(40, 1);
+        ASSERT_EQ(a.Seek(10, File::Origin::kBegin), 10);
+        ASSERT_EQ(a.Write(ones.data(), 40), 40);
+        ASSERT_TRUE(a.Flush());
+        ASSERT_EQ(a.Seek(30, File::Origin::kBegin), 30);  // partly kept already
+        ASSERT_EQ(a.Write(ones.data(), 40), 40);
+        ASSERT_TRUE(a.SetLength(60));  // cuts kept and unkept bytes
+        ASSERT_EQ(a.Seek(0, File::Origin::kEnd), 60);
+        ASSERT_EQ(a.Write(ones.data(), 40), 40);  // grows past the old end again
+        ASSERT_TRUE(a.Flush());
+        ASSERT_TRUE(b.SetLength(20));
+        ASSERT_TRUE(b.SetLength(80));
+        ASSERT_EQ(b.Seek(70, File::Origin::kBegin), 70);
+        ASSERT_EQ(b.Write(ones.data(), 10), 10);
+        ASSERT_TRUE(b.Flush());
+        EXPECT_NE(ReadBytes(paths_[0]), original_[0]);
+    }
+
+    std::vector<Bytes> Now() const { return {ReadBytes(paths_[0]), ReadBytes(paths_[1])}; }
+
+    testing::ScratchFolder folder_;
+    std::vector<std::string> paths_;
+    std::string journal_;
+    std::vector<Bytes> original_;
+};
+
+TEST_F(RollbackJournalTest, CommitKeepsTheChangeAndLeavesNoJournal) {
+    RollbackJournal journal(journal_);
+    File a;
+    File b;
+    ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
+    const std::vector<Bytes> changed = Now();
+    ASSERT_TRUE(journal.Commit());
+    a.Close();
+    b.Close();
+    EXPECT_EQ(Now(), changed);
+    EXPECT_FALSE(File::Exists(journal_));
+    EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
+    EXPECT_EQ(Now(), changed);
+}
+
+TEST_F(RollbackJournalTest, RollbackAndRecoverPutEveryByteAndLengthBack) {
+    for (const bool inProcess : {true, false}) {
+        SCOPED_TRACE(inProcess ? "rolled back by the program" : "recovered at the next opening");
+        WriteBytes(paths_[0], original_[0]);
+        WriteBytes(paths_[1], original_[1]);
+        RollbackJournal journal(journal_);
+        File a;
+        File b;
+        ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
+        a.Close();
+        b.Close();
+        if (inProcess) {
+            EXPECT_TRUE(journal.Rollback());
+        } else {
+            journal.Abandon();  // the program stops here
+            EXPECT_TRUE(File::Exists(journal_));
+            EXPECT_EQ(RollbackJournal::Recover(journal_, paths_),
+                      RollbackJournal::Recovery::kRolledBack);
+        }
+        EXPECT_EQ(Now(), original_);
+        EXPECT_FALSE(File::Exists(journal_));
+    }
+}
+
+// What a stop leaves in the journal itself: a record cut short covers no write that happened
+// and is ignored with everything after it; a header that does not check means nothing was
+// changed, and the journal is removed without touching the files.
+TEST_F(RollbackJournalTest, TornJournalsAreReadUpToTheirLastWholeRecord) {
+    RollbackJournal journal(journal_);
+    File a;
+    File b;
+    ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
+    a.Close();
+    b.Close();
+    journal.Abandon();
+    const Bytes whole = ReadBytes(journal_);
+    const std::vector<Bytes> changed = Now();
+
+    // The last record cut: the bytes it kept are not put back, all others are.
+    WriteBytes(journal_, Bytes(whole.begin(), whole.end() - 3));
+    EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kRolledBack);
+    std::vector<Bytes> now = Now();
+    EXPECT_EQ(now[0], original_[0]);
+    EXPECT_EQ(now[1].size(), original_[1].size());
+
+    for (const Bytes& cold : {Bytes(), Bytes(whole.begin(), whole.begin() + 10), [&] {
+                                  Bytes b = whole;
+                                  b[5] ^= 1;  // the header's check fails
+                                  return b;
+                              }()}) {
+        WriteBytes(paths_[0], changed[0]);
+        WriteBytes(journal_, cold);
+        EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
+        EXPECT_EQ(ReadBytes(paths_[0]), changed[0]);
+        EXPECT_FALSE(File::Exists(journal_));
+    }
+}
+
+}  // namespace
+}  // namespace soldaon
