@@ -8,6 +8,7 @@
 
 #include "index/EngineError.h"
 #include "platform/ByteOrder.h"
+#include "store/SlotLinks.h"
 
 namespace soldaon {
 
@@ -109,29 +110,6 @@ void DbTable::MarkInChainMap(int64_t address, bool free) {
     byte = free ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
 }
 
-std::unique_ptr<int32_t[]> DbTable::ReadLinks(int64_t slots) {
-    // Within the memory budget only; the caller walks link by link without it.
-    if (slots <= 0 || slots > kMaxLinkSlots) return nullptr;
-    std::unique_ptr<int32_t[]> links(new (std::nothrow) int32_t[static_cast<size_t>(slots)]);
-    const int64_t perChunk = std::max<int64_t>(1, kLinkChunkBytes / recordSize_);
-    std::unique_ptr<uint8_t[]> chunk(new (std::nothrow)
-                                         uint8_t[static_cast<size_t>(perChunk * recordSize_)]);
-    if (!links || !chunk) return nullptr;
-    for (int64_t first = 0; first < slots; first += perChunk) {
-        const int64_t count = std::min(perChunk, slots - first);
-        const auto bytes = static_cast<int32_t>(count * recordSize_);
-        if (file_.Seek(kHeaderSize + first * recordSize_, File::Origin::kBegin) < 0 ||
-            file_.Read(chunk.get(), bytes) != bytes) {
-            return nullptr;
-        }
-        for (int64_t k = 0; k < count; ++k) {
-            links[static_cast<size_t>(first + k)] =
-                LoadI32(chunk.get() + static_cast<size_t>(k * recordSize_));
-        }
-    }
-    return links;
-}
-
 int16_t DbTable::Open() {
     return OpenWith(true);
 }
@@ -217,16 +195,10 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
     }
     std::unique_ptr<uint8_t[]> map(new (std::nothrow) uint8_t[mapBytes]());
     if (!map) return Fail(kNoMemory);
-    // The links are read in a few long reads of the whole table rather than one read per free
-    // slot, so that the walk costs the same whatever the number of deletions made; without
-    // memory for them, link by link.
-    std::unique_ptr<int32_t[]> links;
-    if (freeHead_ != length) links = ReadLinks(slots);
-    auto linkOf = [&](int64_t slot, int32_t& link) {
-        if (!links) return ReadInt32At(file_, slot, link);
-        link = links[static_cast<size_t>((slot - kHeaderSize) / recordSize_)];
-        return true;
-    };
+    // A long chain is read with the whole table in a few long reads rather than one read per
+    // free slot, so that the walk costs the same whatever the number of deletions made.
+    SlotLinks links(file_, kHeaderSize, slots, recordSize_);
+    auto linkOf = [&](int64_t slot, int32_t& link) { return links.Read(slot, link); };
     auto bit = [&](int64_t address) -> bool {
         int64_t k = (address - kHeaderSize) / recordSize_;
         return (map[static_cast<size_t>(k / 8)] >> (k % 8)) & 1;

@@ -192,15 +192,7 @@ class DbTable {
     const uint8_t* RecordBuffer() const { return recordBuffer_.get(); }
 
   private:
-    // The most slots whose links RepairChain reads into memory (4 bytes each), and the size of
-    // the reads it makes of them.
-    static constexpr int64_t kMaxLinkSlots = int64_t{16} << 20;
-    static constexpr int64_t kLinkChunkBytes = int64_t{1} << 20;
-
     int16_t OpenWith(bool writable);
-    // The first 4 bytes of each of the first slots of the file, read in long reads; null when
-    // the memory budget does not allow them or a read fails.
-    std::unique_ptr<int32_t[]> ReadLinks(int64_t slots);
     // Keeps the map of the free chain true after a slot joined (free) or left it.
     void MarkInChainMap(int64_t address, bool free);
     int16_t Attach(std::unique_ptr<DbIndex> index, bool compareCounts);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/ByteOrder.h"
+#include "store/SlotLinks.h"
 
 namespace soldaon {
 
@@ -327,41 +328,15 @@ void MemoFile::MapFreeChain(int64_t length) {
     freeMap_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(blocks / 8 + 1)]());
     freeMapBlocks_ = blocks;
     if (!freeMap_ || freeHead_ == length) return;
-    // Every block's link, read in a few long reads of the whole file, so that the walk costs
-    // the same whatever the number of texts ever freed; link by link without memory for them.
+    // A long chain is read with the whole file in a few long reads (SlotLinks.h), so that the
+    // walk costs the same whatever the number of texts ever freed.
     const int64_t whole = (length - kHeaderSize) / blockSize_;  // blocks that hold a link
-    std::unique_ptr<int32_t[]> links;
-    if (whole > 0 && whole <= kMaxLinkBlocks) {
-        links.reset(new (std::nothrow) int32_t[static_cast<size_t>(whole)]);
-        const int64_t perChunk = std::max<int64_t>(1, kLinkChunkBytes / blockSize_);
-        std::unique_ptr<uint8_t[]> chunk(new (std::nothrow)
-                                             uint8_t[static_cast<size_t>(perChunk * blockSize_)]);
-        if (!chunk) links.reset();
-        for (int64_t first = 0; links && first < whole; first += perChunk) {
-            const int64_t count = std::min(perChunk, whole - first);
-            const auto bytes = static_cast<int32_t>(count * blockSize_);
-            if (file_.Seek(kHeaderSize + first * blockSize_, File::Origin::kBegin) < 0 ||
-                file_.Read(chunk.get(), bytes) != bytes) {
-                links.reset();
-                break;
-            }
-            for (int64_t k = 0; k < count; ++k) {
-                links[static_cast<size_t>(first + k)] =
-                    LoadI32(chunk.get() + static_cast<size_t>(k * blockSize_));
-            }
-        }
-    }
+    SlotLinks links(file_, kHeaderSize, whole, blockSize_);
     int64_t block = freeHead_;
     while (IsBlockStart(block, length) && !IsMarkedFree(block)) {
         MarkFree(block, true);
-        const int64_t k = (block - kHeaderSize) / blockSize_;
         int32_t link = 0;
-        if (links && k < whole) {
-            link = links[static_cast<size_t>(k)];
-        } else if (!ReadLink(file_, block, link)) {
-            break;
-        }
-        if (link == 0) break;
+        if (!links.Read(block, link) || link == 0) break;
         block = link;
     }
 }

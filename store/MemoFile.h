@@ -108,11 +108,6 @@ class MemoFile {
     void Drop();
 
   private:
-    // The most blocks whose links a map of the free chain reads into memory (4 bytes each),
-    // and the size of the reads it makes of them.
-    static constexpr int64_t kMaxLinkBlocks = int64_t{16} << 20;
-    static constexpr int64_t kLinkChunkBytes = int64_t{1} << 20;
-
     int16_t OpenWith(uint8_t mode, bool writable);
     // Maps the free chain's blocks into freeMap_ (null without memory for it).
     void MapFreeChain(int64_t length);
