@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/Settings.h"
 #include "platform/File.h"
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ShellControls.h"
 
@@ -14,8 +15,7 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kIcon = 1038;
-constexpr int kReadme = 1037;
+using namespace ctl::about;
 
 // The whole file as UTF-16 code units (an odd last byte is not a unit); nullopt when it
 // cannot be opened.

@@ -5,10 +5,10 @@
 #include "widgets/SheetPage.h"
 
 // The page "About...": the application's icon, name and release month, and the text of
-// Readme.txt from the installation directory in the multi-line edit 1037 (blue on white).
+// Readme.txt from the installation directory in the multi-line edit (blue on white).
 // Readme.txt is UTF-16 little-endian; its first code unit (the byte-order mark) is dropped
 // and the text ends at the first zero code unit. When the directory or the file cannot be
-// read, the edit says so; no message box. Initialize puts the focus on the icon 1038 so the
+// read, the edit says so; no message box. Initialize puts the focus on the icon so the
 // text is not shown selected.
 namespace soldaon {
 

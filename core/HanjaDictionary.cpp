@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -16,8 +17,11 @@
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "platform/CodePage949.h"
+#include "platform/File.h"
+#include "platform/FileLock.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
+#include "store/TableProbe.h"
 
 namespace soldaon {
 
@@ -39,6 +43,24 @@ constexpr ModeIndex kModeIndexes[] = {
     {u"\\HanjaDic2.idx", msg::kRadicalIndexError},
     {u"\\HanjaDic3.idx", msg::kStrokesIndexError},
 };
+
+// How long a search waits for another program that rebuilds an index (a rebuild of the
+// shipped dictionary's takes a fraction of a second).
+constexpr std::chrono::milliseconds kLockWait{5000};
+constexpr char16_t kBusy[] = u"다른 프로그램이 한자사전을 쓰고 있습니다. 잠시 후 다시 하세요.";
+
+// True when opening the table will not repair it and attaching the index of mode will not
+// rebuild it: only then does the search leave the files as they are.
+bool InStep(const std::string& tablePath, const std::string& indexPath, int mode) {
+    const TableProbe::Result table =
+        TableProbe::Probe(tablePath, HanjaSchema::kRecord.RecordSize());
+    if (table.state == TableProbe::State::kUnreadable) return true;  // opening fails on its own
+    if (table.state != TableProbe::State::kSound) return false;
+    File index;
+    if (!index.OpenReadOnly(indexPath)) return false;
+    const int64_t entrySize = HanjaSchema::KeyLength(mode) + DbIndex::kAddressSize;
+    return index.Length() == int64_t{table.recordCount} * entrySize;
+}
 
 std::u16string FieldText(const DbTable& table, Field field) {
     return cp949::Decode(table.Field(field)->GetText());
@@ -62,8 +84,20 @@ HanjaSearch FindHanjaIn(const std::u16string& installDir, int mode, const std::u
                         const std::u16string& filter) {
     if (mode < kByReading || mode > kByStrokes) return {HanjaStatus::kBadMode, 0};
     const ModeIndex& modeIndex = kModeIndexes[mode];
+    const std::string tablePath = DictionaryPath(installDir, u"\\HanjaDic.dat");
+    const std::string indexPath = DictionaryPath(installDir, modeIndex.fileName);
 
-    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
+    // Searches share the dictionary; one whose opening writes (the rebuild of a missing or
+    // stale index) has it alone, so that no search reads a half-made index and no two
+    // rebuilds run at once. The second of two that found the index stale finds it rebuilt.
+    FileLock lock;
+    const FileLock::Mode lockMode =
+        InStep(tablePath, indexPath, mode) ? FileLock::Mode::kShared : FileLock::Mode::kExclusive;
+    if (lock.Acquire(tablePath, lockMode, kLockWait) == FileLock::Result::kBusy) {
+        return Failure(HanjaStatus::kBusy, kBusy);
+    }
+
+    DbTable table(tablePath, HanjaSchema::kFieldCount);
     if (!HanjaSchema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0) {
         return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
     }
@@ -77,11 +111,13 @@ HanjaSearch FindHanjaIn(const std::u16string& installDir, int mode, const std::u
 
     const DbField* keyField = table.Field(HanjaSchema::kIndexFields[mode]);
     const int16_t attached =
-        table.AttachIndex(DictionaryPath(installDir, modeIndex.fileName), 0, keyField->Length(),
-                          keyField->Value(), CompareWideText);
+        table.AttachIndex(indexPath, 0, keyField->Length(), keyField->Value(), CompareWideText);
     // An index rebuild that finds the table's free chain or count damaged reports the table.
     if (attached == kDamagedFile) return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
-    if (attached != 0) return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
+    // An index that attaching could not bring into step (its rebuild failed) is not searched.
+    if (attached != 0 || table.Index(0)->EntryCount() != table.RecCount()) {
+        return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
+    }
     DbIndex* index = table.Index(0);
 
     std::array<uint8_t, kKeyBuffer> keyBytes{};

@@ -26,6 +26,8 @@ enum class HanjaStatus {
     kNothingFound,  // no index entry holds the key
     kNoInstallDir,  // FindHanja only: InstallDir cannot be read
     kBadMode,       // a mode outside 0 to 2
+    kBusy,          // another program rebuilding an index held the dictionary for the whole
+                    // wait
     kTableError,    // HanjaDic.dat cannot be opened or is damaged
     kMemoError,     // HanjaDic.mem cannot be opened or is damaged, or a meaning text cannot be
                     // read or has no "@"

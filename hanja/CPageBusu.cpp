@@ -12,6 +12,7 @@
 #include "hanja/RadicalStrip.h"
 #include "hanja/RadicalTable.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
 
@@ -19,7 +20,8 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kGrid = 1036;
+using namespace ctl::lookup;
+using namespace ctl::radical;
 constexpr int kNoCharacters = 5;  // "이 부수에 해당하는 한자가 없습니다."
 
 // Everything the strip paints, its frame at x 62 included.

@@ -8,9 +8,9 @@ class QComboBox;
 // The page "부수": the hanja of one radical and remaining-stroke count. Built from dialog
 // template 105, with the radical strip (hanja/RadicalStrip.h) painted by the page itself.
 //
-// The user picks the radical's stroke count in list 2028, turns the group's pages of ten
+// The user picks the radical's stroke count in the group list, turns the group's pages of ten
 // with "◀" and "▶" (each shown only where there is a page to turn to), taps a radical in the
-// strip, and picks a remaining-stroke count in list 1010, which always holds the counts
+// strip, and picks a remaining-stroke count in the remaining list, which always holds the counts
 // under which the dictionary has characters of the chosen radical (string 5 when it has
 // none). Only "찾기" searches. The chosen cell is shown inverted at every paint of the strip
 // but the page's very first one. Every deactivation resets the page to group "1", page 0,
@@ -21,11 +21,6 @@ class CPageBusu : public HanjaLookupPage {
     Q_OBJECT
 
   public:
-    static constexpr int kGroupList = 2028;
-    static constexpr int kPreviousButton = 2030;
-    static constexpr int kNextButton = 2031;
-    static constexpr int kRemainingList = 1010;
-
     explicit CPageBusu(QWidget* parent = nullptr);
 
     // The chosen radical entry: its group's first index + 10 · page + cell.

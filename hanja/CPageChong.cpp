@@ -7,6 +7,7 @@
 #include "core/Notices.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
 
@@ -14,16 +15,8 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kGrid = 1035;
-
-struct Digit {
-    int button;
-    int digit;
-};
-constexpr Digit kDigits[] = {
-    {1007, 1}, {1009, 2}, {1011, 3}, {1012, 4}, {1013, 5},
-    {1014, 6}, {1015, 7}, {1016, 8}, {1017, 9}, {1018, 0},
-};
+using namespace ctl::lookup;
+using namespace ctl::strokes;
 
 constexpr int kMaxStrokes = 30;
 // The longest entry the pad builds, and the most a stroke field holds.
@@ -81,11 +74,10 @@ void CPageChong::WriteEntry(const QString& text) {
 
 void CPageChong::Initialize() {
     InitializeResults();
-    for (const Digit& digit : kDigits) {
-        auto* button = ItemAs<ColorButton>(digit.button);
+    for (int d = 0; d < static_cast<int>(std::size(kDigitButtons)); ++d) {
+        auto* button = ItemAs<ColorButton>(kDigitButtons[d]);
         if (button == nullptr) continue;
         SetPadColors(*button);
-        const int d = digit.digit;
         connect(button, &QAbstractButton::clicked, this, [this, d] { TypeDigit(d); });
     }
     if (auto* clear = ItemAs<ColorButton>(kClearButton)) {

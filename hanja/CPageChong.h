@@ -7,7 +7,7 @@
 class QComboBox;
 
 // The page "총획": the hanja of one total stroke count from 1 to 30, entered on the digit
-// pad, picked from list 2019 or typed into its edit field. Built from dialog template 106.
+// pad, picked from the strokes list or typed into its edit field. Built from dialog template 106.
 //
 // The pad builds at most two digits, never a leading 0, and turns a value above 30 into
 // "30"; "CLR" empties the entry. "찾기" searches the entry as typed (so "07" finds nothing,
@@ -21,9 +21,6 @@ class CPageChong : public HanjaLookupPage {
     Q_OBJECT
 
   public:
-    static constexpr int kStrokesList = 2019;
-    static constexpr int kClearButton = 2029;
-
     explicit CPageChong(QWidget* parent = nullptr);
 
   protected:

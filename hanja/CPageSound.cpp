@@ -8,6 +8,7 @@
 #include "core/HanjaDictionary.h"
 #include "core/Notices.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
 
@@ -15,7 +16,8 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kGrid = 1034;
+using namespace ctl::lookup;
+using namespace ctl::reading;
 
 // Each consonant button and the list item it selects: the first reading of the list that
 // begins with that consonant (readings with a doubled consonant belong to the plain one).
@@ -24,8 +26,9 @@ struct Consonant {
     int item;
 };
 constexpr Consonant kConsonants[] = {
-    {1019, 0},   {1020, 61},  {1021, 89},  {1022, 107}, {2024, 146}, {2025, 171}, {2026, 197},
-    {2027, 238}, {1028, 306}, {1029, 345}, {1030, 384}, {1031, 385}, {1032, 401}, {1033, 420},
+    {kGiyeok, 0},  {kNieun, 61},  {kDigeut, 89}, {kRieul, 107}, {kMieum, 146},
+    {kBieup, 171}, {kSiot, 197},  {kIeung, 238}, {kJieut, 306}, {kChieut, 345},
+    {kKieuk, 384}, {kTieut, 385}, {kPieup, 401}, {kHieut, 420},
 };
 
 constexpr char16_t kFirstSyllable = 0xAC00;  // 가

@@ -4,7 +4,7 @@
 
 class QComboBox;
 
-// The page "독음": the hanja of one Korean reading, picked from list 1008 or typed into its
+// The page "독음": the hanja of one Korean reading, picked from the reading list or typed into its
 // edit field (one character at most). Built from dialog template 107.
 //
 // The fourteen consonant buttons only move the list to the first reading of their consonant;
@@ -18,8 +18,6 @@ class CPageSound : public HanjaLookupPage {
     Q_OBJECT
 
   public:
-    static constexpr int kReadingList = 1008;
-
     explicit CPageSound(QWidget* parent = nullptr);
 
   protected:

@@ -6,6 +6,7 @@
 #include "core/HanjaResults.h"
 #include "core/Notices.h"
 #include "hanja/RadicalArtwork.h"
+#include "resources/ControlIds.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/ColorButton.h"
 #include "widgets/GlyphPanel.h"
@@ -16,6 +17,7 @@
 namespace soldaon {
 
 namespace {
+using namespace ctl::lookup;
 constexpr int kNothingFound = 1;  // "찾는 한자가 없습니다."
 }  // namespace
 

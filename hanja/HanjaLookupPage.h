@@ -6,8 +6,8 @@
 class QLineEdit;
 class QPainter;
 
-// What the three hanja lookup pages share: the search button 1006, the GlyphPanel 1023 that
-// shows the chosen character, the detail field 1002 with its explanation, and a result grid,
+// What the three hanja lookup pages share: the search button, the GlyphPanel that shows the
+// chosen character, the detail field with its explanation (ctl::lookup), and a result grid,
 // all over the application-wide HanjaResults.
 //
 // Between a search and the next reset the grid, HanjaResults and the grid's selection are in
@@ -21,12 +21,6 @@ class GlyphPanel;
 
 class HanjaLookupPage : public SheetPage {
     Q_OBJECT
-
-  public:
-    // The ids every lookup page's template gives these controls.
-    static constexpr int kSearchButton = 1006;
-    static constexpr int kPanel = 1023;
-    static constexpr int kDetail = 1002;
 
   protected:
     HanjaLookupPage(int templateId, int gridId, QWidget* parent);

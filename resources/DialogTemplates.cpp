@@ -3,6 +3,7 @@
 // contents.
 #include "resources/DialogTemplates.h"
 
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 
 namespace soldaon::ui {
@@ -35,100 +36,106 @@ constexpr uint32_t kGridStyle = s::kBorder;
 
 // 104: About...
 constexpr ControlSpec kAbout[] = {
-    {1038, K::kIcon, 18, 6, 20, 20, u"", s::kNone, {}, res::kAppIcon},
+    {ctl::about::kIcon, K::kIcon, 18, 6, 20, 20, u"", s::kNone, {}, res::kAppIcon},
     {kNoId, K::kStatic, 49, 6, 48, 8, u"솔다온 2.0", s::kNone},
     {kNoId, K::kStatic, 84, 19, 40, 8, u"2003년 4월", s::kNone},
-    {1037, K::kEdit, 3, 48, 133, 93, u"", s::kBorder | s::kMultiLine | s::kVScroll},
+    {ctl::about::kReadme, K::kEdit, 3, 48, 133, 93, u"", s::kBorder | s::kMultiLine | s::kVScroll},
 };
 
 // 105: 부수
 constexpr ControlSpec kRadical[] = {
     {kNoId, K::kStatic, 3, 2, 22, 8, u"부수획", s::kNone},
-    {2028, K::kComboBox, 3, 12, 22, 80, u"", s::kDropList | s::kVScroll, kOneToSeventeen},
-    {2030, K::kPushButton, 44, 15, 37, 10, u"◀", s::kNone},
-    {2031, K::kPushButton, 92, 15, 37, 10, u"▶", s::kNone},
+    {ctl::radical::kGroupList, K::kComboBox, 3, 12, 22, 80, u"", s::kDropList | s::kVScroll,
+     kOneToSeventeen},
+    {ctl::radical::kPreviousButton, K::kPushButton, 44, 15, 37, 10, u"◀", s::kNone},
+    {ctl::radical::kNextButton, K::kPushButton, 92, 15, 37, 10, u"▶", s::kNone},
     {kNoId, K::kStatic, 3, 31, 28, 8, u"나머지획", s::kNone},
-    {1010, K::kComboBox, 3, 41, 22, 80, u"", s::kDropList | s::kVScroll, kZeroToSixteen},
-    {1006, K::kPushButton, 26, 40, 18, 13, u"찾기", s::kNone},
-    {1023, K::kPushButton, 44, 26, 91, 28, u"", s::kOwnerDraw},
-    {1002, K::kEdit, 3, 55, 133, 12, u"", kReadOnlyLine},
-    {1036, K::kGrid, 3, 68, 133, 72, u"", kGridStyle},
+    {ctl::radical::kRemainingList, K::kComboBox, 3, 41, 22, 80, u"", s::kDropList | s::kVScroll,
+     kZeroToSixteen},
+    {ctl::lookup::kSearchButton, K::kPushButton, 26, 40, 18, 13, u"찾기", s::kNone},
+    {ctl::lookup::kPanel, K::kPushButton, 44, 26, 91, 28, u"", s::kOwnerDraw},
+    {ctl::lookup::kDetail, K::kEdit, 3, 55, 133, 12, u"", kReadOnlyLine},
+    {ctl::radical::kGrid, K::kGrid, 3, 68, 133, 72, u"", kGridStyle},
 };
 
 // 106: 총획
 constexpr ControlSpec kStrokes[] = {
     {kNoId, K::kStatic, 4, 7, 15, 8, u"총획", s::kNone},
-    {2019, K::kComboBox, 19, 5, 28, 99, u"", s::kDropDown | s::kVScroll, kOneToThirty},
-    {1007, K::kPushButton, 53, 5, 13, 10, u"1", s::kNone},
-    {1009, K::kPushButton, 66, 5, 13, 10, u"2", s::kNone},
-    {1011, K::kPushButton, 79, 5, 13, 10, u"3", s::kNone},
-    {1012, K::kPushButton, 92, 5, 13, 10, u"4", s::kNone},
-    {1013, K::kPushButton, 105, 5, 13, 10, u"5", s::kNone},
-    {1014, K::kPushButton, 53, 15, 13, 10, u"6", s::kNone},
-    {1015, K::kPushButton, 66, 15, 13, 10, u"7", s::kNone},
-    {1016, K::kPushButton, 79, 15, 13, 10, u"8", s::kNone},
-    {1017, K::kPushButton, 92, 15, 13, 10, u"9", s::kNone},
-    {1018, K::kPushButton, 105, 15, 13, 10, u"0", s::kNone},
-    {2029, K::kPushButton, 118, 5, 18, 20, u"CLR", s::kNone},
-    {1006, K::kPushButton, 5, 26, 34, 15, u"찾기", s::kNone},
-    {1023, K::kPushButton, 44, 26, 91, 28, u"", s::kOwnerDraw},
-    {1002, K::kEdit, 3, 55, 133, 12, u"", kReadOnlyLine},
-    {1035, K::kGrid, 3, 68, 133, 72, u"", kGridStyle},
+    {ctl::strokes::kStrokesList, K::kComboBox, 19, 5, 28, 99, u"", s::kDropDown | s::kVScroll,
+     kOneToThirty},
+    {ctl::strokes::kDigitButtons[1], K::kPushButton, 53, 5, 13, 10, u"1", s::kNone},
+    {ctl::strokes::kDigitButtons[2], K::kPushButton, 66, 5, 13, 10, u"2", s::kNone},
+    {ctl::strokes::kDigitButtons[3], K::kPushButton, 79, 5, 13, 10, u"3", s::kNone},
+    {ctl::strokes::kDigitButtons[4], K::kPushButton, 92, 5, 13, 10, u"4", s::kNone},
+    {ctl::strokes::kDigitButtons[5], K::kPushButton, 105, 5, 13, 10, u"5", s::kNone},
+    {ctl::strokes::kDigitButtons[6], K::kPushButton, 53, 15, 13, 10, u"6", s::kNone},
+    {ctl::strokes::kDigitButtons[7], K::kPushButton, 66, 15, 13, 10, u"7", s::kNone},
+    {ctl::strokes::kDigitButtons[8], K::kPushButton, 79, 15, 13, 10, u"8", s::kNone},
+    {ctl::strokes::kDigitButtons[9], K::kPushButton, 92, 15, 13, 10, u"9", s::kNone},
+    {ctl::strokes::kDigitButtons[0], K::kPushButton, 105, 15, 13, 10, u"0", s::kNone},
+    {ctl::strokes::kClearButton, K::kPushButton, 118, 5, 18, 20, u"CLR", s::kNone},
+    {ctl::lookup::kSearchButton, K::kPushButton, 5, 26, 34, 15, u"찾기", s::kNone},
+    {ctl::lookup::kPanel, K::kPushButton, 44, 26, 91, 28, u"", s::kOwnerDraw},
+    {ctl::lookup::kDetail, K::kEdit, 3, 55, 133, 12, u"", kReadOnlyLine},
+    {ctl::strokes::kGrid, K::kGrid, 3, 68, 133, 72, u"", kGridStyle},
 };
 
 // 107: 독음
 constexpr ControlSpec kReading[] = {
     {kNoId, K::kStatic, 4, 7, 15, 8, u"독음", s::kNone},
-    {1008, K::kComboBox, 19, 5, 28, 99, u"", s::kDropDown | s::kSorted | s::kVScroll, kReadings},
-    {1019, K::kPushButton, 51, 5, 12, 10, u"ㄱ", s::kNone},
-    {1020, K::kPushButton, 63, 5, 12, 10, u"ㄴ", s::kNone},
-    {1021, K::kPushButton, 75, 5, 12, 10, u"ㄷ", s::kNone},
-    {1022, K::kPushButton, 87, 5, 12, 10, u"ㄹ", s::kNone},
-    {2024, K::kPushButton, 99, 5, 12, 10, u"ㅁ", s::kNone},
-    {2025, K::kPushButton, 111, 5, 12, 10, u"ㅂ", s::kNone},
-    {2026, K::kPushButton, 123, 5, 12, 10, u"ㅅ", s::kNone},
-    {2027, K::kPushButton, 51, 15, 12, 10, u"ㅇ", s::kNone},
-    {1028, K::kPushButton, 63, 15, 12, 10, u"ㅈ", s::kNone},
-    {1029, K::kPushButton, 75, 15, 12, 10, u"ㅊ", s::kNone},
-    {1030, K::kPushButton, 87, 15, 12, 10, u"ㅋ", s::kNone},
-    {1031, K::kPushButton, 99, 15, 12, 10, u"ㅌ", s::kNone},
-    {1032, K::kPushButton, 111, 15, 12, 10, u"ㅍ", s::kNone},
-    {1033, K::kPushButton, 123, 15, 12, 10, u"ㅎ", s::kNone},
-    {1006, K::kPushButton, 5, 26, 34, 15, u"찾기", s::kNone},
-    {1023, K::kPushButton, 44, 26, 91, 28, u"", s::kOwnerDraw},
-    {1002, K::kEdit, 3, 55, 133, 12, u"", kReadOnlyLine},
-    {1034, K::kGrid, 3, 68, 133, 72, u"", kGridStyle},
+    {ctl::reading::kReadingList, K::kComboBox, 19, 5, 28, 99, u"",
+     s::kDropDown | s::kSorted | s::kVScroll, kReadings},
+    {ctl::reading::kGiyeok, K::kPushButton, 51, 5, 12, 10, u"ㄱ", s::kNone},
+    {ctl::reading::kNieun, K::kPushButton, 63, 5, 12, 10, u"ㄴ", s::kNone},
+    {ctl::reading::kDigeut, K::kPushButton, 75, 5, 12, 10, u"ㄷ", s::kNone},
+    {ctl::reading::kRieul, K::kPushButton, 87, 5, 12, 10, u"ㄹ", s::kNone},
+    {ctl::reading::kMieum, K::kPushButton, 99, 5, 12, 10, u"ㅁ", s::kNone},
+    {ctl::reading::kBieup, K::kPushButton, 111, 5, 12, 10, u"ㅂ", s::kNone},
+    {ctl::reading::kSiot, K::kPushButton, 123, 5, 12, 10, u"ㅅ", s::kNone},
+    {ctl::reading::kIeung, K::kPushButton, 51, 15, 12, 10, u"ㅇ", s::kNone},
+    {ctl::reading::kJieut, K::kPushButton, 63, 15, 12, 10, u"ㅈ", s::kNone},
+    {ctl::reading::kChieut, K::kPushButton, 75, 15, 12, 10, u"ㅊ", s::kNone},
+    {ctl::reading::kKieuk, K::kPushButton, 87, 15, 12, 10, u"ㅋ", s::kNone},
+    {ctl::reading::kTieut, K::kPushButton, 99, 15, 12, 10, u"ㅌ", s::kNone},
+    {ctl::reading::kPieup, K::kPushButton, 111, 15, 12, 10, u"ㅍ", s::kNone},
+    {ctl::reading::kHieut, K::kPushButton, 123, 15, 12, 10, u"ㅎ", s::kNone},
+    {ctl::lookup::kSearchButton, K::kPushButton, 5, 26, 34, 15, u"찾기", s::kNone},
+    {ctl::lookup::kPanel, K::kPushButton, 44, 26, 91, 28, u"", s::kOwnerDraw},
+    {ctl::lookup::kDetail, K::kEdit, 3, 55, 133, 12, u"", kReadOnlyLine},
+    {ctl::reading::kGrid, K::kGrid, 3, 68, 133, 72, u"", kGridStyle},
 };
 
 // 143: 단어
 constexpr ControlSpec kWord[] = {
     {kNoId, K::kStatic, 2, 4, 15, 8, u"단어", s::kNone},
-    {1003, K::kEdit, 18, 2, 53, 12, u"", kEditLine},
-    {1006, K::kPushButton, 72, 2, 31, 12, u"찾기", s::kNone},
-    {1008, K::kPushButton, 105, 2, 31, 12, u"삭제", s::kNone},
-    {1000, K::kListBox, 2, 16, 123, 42, u"", s::kBorder | s::kNotify},
-    {1041, K::kScrollBar, 126, 16, 10, 42, u"", s::kNone},
-    {1002, K::kEdit, 2, 59, 134, 31, u"", s::kBorder | s::kMultiLine | s::kReadOnly | s::kVScroll},
-    {1032, K::kGrid, 2, 91, 134, 50, u"", kGridStyle},
+    {ctl::word::kWordEdit, K::kEdit, 18, 2, 53, 12, u"", kEditLine},
+    {ctl::word::kSearchButton, K::kPushButton, 72, 2, 31, 12, u"찾기", s::kNone},
+    {ctl::word::kDeleteButton, K::kPushButton, 105, 2, 31, 12, u"삭제", s::kNone},
+    {ctl::word::kWordList, K::kListBox, 2, 16, 123, 42, u"", s::kBorder | s::kNotify},
+    {ctl::word::kScrollBar, K::kScrollBar, 126, 16, 10, 42, u"", s::kNone},
+    {ctl::word::kExplanation, K::kEdit, 2, 59, 134, 31, u"",
+     s::kBorder | s::kMultiLine | s::kReadOnly | s::kVScroll},
+    {ctl::word::kGrid, K::kGrid, 2, 91, 134, 50, u"", kGridStyle},
 };
 
 // 144: 단어등록
 constexpr ControlSpec kRegister[] = {
     {kNoId, K::kStatic, 3, 4, 15, 8, u"단어", s::kNone},
-    {1003, K::kEdit, 21, 3, 75, 12, u"", kEditLine},
-    {1045, K::kPushButton, 98, 3, 37, 12, u"한자변환", s::kNone},
+    {ctl::registration::kWordEdit, K::kEdit, 21, 3, 75, 12, u"", kEditLine},
+    {ctl::registration::kConvertButton, K::kPushButton, 98, 3, 37, 12, u"한자변환", s::kNone},
     {kNoId, K::kStatic, 3, 19, 15, 8, u"한자", s::kNone},
-    {1023, K::kPushButton, 21, 19, 114, 24, u"", s::kOwnerDraw},
+    {ctl::registration::kHanjaForm, K::kPushButton, 21, 19, 114, 24, u"", s::kOwnerDraw},
     {kNoId, K::kStatic, 3, 48, 67, 8, u"뜻 풀이 (생략가능)", s::kNone},
-    {1047, K::kEdit, 3, 59, 132, 62, u"", s::kBorder | s::kMultiLine | s::kVScroll},
-    {1005, K::kPushButton, 49, 125, 41, 14, u"등록", s::kNone},
+    {ctl::registration::kExplanationEdit, K::kEdit, 3, 59, 132, 62, u"",
+     s::kBorder | s::kMultiLine | s::kVScroll},
+    {ctl::registration::kRegisterButton, K::kPushButton, 49, 125, 41, 14, u"등록", s::kNone},
 };
 
 // 145: the conversion dialog 한자변환
 constexpr ControlSpec kConvert[] = {
-    {1023, K::kPushButton, 1, 2, 75, 10, u"", s::kOwnerDraw},
-    {1058, K::kStatic, 32, 13, 14, 10, u"", s::kCentre | s::kBorder},
-    {1049, K::kGrid, 1, 24, 75, 40, u"", kGridStyle},
+    {ctl::convert::kResultBox, K::kPushButton, 1, 2, 75, 10, u"", s::kOwnerDraw},
+    {ctl::convert::kSyllable, K::kStatic, 32, 13, 14, 10, u"", s::kCentre | s::kBorder},
+    {ctl::convert::kGrid, K::kGrid, 1, 24, 75, 40, u"", kGridStyle},
 };
 
 constexpr DialogTemplate kTemplates[] = {

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools
   fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev zlib1g-dev
+  libzinnia-dev tegaki-zinnia-japanese xz-utils python3
   xvfb xauth xdotool imagemagick
   "$@"
 )

@@ -14,6 +14,7 @@
 #include "core/WordCheck.h"
 #include "platform/ui/InformationBox.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
 #include "widgets/DeviceFonts.h"
@@ -24,11 +25,7 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kWordEdit = 1003;
-constexpr int kConvertButton = 1045;
-constexpr int kHanjaForm = 1023;
-constexpr int kExplanationEdit = 1047;
-constexpr int kRegisterButton = 1005;
+using namespace ctl::registration;
 constexpr int kCommandButtons[] = {kConvertButton, kRegisterButton};
 constexpr int kFormCellHeight = 28;
 

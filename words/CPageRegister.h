@@ -10,13 +10,13 @@ class QLineEdit;
 class QPainter;
 class QPlainTextEdit;
 
-// The page "단어등록" (dialog template 144): the user types a Korean word in edit 1003,
-// converts it with the dialog "한자변환" (button 1045), may type an explanation in edit 1047
-// and registers the word with button 1005 "등록": one entry of the word dictionary, its text
-// the hanja form, "@" and the explanation.
+// The page "단어등록" (dialog template 144): the user types a Korean word in the word edit,
+// converts it with the dialog "한자변환" (the convert button), may type an explanation in the
+// explanation edit and registers the word with the button "등록": one entry of the word dictionary,
+// its text the hanja form, "@" and the explanation.
 //
 // "등록" is enabled only by a complete conversion: it is disabled at creation, when a
-// conversion starts and after a registration. The hanja form is drawn in button 1023.
+// conversion starts and after a registration. The hanja form is drawn in the form button.
 // Losing the tab empties the word and the hanja form; the explanation and the state of
 // "등록" stay. The installation directory is read once, at creation; the dictionary files are
 // open only while one registration runs.

@@ -17,6 +17,7 @@
 #include "core/WordCheck.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
+#include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/ColorButton.h"
@@ -27,13 +28,7 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kWordEdit = 1003;
-constexpr int kSearchButton = 1006;
-constexpr int kDeleteButton = 1008;
-constexpr int kWordList = 1000;
-constexpr int kScrollBar = 1041;
-constexpr int kExplanation = 1002;
-constexpr int kGrid = 1032;
+using namespace ctl::word;
 
 constexpr int kColumnWidth = 220;
 constexpr int kRowHeight = 42;

@@ -13,9 +13,9 @@ class QPlainTextEdit;
 class QScrollBar;
 
 // The page "단어" (dialog template 143): browse the word dictionary five words at a time in
-// list 1000 with scroll bar 1041, look a word up (edit 1003, button 1006 "찾기"), see its hanja
-// forms in grid 1032 with the chosen one's explanation in edit 1002, and delete a form (button
-// 1008 "삭제").
+// the word list with its scroll bar, look a word up (the word edit and "찾기"), see its hanja
+// forms in the grid with the chosen one's explanation below, and delete a form ("삭제").
+// The controls' ids are ctl::word.
 //
 // Invariants:
 // - List page p shows the words at index positions 5p to 5p + 4; the scroll bar's range is

@@ -11,6 +11,7 @@
 #include "core/ReadingCandidates.h"
 #include "core/Settings.h"
 #include "platform/ui/DialogPage.h"
+#include "resources/ControlIds.h"
 #include "resources/DialogTemplates.h"
 #include "resources/ResourceIds.h"
 #include "widgets/CGridCtrl.h"
@@ -23,9 +24,7 @@ namespace soldaon {
 
 namespace {
 
-constexpr int kResultBox = 1023;
-constexpr int kSyllable = 1058;
-constexpr int kGrid = 1049;
+using namespace ctl::convert;
 
 constexpr int kColumns = 2;
 constexpr int kHanjaColumnWidth = 50;

@@ -31,9 +31,9 @@ class HanjaFormTarget {
 };
 
 // The dialog "한자변환" (template 145): turns a Hangul word into hanja one syllable at a time.
-// For the current syllable (shown in static 1058) grid 1049 lists the hanja read that way
+// For the current syllable (shown in the syllable static) the grid lists the hanja read that way
 // with their glosses, in the reverse of the reading index's order; a tap on a candidate puts
-// it in place of the syllable in the result (button 1023) and moves on. After the last
+// it in place of the syllable in the result box and moves on. After the last
 // syllable the result goes to the target, whose "등록" is enabled, and the dialog ends with
 // kConverted. A syllable without hanja shows string 10, hands the partial result to the
 // target and ends the dialog with kNoHanja. Closing it (kClosed) leaves the target as it was.

@@ -7,10 +7,10 @@
 
 class QPainter;
 
-// The owner-drawn display of a word's hanja form (button 1023 of the registration page and of
-// the conversion dialog): the item's rectangle framed in the painter's pen and filled light
-// yellow RGB(255, 255, 181), the text centred in it in font and colour. The painter's font
-// is restored afterwards.
+// The owner-drawn display of a word's hanja form (the owner-drawn button of the registration
+// page and of the conversion dialog): the item's rectangle framed in the painter's pen and
+// filled light yellow RGB(255, 255, 181), the text centred in it in font and colour. The
+// painter's font is restored afterwards.
 namespace soldaon {
 
 inline const QColor kFormBoxBackground{255, 255, 181};

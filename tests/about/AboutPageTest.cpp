@@ -10,6 +10,7 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "platform/SettingsStore.h"
+#include "resources/ControlIds.h"
 #include "tests/support/TempDir.h"
 
 namespace soldaon {
@@ -39,7 +40,7 @@ class AboutFixture : public testing::Test {
         if (readme) test::WriteFile(dir.path() + "/Readme.txt", *readme);
         CPageAbout page;
         page.Create();
-        auto* edit = page.ItemAs<QPlainTextEdit>(1037);
+        auto* edit = page.ItemAs<QPlainTextEdit>(ctl::about::kReadme);
         return edit != nullptr ? edit->toPlainText() : QStringLiteral("<no edit>");
     }
 
@@ -91,20 +92,20 @@ TEST_F(AboutFixture, BlueOnWhiteEditFocusOnTheIconAndTheStaticTexts) {
     CPageAbout page;
     page.show();
     page.Create();
-    auto* edit = page.ItemAs<QPlainTextEdit>(1037);
+    auto* edit = page.ItemAs<QPlainTextEdit>(ctl::about::kReadme);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(0, 0, 255));
     EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(255, 255, 255));
     EXPECT_FALSE(edit->isReadOnly());
     EXPECT_FALSE(edit->textCursor().hasSelection());
-    EXPECT_EQ(page.focusWidget(), page.Item(1038));
+    EXPECT_EQ(page.focusWidget(), page.Item(ctl::about::kIcon));
     QStringList statics;
     for (QLabel* label : page.findChildren<QLabel*>()) statics << label->text();
     EXPECT_TRUE(statics.contains(QStringLiteral("솔다온 2.0")));
     EXPECT_TRUE(statics.contains(QStringLiteral("2003년 4월")));
     // The icon's picture shows in its place.
     const QImage image = page.grab().toImage();
-    const QRect icon = page.Item(1038)->geometry();
+    const QRect icon = page.Item(ctl::about::kIcon)->geometry();
     EXPECT_NE(image.pixelColor(icon.center()), QColor(255, 255, 255));
 }
 

@@ -8,6 +8,7 @@
 #include "hanja/CPageBusu.h"
 #include "hanja/CPageChong.h"
 #include "hanja/CPageSound.h"
+#include "resources/ControlIds.h"
 #include "tests/hanja/PageTestSupport.h"
 
 namespace soldaon {
@@ -25,11 +26,21 @@ TEST(PageColours, SearchButtonsPadsAndTheBlueDetailField) {
     const Case cases[] = {
         {"reading",
          [] { return std::make_unique<CPageSound>(); },
-         {1019, 1020, 1021, 1022, 2024, 2025, 2026, 2027, 1028, 1029, 1030, 1031, 1032, 1033}},
+         {ctl::reading::kGiyeok, ctl::reading::kNieun, ctl::reading::kDigeut, ctl::reading::kRieul,
+          ctl::reading::kMieum, ctl::reading::kBieup, ctl::reading::kSiot, ctl::reading::kIeung,
+          ctl::reading::kJieut, ctl::reading::kChieut, ctl::reading::kKieuk, ctl::reading::kTieut,
+          ctl::reading::kPieup, ctl::reading::kHieut}},
         {"strokes",
          [] { return std::make_unique<CPageChong>(); },
-         {1007, 1009, 1011, 1012, 1013, 1014, 1015, 1016, 1017, 1018, 2029}},
-        {"radical", [] { return std::make_unique<CPageBusu>(); }, {2030, 2031}},
+         {ctl::strokes::kDigitButtons[1], ctl::strokes::kDigitButtons[2],
+          ctl::strokes::kDigitButtons[3], ctl::strokes::kDigitButtons[4],
+          ctl::strokes::kDigitButtons[5], ctl::strokes::kDigitButtons[6],
+          ctl::strokes::kDigitButtons[7], ctl::strokes::kDigitButtons[8],
+          ctl::strokes::kDigitButtons[9], ctl::strokes::kDigitButtons[0],
+          ctl::strokes::kClearButton}},
+        {"radical",
+         [] { return std::make_unique<CPageBusu>(); },
+         {ctl::radical::kPreviousButton, ctl::radical::kNextButton}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
@@ -37,9 +48,9 @@ TEST(PageColours, SearchButtonsPadsAndTheBlueDetailField) {
         page->Create();
         // Inside the button's frame, clear of its centred caption.
         const auto face = [&](int id) { return test::Grab(page->Item(id)).pixelColor(3, 3); };
-        EXPECT_EQ(face(1006), kSearchFace);
+        EXPECT_EQ(face(ctl::lookup::kSearchButton), kSearchFace);
         for (int id : c.pads) EXPECT_EQ(face(id), kPadFace) << id;
-        auto* detail = page->ItemAs<QLineEdit>(1002);
+        auto* detail = page->ItemAs<QLineEdit>(ctl::lookup::kDetail);
         ASSERT_NE(detail, nullptr);
         EXPECT_EQ(detail->palette().color(QPalette::Text), QColor(0, 0, 255));
         EXPECT_EQ(detail->palette().color(QPalette::Base), QColor(255, 255, 255));

@@ -24,6 +24,7 @@
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogPage.h"
+#include "resources/ControlIds.h"
 #include "tests/support/DictionaryFixture.h"
 #include "widgets/CGridCtrl.h"
 
@@ -206,7 +207,7 @@ inline bool AllWhite(const QImage& image, const QRect& area) {
 // The GlyphPanel of a hanja page as it paints now; the part that shows the hanja, and the
 // square where the radical's picture goes.
 inline QImage PanelImage(const ui::DialogPage& page) {
-    return Grab(page.Item(1023));
+    return Grab(page.Item(ctl::lookup::kPanel));
 }
 inline const QRect kPanelHanja(5, 2, 45, 46);
 inline QImage PanelRadical(const QImage& panel) {

@@ -14,6 +14,7 @@
 #include "hanja/RadicalPicker.h"
 #include "hanja/RadicalStrip.h"
 #include "hanja/RadicalTable.h"
+#include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "widgets/CGridCtrl.h"
@@ -88,13 +89,13 @@ class RadicalPage : public ::testing::Test {
         Settle();
     }
 
-    QComboBox* Groups() const { return page.ItemAs<QComboBox>(2028); }
-    QComboBox* Remaining() const { return page.ItemAs<QComboBox>(1010); }
-    QWidget* Previous() const { return page.Item(2030); }
-    QWidget* Next() const { return page.Item(2031); }
-    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(1036); }
-    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(1002); }
-    void Search() { Tap(page.Item(1006)); }
+    QComboBox* Groups() const { return page.ItemAs<QComboBox>(ctl::radical::kGroupList); }
+    QComboBox* Remaining() const { return page.ItemAs<QComboBox>(ctl::radical::kRemainingList); }
+    QWidget* Previous() const { return page.Item(ctl::radical::kPreviousButton); }
+    QWidget* Next() const { return page.Item(ctl::radical::kNextButton); }
+    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(ctl::radical::kGrid); }
+    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(ctl::lookup::kDetail); }
+    void Search() { Tap(page.Item(ctl::lookup::kSearchButton)); }
     QImage Page() { return Grab(&page); }
 
     InstalledDictionary dictionary{SmallDictionary()};
@@ -324,14 +325,14 @@ TEST(RadicalPageInTheSheet, TurningToAnotherPageAndBackResetsItToItsFirstRadical
     TapAt(tabs, tabs->tabRect(1).center());
     auto* page = qobject_cast<CPageBusu*>(sheet.Page(1));
     ASSERT_EQ(sheet.CurrentPage(), page);
-    auto* groups = page->ItemAs<QComboBox>(2028);
-    auto* remaining = page->ItemAs<QComboBox>(1010);
-    auto* grid = page->ItemAs<CGridCtrl>(1036);
+    auto* groups = page->ItemAs<QComboBox>(ctl::radical::kGroupList);
+    auto* remaining = page->ItemAs<QComboBox>(ctl::radical::kRemainingList);
+    auto* grid = page->ItemAs<CGridCtrl>(ctl::radical::kGrid);
     ChooseItem(groups, 3);
-    Tap(page->Item(2031));
+    Tap(page->Item(ctl::radical::kNextButton));
     TapAt(page, CellPoint(6));  // 나무목
     ASSERT_EQ(page->RadicalIndex(), 84);
-    Tap(page->Item(1006));
+    Tap(page->Item(ctl::lookup::kSearchButton));
     ASSERT_EQ(GridColumn(*grid, 0), QStringList{QStringLiteral("木")});
 
     TapAt(tabs, tabs->tabRect(0).center());
@@ -341,8 +342,8 @@ TEST(RadicalPageInTheSheet, TurningToAnotherPageAndBackResetsItToItsFirstRadical
     EXPECT_EQ(groups->currentText(), QStringLiteral("1"));
     EXPECT_EQ(page->RadicalIndex(), 0);
     EXPECT_EQ(Items(*remaining), RemainingTexts(0));
-    EXPECT_TRUE(page->Item(2030)->isHidden());
-    EXPECT_TRUE(page->Item(2031)->isHidden());
+    EXPECT_TRUE(page->Item(ctl::radical::kPreviousButton)->isHidden());
+    EXPECT_TRUE(page->Item(ctl::radical::kNextButton)->isHidden());
     EXPECT_TRUE(GridColumn(*grid, 0).isEmpty());
     EXPECT_TRUE(PanelIsEmpty(PanelImage(*page)));
     // Not the page's first paint: cell 0 is highlighted.

@@ -13,6 +13,7 @@
 #include "core/Messages.h"
 #include "hanja/CPageSound.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "widgets/CGridCtrl.h"
@@ -35,11 +36,11 @@ class ReadingPage : public ::testing::Test {
     }
     void TearDown() override { HanjaResults().clear(); }
 
-    QComboBox* Readings() const { return page.ItemAs<QComboBox>(1008); }
+    QComboBox* Readings() const { return page.ItemAs<QComboBox>(ctl::reading::kReadingList); }
     QLineEdit* Edit() const { return Readings()->lineEdit(); }
-    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(1034); }
-    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(1002); }
-    void Search() { Tap(page.Item(1006)); }
+    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(ctl::reading::kGrid); }
+    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(ctl::lookup::kDetail); }
+    void Search() { Tap(page.Item(ctl::lookup::kSearchButton)); }
     QString Explanation(size_t i) const {
         return QString::fromStdU16String(SplitResultLine(HanjaResults().at(i))[6]);
     }
@@ -74,10 +75,13 @@ TEST_F(ReadingPage, ConsonantButtonsSelectTheirFirstReadingAndSearchNothing) {
     };
     // From the last to the first, so that every tap moves the list.
     const Case cases[] = {
-        {1033, 420, u"하"}, {1032, 401, u"파"}, {1031, 385, u"타"}, {1030, 384, u"쾌"},
-        {1029, 345, u"차"}, {1028, 306, u"자"}, {2027, 238, u"아"}, {2026, 197, u"사"},
-        {2025, 171, u"박"}, {2024, 146, u"마"}, {1022, 107, u"라"}, {1021, 89, u"다"},
-        {1020, 61, u"나"},  {1019, 0, u"가"},
+        {ctl::reading::kHieut, 420, u"하"},  {ctl::reading::kPieup, 401, u"파"},
+        {ctl::reading::kTieut, 385, u"타"},  {ctl::reading::kKieuk, 384, u"쾌"},
+        {ctl::reading::kChieut, 345, u"차"}, {ctl::reading::kJieut, 306, u"자"},
+        {ctl::reading::kIeung, 238, u"아"},  {ctl::reading::kSiot, 197, u"사"},
+        {ctl::reading::kBieup, 171, u"박"},  {ctl::reading::kMieum, 146, u"마"},
+        {ctl::reading::kRieul, 107, u"라"},  {ctl::reading::kDigeut, 89, u"다"},
+        {ctl::reading::kNieun, 61, u"나"},   {ctl::reading::kGiyeok, 0, u"가"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -133,7 +137,7 @@ TEST_F(ReadingPage, OnlyOnePrecomposedSyllableIsSearched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.typed).toStdString());
         // Each from a page that shows results, which every search first clears.
-        Tap(page.Item(1019));
+        Tap(page.Item(ctl::reading::kGiyeok));
         Search();
         ASSERT_FALSE(HanjaResults().empty());
         notices.clear();
@@ -169,7 +173,7 @@ TEST_F(ReadingPage, TheEditFieldTakesOneCharacter) {
 
 TEST_F(ReadingPage, TheInputPanelShowsWhenTheListGetsTheFocusAndHidesForTheSearch) {
     // The list is the page's first control, so it had the focus when the page was shown.
-    page.Item(1006)->setFocus();
+    page.Item(ctl::lookup::kSearchButton)->setFocus();
     Settle();
     ui::InputPanel::Reset();
     TapAt(Edit(), Edit()->rect().center());
@@ -223,11 +227,11 @@ TEST(ReadingPageInTheSheet, TurningToAnotherPageAndBackResetsIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
     auto* page = qobject_cast<CPageSound*>(sheet.Page(0));
     ASSERT_NE(page, nullptr);
-    auto* readings = page->ItemAs<QComboBox>(1008);
-    auto* grid = page->ItemAs<CGridCtrl>(1034);
-    auto* detail = page->ItemAs<QLineEdit>(1002);
-    Tap(page->Item(1020));  // "ㄴ": 나
-    Tap(page->Item(1006));
+    auto* readings = page->ItemAs<QComboBox>(ctl::reading::kReadingList);
+    auto* grid = page->ItemAs<CGridCtrl>(ctl::reading::kGrid);
+    auto* detail = page->ItemAs<QLineEdit>(ctl::lookup::kDetail);
+    Tap(page->Item(ctl::reading::kNieun));  // "ㄴ": 나
+    Tap(page->Item(ctl::lookup::kSearchButton));
     ASSERT_EQ(GridColumn(*grid, 0), QStringList{QStringLiteral("那")});
     ASSERT_FALSE(detail->text().isEmpty());
 

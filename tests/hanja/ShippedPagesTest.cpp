@@ -11,6 +11,7 @@
 #include "hanja/CPageBusu.h"
 #include "hanja/CPageChong.h"
 #include "hanja/CPageSound.h"
+#include "resources/ControlIds.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "tools/builder/DecompositionTable.h"
 #include "tools/builder/DictionaryBuild.h"
@@ -82,7 +83,8 @@ class ShippedPages : public ::testing::Test {
         ASSERT_EQ(grid->FirstSelectedRow(), row);
         const std::vector<std::u16string> parts =
             SplitResultLine(HanjaResults().at(static_cast<size_t>(row - 1)));
-        EXPECT_EQ(page.ItemAs<QLineEdit>(1002)->text(), QString::fromStdU16String(parts[6]));
+        EXPECT_EQ(page.ItemAs<QLineEdit>(ctl::lookup::kDetail)->text(),
+                  QString::fromStdU16String(parts[6]));
         const QImage panel = PanelImage(page);
         EXPECT_FALSE(AllWhite(panel, kPanelHanja));
         EXPECT_EQ(PanelRadical(panel), RadicalPicture(radical));
@@ -102,8 +104,8 @@ bool ShippedPages::built_ = false;
 TEST_F(ShippedPages, ReadingGaListsHouseWithItsGloss) {
     CPageSound page;
     Open(page);
-    Tap(page.Item(1006));  // the page opens on 가
-    auto* grid = page.ItemAs<CGridCtrl>(1034);
+    Tap(page.Item(ctl::lookup::kSearchButton));  // the page opens on 가
+    auto* grid = page.ItemAs<CGridCtrl>(ctl::reading::kGrid);
     EXPECT_TRUE(notices.texts().empty());
     EXPECT_TRUE(GridShowsResults(*grid));
     EXPECT_GT(HanjaResults().size(), 20u);
@@ -118,10 +120,10 @@ TEST_F(ShippedPages, ReadingGaListsHouseWithItsGloss) {
 TEST_F(ShippedPages, EightStrokesListForest) {
     CPageChong page;
     Open(page);
-    Tap(page.Item(2029));  // CLR
-    Tap(page.Item(1016));  // 8
-    Tap(page.Item(1006));
-    auto* grid = page.ItemAs<CGridCtrl>(1035);
+    Tap(page.Item(ctl::strokes::kClearButton));      // CLR
+    Tap(page.Item(ctl::strokes::kDigitButtons[8]));  // 8
+    Tap(page.Item(ctl::lookup::kSearchButton));
+    auto* grid = page.ItemAs<CGridCtrl>(ctl::strokes::kGrid);
     EXPECT_TRUE(notices.texts().empty());
     EXPECT_TRUE(GridShowsResults(*grid));
     for (const QString& strokes : GridColumn(*grid, 1)) EXPECT_EQ(strokes, QStringLiteral("8"));
@@ -131,15 +133,16 @@ TEST_F(ShippedPages, EightStrokesListForest) {
 TEST_F(ShippedPages, TreeUnderNamumokWithNoRemainingStroke) {
     CPageBusu page;
     Open(page);
-    ChooseItem(page.ItemAs<QComboBox>(2028), 3);  // 4 strokes: entries 68 to 110
-    Tap(page.Item(2031));                         // entries 78 to 87
+    ChooseItem(page.ItemAs<QComboBox>(ctl::radical::kGroupList),
+               3);                                // 4 strokes: entries 68 to 110
+    Tap(page.Item(ctl::radical::kNextButton));    // entries 78 to 87
     TapAt(&page, QPoint(63 + 17 * 6 + 8, 12));    // 84 나무목
     ASSERT_EQ(page.RadicalIndex(), 84);
-    auto* remaining = page.ItemAs<QComboBox>(1010);
+    auto* remaining = page.ItemAs<QComboBox>(ctl::radical::kRemainingList);
     ASSERT_EQ(remaining->count(), 21);
     EXPECT_EQ(remaining->currentText(), QStringLiteral("0"));
-    Tap(page.Item(1006));
-    auto* grid = page.ItemAs<CGridCtrl>(1036);
+    Tap(page.Item(ctl::lookup::kSearchButton));
+    auto* grid = page.ItemAs<CGridCtrl>(ctl::radical::kGrid);
     EXPECT_TRUE(notices.texts().empty());
     EXPECT_TRUE(GridShowsResults(*grid));
     TapAndExpectShown(page, grid, QStringLiteral("木"), 84);

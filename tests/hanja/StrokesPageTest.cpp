@@ -12,6 +12,7 @@
 #include "core/HanjaResults.h"
 #include "hanja/CPageChong.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "widgets/CGridCtrl.h"
@@ -23,8 +24,12 @@ using namespace test;
 
 // The pad's buttons by their caption.
 const std::map<QChar, int> kPad = {
-    {u'1', 1007}, {u'2', 1009}, {u'3', 1011}, {u'4', 1012}, {u'5', 1013}, {u'6', 1014},
-    {u'7', 1015}, {u'8', 1016}, {u'9', 1017}, {u'0', 1018}, {u'C', 2029},
+    {u'1', ctl::strokes::kDigitButtons[1]}, {u'2', ctl::strokes::kDigitButtons[2]},
+    {u'3', ctl::strokes::kDigitButtons[3]}, {u'4', ctl::strokes::kDigitButtons[4]},
+    {u'5', ctl::strokes::kDigitButtons[5]}, {u'6', ctl::strokes::kDigitButtons[6]},
+    {u'7', ctl::strokes::kDigitButtons[7]}, {u'8', ctl::strokes::kDigitButtons[8]},
+    {u'9', ctl::strokes::kDigitButtons[9]}, {u'0', ctl::strokes::kDigitButtons[0]},
+    {u'C', ctl::strokes::kClearButton},
 };
 
 class StrokesPage : public ::testing::Test {
@@ -37,11 +42,11 @@ class StrokesPage : public ::testing::Test {
     }
     void TearDown() override { HanjaResults().clear(); }
 
-    QComboBox* Strokes() const { return page.ItemAs<QComboBox>(2019); }
+    QComboBox* Strokes() const { return page.ItemAs<QComboBox>(ctl::strokes::kStrokesList); }
     QLineEdit* Edit() const { return Strokes()->lineEdit(); }
-    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(1035); }
-    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(1002); }
-    void Search() { Tap(page.Item(1006)); }
+    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(ctl::strokes::kGrid); }
+    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(ctl::lookup::kDetail); }
+    void Search() { Tap(page.Item(ctl::lookup::kSearchButton)); }
     // Taps the pad's buttons, "C" standing for "CLR".
     void Press(const QString& keys) {
         for (QChar key : keys) Tap(page.Item(kPad.at(key)));
@@ -173,12 +178,12 @@ TEST(StrokesPageInTheSheet, TurningToAnotherPageAndBackResetsIt) {
     TapAt(tabs, tabs->tabRect(2).center());
     auto* page = qobject_cast<CPageChong*>(sheet.Page(2));
     ASSERT_EQ(sheet.CurrentPage(), page);
-    auto* strokes = page->ItemAs<QComboBox>(2019);
-    auto* grid = page->ItemAs<CGridCtrl>(1035);
-    auto* detail = page->ItemAs<QLineEdit>(1002);
-    Tap(page->Item(2029));
-    Tap(page->Item(1016));  // "8"
-    Tap(page->Item(1006));
+    auto* strokes = page->ItemAs<QComboBox>(ctl::strokes::kStrokesList);
+    auto* grid = page->ItemAs<CGridCtrl>(ctl::strokes::kGrid);
+    auto* detail = page->ItemAs<QLineEdit>(ctl::lookup::kDetail);
+    Tap(page->Item(ctl::strokes::kClearButton));
+    Tap(page->Item(ctl::strokes::kDigitButtons[8]));  // "8"
+    Tap(page->Item(ctl::lookup::kSearchButton));
     ASSERT_EQ(GridColumn(*grid, 0).size(), 2);
 
     TapAt(tabs, tabs->tabRect(1).center());

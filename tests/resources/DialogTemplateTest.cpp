@@ -8,12 +8,16 @@
 
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogUnits.h"
+#include "resources/ControlIds.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 
 namespace soldaon::ui {
 namespace {
 
-constexpr int kTemplateIds[] = {104, 105, 106, 107, 143, 144, 145};
+constexpr int kTemplateIds[] = {res::kAboutPage,    res::kRadicalPage, res::kStrokesPage,
+                                res::kReadingPage,  res::kWordPage,    res::kRegisterPage,
+                                res::kConvertDialog};
 
 TEST(DialogUnits, PageAndControlsConvertWithBaseUnitsSevenByFourteen) {
     EXPECT_EQ(DluSizeToPixels(139, 146), QSize(243, 255));
@@ -59,9 +63,10 @@ TEST(DialogTemplates, PagesHaveTheirCaptionsAndSizes) {
         int w, h;
     };
     const Case cases[] = {
-        {104, u"About...", 139, 146}, {105, u"부수", 139, 146}, {106, u"총획", 139, 146},
-        {107, u"독음", 139, 146},     {143, u"단어", 139, 146}, {144, u"단어등록", 139, 143},
-        {145, u"한자변환", 77, 65},
+        {res::kAboutPage, u"About...", 139, 146},   {res::kRadicalPage, u"부수", 139, 146},
+        {res::kStrokesPage, u"총획", 139, 146},     {res::kReadingPage, u"독음", 139, 146},
+        {res::kWordPage, u"단어", 139, 146},        {res::kRegisterPage, u"단어등록", 139, 143},
+        {res::kConvertDialog, u"한자변환", 77, 65},
     };
     for (const Case& c : cases) {
         const DialogTemplate* t = FindDialogTemplate(c.id);
@@ -82,27 +87,38 @@ TEST(DialogTemplates, ControlsSitAtTheirPlacesWithTheirKindsAndCaptions) {
     };
     using K = ControlKind;
     const Case cases[] = {
-        {107, 1008, K::kComboBox, 19, 5, 28, 99, u"", style::kDropDown | style::kSorted},
-        {107, 1030, K::kPushButton, 87, 15, 12, 10, u"ㅋ", 0},
-        {107, 1033, K::kPushButton, 123, 15, 12, 10, u"ㅎ", 0},
-        {107, 1023, K::kPushButton, 44, 26, 91, 28, u"", style::kOwnerDraw},
-        {107, 1002, K::kEdit, 3, 55, 133, 12, u"", style::kReadOnly | style::kBorder},
-        {107, 1034, K::kGrid, 3, 68, 133, 72, u"", 0},
-        {106, 1018, K::kPushButton, 105, 15, 13, 10, u"0", 0},
-        {106, 2029, K::kPushButton, 118, 5, 18, 20, u"CLR", 0},
-        {106, 2019, K::kComboBox, 19, 5, 28, 99, u"", style::kDropDown},
-        {105, 2028, K::kComboBox, 3, 12, 22, 80, u"", style::kDropList},
-        {105, 2031, K::kPushButton, 92, 15, 37, 10, u"▶", 0},
-        {105, 1006, K::kPushButton, 26, 40, 18, 13, u"찾기", 0},
-        {143, 1000, K::kListBox, 2, 16, 123, 42, u"", style::kNotify},
-        {143, 1041, K::kScrollBar, 126, 16, 10, 42, u"", 0},
-        {143, 1002, K::kEdit, 2, 59, 134, 31, u"", style::kMultiLine | style::kReadOnly},
-        {144, 1047, K::kEdit, 3, 59, 132, 62, u"", style::kMultiLine | style::kVScroll},
-        {144, 1005, K::kPushButton, 49, 125, 41, 14, u"등록", 0},
-        {145, 1058, K::kStatic, 32, 13, 14, 10, u"", style::kCentre | style::kBorder},
-        {145, 1049, K::kGrid, 1, 24, 75, 40, u"", 0},
-        {104, 1037, K::kEdit, 3, 48, 133, 93, u"", style::kMultiLine | style::kVScroll},
-        {104, 1038, K::kIcon, 18, 6, 20, 20, u"", 0},
+        {res::kReadingPage, ctl::reading::kReadingList, K::kComboBox, 19, 5, 28, 99, u"",
+         style::kDropDown | style::kSorted},
+        {res::kReadingPage, ctl::reading::kKieuk, K::kPushButton, 87, 15, 12, 10, u"ㅋ", 0},
+        {res::kReadingPage, ctl::reading::kHieut, K::kPushButton, 123, 15, 12, 10, u"ㅎ", 0},
+        {res::kReadingPage, ctl::lookup::kPanel, K::kPushButton, 44, 26, 91, 28, u"",
+         style::kOwnerDraw},
+        {res::kReadingPage, ctl::lookup::kDetail, K::kEdit, 3, 55, 133, 12, u"",
+         style::kReadOnly | style::kBorder},
+        {res::kReadingPage, ctl::reading::kGrid, K::kGrid, 3, 68, 133, 72, u"", 0},
+        {res::kStrokesPage, ctl::strokes::kDigitButtons[0], K::kPushButton, 105, 15, 13, 10, u"0",
+         0},
+        {res::kStrokesPage, ctl::strokes::kClearButton, K::kPushButton, 118, 5, 18, 20, u"CLR", 0},
+        {res::kStrokesPage, ctl::strokes::kStrokesList, K::kComboBox, 19, 5, 28, 99, u"",
+         style::kDropDown},
+        {res::kRadicalPage, ctl::radical::kGroupList, K::kComboBox, 3, 12, 22, 80, u"",
+         style::kDropList},
+        {res::kRadicalPage, ctl::radical::kNextButton, K::kPushButton, 92, 15, 37, 10, u"▶", 0},
+        {res::kRadicalPage, ctl::lookup::kSearchButton, K::kPushButton, 26, 40, 18, 13, u"찾기", 0},
+        {res::kWordPage, ctl::word::kWordList, K::kListBox, 2, 16, 123, 42, u"", style::kNotify},
+        {res::kWordPage, ctl::word::kScrollBar, K::kScrollBar, 126, 16, 10, 42, u"", 0},
+        {res::kWordPage, ctl::word::kExplanation, K::kEdit, 2, 59, 134, 31, u"",
+         style::kMultiLine | style::kReadOnly},
+        {res::kRegisterPage, ctl::registration::kExplanationEdit, K::kEdit, 3, 59, 132, 62, u"",
+         style::kMultiLine | style::kVScroll},
+        {res::kRegisterPage, ctl::registration::kRegisterButton, K::kPushButton, 49, 125, 41, 14,
+         u"등록", 0},
+        {res::kConvertDialog, ctl::convert::kSyllable, K::kStatic, 32, 13, 14, 10, u"",
+         style::kCentre | style::kBorder},
+        {res::kConvertDialog, ctl::convert::kGrid, K::kGrid, 1, 24, 75, 40, u"", 0},
+        {res::kAboutPage, ctl::about::kReadme, K::kEdit, 3, 48, 133, 93, u"",
+         style::kMultiLine | style::kVScroll},
+        {res::kAboutPage, ctl::about::kIcon, K::kIcon, 18, 6, 20, 20, u"", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.templateId << "/" << c.id);
@@ -113,12 +129,15 @@ TEST(DialogTemplates, ControlsSitAtTheirPlacesWithTheirKindsAndCaptions) {
         EXPECT_EQ(QString::fromUtf16(s->caption), QString::fromUtf16(c.caption));
         EXPECT_EQ(s->style & c.style, c.style);
     }
-    EXPECT_EQ(FindDialogTemplate(104)->Find(1038)->iconId, 102);
+    EXPECT_EQ(FindDialogTemplate(res::kAboutPage)->Find(ctl::about::kIcon)->iconId, res::kAppIcon);
     // The word and read-me edits take typing; the strokes list is unsorted (sorted, "10"
     // would come before "2").
-    EXPECT_FALSE(FindDialogTemplate(143)->Find(1003)->style & style::kReadOnly);
-    EXPECT_FALSE(FindDialogTemplate(104)->Find(1037)->style & style::kReadOnly);
-    EXPECT_FALSE(FindDialogTemplate(106)->Find(2019)->style & style::kSorted);
+    EXPECT_FALSE(FindDialogTemplate(res::kWordPage)->Find(ctl::word::kWordEdit)->style &
+                 style::kReadOnly);
+    EXPECT_FALSE(FindDialogTemplate(res::kAboutPage)->Find(ctl::about::kReadme)->style &
+                 style::kReadOnly);
+    EXPECT_FALSE(FindDialogTemplate(res::kStrokesPage)->Find(ctl::strokes::kStrokesList)->style &
+                 style::kSorted);
 }
 
 QStringList ItemsOf(int templateId, int controlId) {
@@ -130,7 +149,7 @@ QStringList ItemsOf(int templateId, int controlId) {
 }
 
 TEST(DialogTemplates, ReadingListHas473SyllablesInCodePointOrder) {
-    const QStringList readings = ItemsOf(107, 1008);
+    const QStringList readings = ItemsOf(res::kReadingPage, ctl::reading::kReadingList);
     ASSERT_EQ(readings.size(), 473);
     for (qsizetype i = 0; i < readings.size(); ++i) {
         ASSERT_EQ(readings[i].size(), 1);
@@ -163,9 +182,9 @@ QStringList Numbers(int first, int last) {
 }
 
 TEST(DialogTemplates, NumberListsCountInNumericOrder) {
-    EXPECT_EQ(ItemsOf(106, 2019), Numbers(1, 30));
-    EXPECT_EQ(ItemsOf(105, 2028), Numbers(1, 17));
-    EXPECT_EQ(ItemsOf(105, 1010), Numbers(0, 16));
+    EXPECT_EQ(ItemsOf(res::kStrokesPage, ctl::strokes::kStrokesList), Numbers(1, 30));
+    EXPECT_EQ(ItemsOf(res::kRadicalPage, ctl::radical::kGroupList), Numbers(1, 17));
+    EXPECT_EQ(ItemsOf(res::kRadicalPage, ctl::radical::kRemainingList), Numbers(0, 16));
 }
 
 }  // namespace

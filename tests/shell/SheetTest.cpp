@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "shell/DictionaryApp.h"
 #include "shell/MainWindow.h"
@@ -42,7 +43,7 @@ TEST(Sheet, PagesAreCreatedWhenFirstShownAndToldWhenTheyLoseTheTab) {
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(sheet.Page(i)->IsCreated()) << i;
     sheet.show();
     EXPECT_TRUE(sheet.Page(0)->IsCreated());
-    EXPECT_NE(sheet.Page(0)->Item(1034), nullptr);  // its controls exist now
+    EXPECT_NE(sheet.Page(0)->Item(ctl::reading::kGrid), nullptr);  // its controls exist now
     for (int i = 1; i < 6; ++i) EXPECT_FALSE(sheet.Page(i)->IsCreated()) << i;
 
     QSignalSpy readingLeft(sheet.Page(0), &SheetPage::deactivated);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HanjaSchema.h"
 #include "platform/ByteOrder.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
@@ -15,7 +16,8 @@ namespace {
 
 using testing::Bytes;
 
-constexpr size_t kHanjaRecord = 20;
+constexpr size_t kHanjaRecord = HanjaSchema::kRecord.RecordSize();
+using enum HanjaSchema::Field;
 
 // The five files of a small hanja dictionary, as bytes to damage.
 struct HanjaFiles {
@@ -30,7 +32,10 @@ struct HanjaFiles {
         return lines;
     }
     static FileImage Image(const Bytes& b) { return {true, b.data(), b.size()}; }
-    uint8_t* Record(int n) { return table.data() + 8 + n * kHanjaRecord; }
+    uint8_t* Record(int n) { return table.data() + DbTable::kHeaderSize + n * kHanjaRecord; }
+    uint8_t* Field(int n, HanjaSchema::Field field) {
+        return Record(n) + HanjaSchema::kRecord.Offset(field);
+    }
 };
 
 class DictionaryCheckerTest : public ::testing::Test {
@@ -71,15 +76,15 @@ TEST_F(DictionaryCheckerTest, EachDamageIsReported) {
         std::string line;  // the start of one line of the report
     };
     const Case cases[] = {
-        {"reading", [](HanjaFiles& f) { std::memcpy(f.Record(0), "ab", 3); },
+        {"reading", [](HanjaFiles& f) { std::memcpy(f.Field(0, kReading), "ab", 3); },
          "HanjaDic.dat: 레코드 8의 독음이 한글 한 음절이 아닙니다"},
-        {"hanja", [](HanjaFiles& f) { std::memcpy(f.Record(1) + 3, "x", 2); },
+        {"hanja", [](HanjaFiles& f) { std::memcpy(f.Field(1, kHanja), "x", 2); },
          "HanjaDic.dat: 레코드 28의 한자가 한자 한 글자가 아닙니다"},
-        {"radical", [](HanjaFiles& f) { std::memcpy(f.Record(2) + 6, "234", 4); },
+        {"radical", [](HanjaFiles& f) { std::memcpy(f.Field(2, kRadical), "234", 4); },
          "HanjaDic.dat: 레코드 48의 부수 번호가 0에서 233 사이가 아닙니다"},
-        {"strokes", [](HanjaFiles& f) { std::memcpy(f.Record(2) + 13, "3a", 3); },
+        {"strokes", [](HanjaFiles& f) { std::memcpy(f.Field(2, kTotal), "3a", 3); },
          "HanjaDic.dat: 레코드 48의 획수가 십진수가 아닙니다"},
-        {"count", [](HanjaFiles& f) { StoreI32(f.table.data() + 4, 2); },
+        {"count", [](HanjaFiles& f) { StoreI32(f.table.data() + DbTable::kCountOffset, 2); },
          "HanjaDic.dat: 레코드 수(2)가 슬롯 수에서 빈 슬롯 수를 뺀 값(3 - 0 = 3)과 다릅니다"},
         {"free head", [](HanjaFiles& f) { StoreI32(f.table.data(), 9); },
          "HanjaDic.dat: 빈 슬롯 목록의 머리(9)가 슬롯이 아닙니다"},
@@ -87,23 +92,26 @@ TEST_F(DictionaryCheckerTest, EachDamageIsReported) {
          [](HanjaFiles& f) {
              // Record 48 freed (head 48, its link the end) while the indexes still name it.
              StoreI32(f.table.data(), 48);
-             StoreI32(f.table.data() + 4, 2);
+             StoreI32(f.table.data() + DbTable::kCountOffset, 2);
              StoreI32(f.Record(2), static_cast<int32_t>(f.table.size()));
          },
          "HanjaDic1.idx: 항목 2의 레코드 주소(48)가 빈 슬롯을 가리킵니다"},
         {"entry key", [](HanjaFiles& f) { std::memcpy(f.index[2].data(), "9", 2); },
          "HanjaDic3.idx: 항목 0의 레코드 주소"},
         {"two entries, one record",
-         [](HanjaFiles& f) { StoreI32(f.index[0].data() + 7 + 3, LoadI32(f.index[0].data() + 3)); },
+         [](HanjaFiles& f) {
+             StoreI32(f.index[0].data() + HanjaSchema::EntrySize(0) + HanjaSchema::KeyLength(0),
+                      LoadI32(f.index[0].data() + HanjaSchema::KeyLength(0)));
+         },
          "HanjaDic1.idx: 항목 1의 레코드 주소"},
         {"text without @",
          [](HanjaFiles& f) {
-             const int32_t text = LoadI32(f.Record(0) + 16);
+             const int32_t text = LoadI32(f.Field(0, kMeaning));
              f.memo[static_cast<size_t>(text) + 4 + 2] = ' ';  // "집@" -> "집 "
          },
          "HanjaDic.mem: 레코드 8의 글에 \"@\"가 없습니다"},
         {"shared block",
-         [](HanjaFiles& f) { StoreI32(f.Record(2) + 16, LoadI32(f.Record(0) + 16)); },
+         [](HanjaFiles& f) { StoreI32(f.Field(2, kMeaning), LoadI32(f.Field(0, kMeaning))); },
          "HanjaDic.mem: 레코드 48의 글이 블록(4)을 다른 레코드의 글과 함께 씁니다"},
         {"block also free",
          [](HanjaFiles& f) {
@@ -112,7 +120,7 @@ TEST_F(DictionaryCheckerTest, EachDamageIsReported) {
          "HanjaDic.mem: 레코드 8의 글이 블록(4)을 빈 블록 목록과 함께 씁니다"},
         {"link off the blocks",
          [](HanjaFiles& f) {
-             const int32_t text = LoadI32(f.Record(1) + 16);
+             const int32_t text = LoadI32(f.Field(1, kMeaning));
              StoreI32(f.memo.data() + text, 5);
          },
          "HanjaDic.mem: 레코드 28의 글: 블록"},
@@ -144,11 +152,12 @@ TEST_F(DictionaryCheckerTest, MeaningLongerThanItsBufferIsReported) {
 TEST_F(DictionaryCheckerTest, ManyFaultsOfOneKindAreCounted) {
     // Every entry of the strokes index points outside the table.
     HanjaFiles files = sound_;
-    for (size_t at = 3; at + 4 <= files.index[2].size(); at += 7)
+    constexpr size_t kEntry = HanjaSchema::EntrySize(2);
+    for (size_t at = HanjaSchema::KeyLength(2); at + 4 <= files.index[2].size(); at += kEntry)
         StoreI32(files.index[2].data() + at, 1);
     for (int i = 0; i < DictionaryChecker::kLinesPerKind; ++i) {
         files.index[2].insert(files.index[2].end(), files.index[2].begin(),
-                              files.index[2].begin() + 7);
+                              files.index[2].begin() + kEntry);
     }
     const std::vector<std::string> lines = files.Check();
     int addressLines = 0;

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
+#include "resources/ControlIds.h"
 #include "store/DbTable.h"
 #include "tests/words/WordPagesFixture.h"
 #include "words/HanjaConvertDialog.h"
@@ -88,7 +89,9 @@ class ConvertDialogTest : public testing::WordPagesFixture {
         }
         return cells;
     }
-    QString Syllable() const { return qobject_cast<QLabel*>(dialog_->Item(1058))->text(); }
+    QString Syllable() const {
+        return qobject_cast<QLabel*>(dialog_->Item(ctl::convert::kSyllable))->text();
+    }
 
     std::optional<HanjaConvertDialog> dialog_;
     RecordingTarget target_;
@@ -101,7 +104,8 @@ TEST_F(ConvertDialogTest, CandidatesLoadFromTheTimerOnceTheDialogIsShown) {
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     dialog.show();
     // Shown, but nothing loaded before the timer runs.
-    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Item(1058))->text(), QStringLiteral("국"));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.Item(ctl::convert::kSyllable))->text(),
+              QStringLiteral("국"));
     EXPECT_EQ(dialog.CandidateCount(), 0);
     EXPECT_EQ(dialog.Grid()->ItemText(0, 0), QString());
     EXPECT_EQ(dialog.Grid()->RowCount(), 6);
@@ -261,7 +265,7 @@ TEST_F(ConvertDialogTest, WithoutInstallDirItSaysSoAndNeverLoads) {
 TEST_F(ConvertDialogTest, TheResultIsDrawnInItsBoxAndTheSyllableInRedOnYellow) {
     ASSERT_NO_FATAL_FAILURE(Open(u"국어"));
     TapRow(dialog_->Grid(), 0);
-    const QImage box = dialog_->Item(1023)->grab().toImage();
+    const QImage box = dialog_->Item(ctl::convert::kResultBox)->grab().toImage();
     EXPECT_EQ(box.pixelColor(3, 3), QColor(255, 255, 181));
     EXPECT_EQ(box.pixelColor(0, 0), QColor(0, 0, 0));  // the frame
     int ink = 0;
@@ -269,7 +273,7 @@ TEST_F(ConvertDialogTest, TheResultIsDrawnInItsBoxAndTheSyllableInRedOnYellow) {
         for (int x = 0; x < box.width(); ++x) ink += box.pixelColor(x, y) == QColor(64, 0, 128);
     }
     EXPECT_GT(ink, 20);
-    const QImage syllable = dialog_->Item(1058)->grab().toImage();
+    const QImage syllable = dialog_->Item(ctl::convert::kSyllable)->grab().toImage();
     int red = 0;
     for (int y = 0; y < syllable.height(); ++y) {
         for (int x = 0; x < syllable.width(); ++x) red += syllable.pixelColor(x, y) == Qt::red;

@@ -9,6 +9,7 @@
 
 #include "core/Messages.h"
 #include "platform/FileLock.h"
+#include "resources/ControlIds.h"
 #include "tests/words/WordPagesFixture.h"
 #include "words/CPageRegister.h"
 #include "words/HanjaConvertDialog.h"
@@ -45,11 +46,11 @@ class RegisterPageTest : public testing::WordPagesFixture {
         page_ = std::make_unique<CPageRegister>();
         page_->show();
         page_->Create();
-        word_ = page_->ItemAs<QLineEdit>(1003);
-        explanation_ = page_->ItemAs<QPlainTextEdit>(1047);
+        word_ = page_->ItemAs<QLineEdit>(ctl::registration::kWordEdit);
+        explanation_ = page_->ItemAs<QPlainTextEdit>(ctl::registration::kExplanationEdit);
         ASSERT_TRUE(word_ && explanation_);
     }
-    QWidget* RegisterButton() const { return page_->Item(1005); }
+    QWidget* RegisterButton() const { return page_->Item(ctl::registration::kRegisterButton); }
 
     // Presses "한자변환" with word in the edit; answers the dialog by tapping row 0 for every
     // syllable (or closes it, with close), and reports what the dialog showed.
@@ -77,7 +78,7 @@ class RegisterPageTest : public testing::WordPagesFixture {
             }
             result = dialog->result();
         });
-        QTest::mouseClick(page_->Item(1045), Qt::LeftButton);
+        QTest::mouseClick(page_->Item(ctl::registration::kConvertButton), Qt::LeftButton);
         EXPECT_TRUE(registerWasDisabled);
         return result;
     }
@@ -122,7 +123,7 @@ TEST_F(RegisterPageTest, ConvertAndRegisterStoresTheFormAndTheExplanation) {
     ASSERT_NO_FATAL_FAILURE(Show());
     ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
     // The page draws the form in its own display.
-    const QImage form = page_->Item(1023)->grab().toImage();
+    const QImage form = page_->Item(ctl::registration::kHanjaForm)->grab().toImage();
     EXPECT_EQ(form.pixelColor(4, 4), QColor(255, 255, 181));
     int ink = 0;
     for (int y = 0; y < form.height(); ++y) {
@@ -248,7 +249,8 @@ TEST_F(RegisterPageTest, TheWordIsCheckedBeforeConvertingAndBeforeRegistering) {
         notices_.clear();
         word_->clear();
         Type(word_, word);
-        QTest::mouseClick(page_->Item(1045), Qt::LeftButton);  // no dialog opens
+        QTest::mouseClick(page_->Item(ctl::registration::kConvertButton),
+                          Qt::LeftButton);  // no dialog opens
         const char16_t* expected = word.size() == 1 ? msg::kWordLength : msg::kHangulOnly;
         EXPECT_EQ(Notices(), std::vector<std::u16string>{expected});
     }

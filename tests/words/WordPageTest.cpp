@@ -10,6 +10,7 @@
 
 #include "core/Messages.h"
 #include "platform/FileLock.h"
+#include "resources/ControlIds.h"
 #include "tests/words/WordPagesFixture.h"
 #include "widgets/ColorButton.h"
 #include "words/CPageWord.h"
@@ -46,17 +47,17 @@ class WordPageTest : public testing::WordPagesFixture {
         page_ = std::make_unique<CPageWord>();
         page_->show();
         page_->Create();
-        edit_ = page_->ItemAs<QLineEdit>(1003);
-        list_ = page_->ItemAs<QListWidget>(1000);
-        bar_ = page_->ItemAs<QScrollBar>(1041);
-        explanation_ = page_->ItemAs<QPlainTextEdit>(1002);
-        grid_ = page_->ItemAs<CGridCtrl>(1032);
+        edit_ = page_->ItemAs<QLineEdit>(ctl::word::kWordEdit);
+        list_ = page_->ItemAs<QListWidget>(ctl::word::kWordList);
+        bar_ = page_->ItemAs<QScrollBar>(ctl::word::kScrollBar);
+        explanation_ = page_->ItemAs<QPlainTextEdit>(ctl::word::kExplanation);
+        grid_ = page_->ItemAs<CGridCtrl>(ctl::word::kGrid);
         ASSERT_TRUE(edit_ && list_ && bar_ && explanation_ && grid_);
     }
     void Search(const std::u16string& word) {
         edit_->clear();
         Type(edit_, word);
-        Click(1006);
+        Click(ctl::word::kSearchButton);
     }
     void Click(int id) { QTest::mouseClick(page_->Item(id), Qt::LeftButton); }
     QStringList Forms() const {
@@ -331,9 +332,9 @@ TEST_F(WordPageTest, DeletingOneOfTwoFormsLeavesTheOtherShownAtTheSamePosition) 
 
     Type(edit_, word);
     ASSERT_EQ(Selected(), QString::fromStdU16String(word));
-    Click(1006);
+    Click(ctl::word::kSearchButton);
     ASSERT_EQ(page_->FirstHit(), 12);
-    Click(1008);  // row 0 is chosen: the entry at position 12
+    Click(ctl::word::kDeleteButton);  // row 0 is chosen: the entry at position 12
     std::vector<StoredEntry> after = before;
     after.erase(after.begin() + 12);
     EXPECT_EQ(Stored(), after);
@@ -344,7 +345,7 @@ TEST_F(WordPageTest, DeletingOneOfTwoFormsLeavesTheOtherShownAtTheSamePosition) 
     EXPECT_EQ(ListTexts(list_).mid(0, 2), WordTexts(10, 11));
     EXPECT_EQ(Selected(), QString::fromStdU16String(word));
 
-    Click(1008);  // the remaining one, now at position 12
+    Click(ctl::word::kDeleteButton);  // the remaining one, now at position 12
     after.erase(after.begin() + 12);
     EXPECT_EQ(Stored(), after);
     EXPECT_TRUE(Forms().isEmpty());
@@ -355,9 +356,9 @@ TEST_F(WordPageTest, DeletingTheLastFormEmptiesTheGridAndShowsThePageBeforeIt) {
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(13)));
     ASSERT_NO_FATAL_FAILURE(Show());
     Type(edit_, WordNo(10));
-    Click(1006);
+    Click(ctl::word::kSearchButton);
     ASSERT_EQ(page_->FirstHit(), 10);
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     // No message for the word the repeated search no longer finds.
     EXPECT_TRUE(Notices().empty());
     EXPECT_TRUE(Forms().isEmpty());
@@ -369,11 +370,11 @@ TEST_F(WordPageTest, DeletingTheLastFormEmptiesTheGridAndShowsThePageBeforeIt) {
 
     // Nothing more is deleted until a search finds entries again.
     const testing::Bytes files = WordFiles();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(WordFiles(), files);
     TapItem(list_, 0);
     TapRow(grid_, 3);
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(WordFiles(), files);
     EXPECT_EQ(Notices(),
               std::vector<std::u16string>({msg::kSelectWordInList, msg::kSelectFormInGrid}));
@@ -383,7 +384,7 @@ TEST_F(WordPageTest, DeletingTheFirstWordKeepsTheListOnTheFirstPage) {
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(6)));
     ASSERT_NO_FATAL_FAILURE(Show());
     TapItem(list_, 0);
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(bar_->value(), 0);
     EXPECT_EQ(ListTexts(list_), WordTexts(1, 5));
 }
@@ -398,7 +399,7 @@ TEST_F(WordPageTest, TheScrollRangeShrinksWhenTheCountFallsToAMultipleOfFive) {
         ASSERT_NO_FATAL_FAILURE(WriteWords(Words(c.words)));
         ASSERT_NO_FATAL_FAILURE(Show());
         TapItem(list_, 0);
-        Click(1008);
+        Click(ctl::word::kDeleteButton);
         EXPECT_EQ(page_->WordCount(), c.words - 1);
         EXPECT_EQ(bar_->maximum(), c.maximumAfter);
         EXPECT_EQ(WordFaults(), std::vector<std::string>{});
@@ -409,13 +410,13 @@ TEST_F(WordPageTest, DeleteAsksForAWordAndAFormFirst) {
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(6)));
     ASSERT_NO_FATAL_FAILURE(Show());
     const testing::Bytes files = WordFiles();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kSelectWordInList});
     // A word chosen and found, but an empty row of the grid chosen.
     TapItem(list_, 2);
     TapRow(grid_, 5);
     notices_.clear();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kSelectFormInGrid});
     EXPECT_EQ(WordFiles(), files);
 }
@@ -439,7 +440,7 @@ TEST_F(WordPageTest, AWordWithMoreThanTwentyFormsShowsTheFirstTwenty) {
     TapRow(grid_, 19);
     EXPECT_EQ(explanation_->toPlainText(), QString::fromStdU16String(stored[19].explanation));
     // Deleting the twentieth removes that one.
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     std::vector<StoredEntry> after = stored;
     after.erase(after.begin() + 19);
     EXPECT_EQ(Stored(), after);
@@ -450,7 +451,7 @@ TEST_F(WordPageTest, LosingTheTabClearsTheWordTheGridAndTheExplanationButNotTheL
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(12)));
     ASSERT_NO_FATAL_FAILURE(Show());
     Type(edit_, WordNo(8));
-    Click(1006);
+    Click(ctl::word::kSearchButton);
     ASSERT_FALSE(Forms().isEmpty());
     page_->LoseActive();
     EXPECT_EQ(edit_->text(), QString());
@@ -503,8 +504,8 @@ TEST_F(WordPageTest, WordsAddedElsewhereAreReachableWithTheBarOnceAPageIsFilledO
 
     // And a deletion keeps it true as before.
     Type(edit_, WordNo(15));
-    Click(1006);
-    Click(1008);
+    Click(ctl::word::kSearchButton);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(bar_->maximum(), 2);
     EXPECT_EQ(page_->WordCount(), 15);
 }
@@ -523,14 +524,14 @@ TEST_F(WordPageTest, DeleteTakesOnlyAFormOfTheWordChosenInTheList) {
     ASSERT_EQ(Selected(), QString::fromStdU16String(WordNo(2)));
     ASSERT_EQ(Forms(), QStringList{u"歌歌"_qs});
     const testing::Bytes files = WordFiles();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(WordFiles(), files);
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_NE(Notices()[0].find(u"찾기"), std::u16string::npos);
 
     // Searched, the word chosen in the list is the word shown: its form goes.
-    Click(1006);
-    Click(1008);
+    Click(ctl::word::kSearchButton);
+    Click(ctl::word::kDeleteButton);
     ASSERT_EQ(Stored().size(), 2u);
     EXPECT_EQ(Stored()[1].word, WordNo(1));
     EXPECT_EQ(Notices().size(), 1u);
@@ -549,13 +550,13 @@ TEST_F(WordPageTest, AnEntryChangedByAnotherProgramSinceTheSearchIsNotDeleted) {
         ASSERT_EQ(words.AddEntry(u"가각", u"他字", u""), WordStatus::kOk);
     }
     const std::vector<StoredEntry> before = Stored();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Stored(), before);
     ASSERT_EQ(Notices().size(), 1u);
     // The repeated search shows the word where it now is; a second press deletes it.
     EXPECT_EQ(page_->FirstHit(), 4);
     notices_.clear();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Stored().size(), before.size() - 1);
     EXPECT_TRUE(Notices().empty());
 }
@@ -569,10 +570,10 @@ TEST_F(WordPageTest, FilesThatCannotBeOpenedAreReportedAndNothingChanges) {
     const testing::Bytes table = testing::ReadBytes(File("WordDic.dat"));
     std::filesystem::remove(File("WordDic.mem"));
     notices_.clear();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordMemoError});
     EXPECT_EQ(testing::ReadBytes(File("WordDic.dat")), table);
-    EXPECT_TRUE(page_->Item(1008)->isEnabled());
+    EXPECT_TRUE(page_->Item(ctl::word::kDeleteButton)->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     notices_.clear();
     Search(WordNo(2));
@@ -601,12 +602,12 @@ TEST_F(WordPageTest, ABusyDictionaryIsReportedAndNothingIsDeleted) {
                             std::chrono::milliseconds(0)),
               FileLock::Result::kLocked);
     notices_.clear();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{WordStatusText(WordStatus::kBusy)});
     EXPECT_EQ(WordFiles(), files);
     EXPECT_EQ(page_->FirstHit(), 2);
     other.Release();
-    Click(1008);
+    Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Stored().size(), 5u);
 }
 

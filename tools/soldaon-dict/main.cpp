@@ -26,6 +26,7 @@
 #include "platform/Utf8.h"
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
+#include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
 
 namespace soldaon::dict {
@@ -60,6 +61,7 @@ constexpr char kUsage[] =
     "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
+    "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
 
 void WriteLine(FILE* stream, const std::string& text) {
@@ -351,6 +353,10 @@ int Decomposition(const Invocation& call) {
     return RunDecompositionCommand(call.args, std::cout, std::cerr);
 }
 
+int Recognize(const Invocation& call) {
+    return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -370,6 +376,7 @@ constexpr Command kCommands[] = {
     {"remaining-strokes", RemainingStrokes},
     {"decomposition", Decomposition},
     {"setup", Setup},
+    {"recognize", Recognize},
 };
 // clang-format on
 

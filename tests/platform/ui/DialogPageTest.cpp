@@ -16,7 +16,9 @@
 #include "platform/ui/DeviceComboStyle.h"
 #include "platform/ui/DialogPage.h"
 #include "platform/ui/DialogUnits.h"
+#include "resources/ControlIds.h"
 #include "resources/DialogTemplates.h"
+#include "resources/ResourceIds.h"
 
 namespace soldaon::ui {
 namespace {
@@ -26,17 +28,17 @@ const DialogTemplate& Template(int id) {
 }
 
 TEST(DialogPage, BuildsEveryControlAtItsPixelPlaceAndFindsItById) {
-    DialogPage page(Template(107));
-    EXPECT_EQ(page.Item(1002), nullptr);  // nothing before Build
+    DialogPage page(Template(res::kReadingPage));
+    EXPECT_EQ(page.Item(ctl::lookup::kDetail), nullptr);  // nothing before Build
     page.Build({});
     EXPECT_EQ(page.sizeHint(), QSize(243, 255));
-    EXPECT_EQ(page.children().size(), Template(107).controls.size());
+    EXPECT_EQ(page.children().size(), Template(res::kReadingPage).controls.size());
 
-    ASSERT_NE(page.Item(1002), nullptr);
-    EXPECT_EQ(page.Item(1002)->geometry(), DluToPixels(3, 55, 133, 12));
-    EXPECT_EQ(page.Item(1034)->geometry(), QRect(5, 119, 233, 126));
+    ASSERT_NE(page.Item(ctl::lookup::kDetail), nullptr);
+    EXPECT_EQ(page.Item(ctl::lookup::kDetail)->geometry(), DluToPixels(3, 55, 133, 12));
+    EXPECT_EQ(page.Item(ctl::reading::kGrid)->geometry(), QRect(5, 119, 233, 126));
     // The combo box's field is one line high, not the height of its dropped list.
-    auto* readings = page.ItemAs<QComboBox>(1008);
+    auto* readings = page.ItemAs<QComboBox>(ctl::reading::kReadingList);
     ASSERT_NE(readings, nullptr);
     EXPECT_EQ(readings->geometry().topLeft(), QPoint(33, 8));
     EXPECT_EQ(readings->height(), 21);
@@ -44,43 +46,43 @@ TEST(DialogPage, BuildsEveryControlAtItsPixelPlaceAndFindsItById) {
     EXPECT_EQ(readings->count(), 473);
     EXPECT_EQ(readings->itemText(384), QStringLiteral("쾌"));
 
-    auto* detail = page.ItemAs<QLineEdit>(1002);
+    auto* detail = page.ItemAs<QLineEdit>(ctl::lookup::kDetail);
     ASSERT_NE(detail, nullptr);
     EXPECT_TRUE(detail->isReadOnly());
-    EXPECT_EQ(page.ItemAs<QPushButton>(1030)->text(), QStringLiteral("ㅋ"));
+    EXPECT_EQ(page.ItemAs<QPushButton>(ctl::reading::kKieuk)->text(), QStringLiteral("ㅋ"));
     EXPECT_EQ(page.Item(4711), nullptr);
 }
 
 TEST(DialogPage, StandardKindsBecomeTheirQtWidgets) {
-    DialogPage word(Template(143));
+    DialogPage word(Template(res::kWordPage));
     word.Build({});
-    EXPECT_NE(word.ItemAs<QListWidget>(1000), nullptr);
-    ASSERT_NE(word.ItemAs<QScrollBar>(1041), nullptr);
-    EXPECT_EQ(word.ItemAs<QScrollBar>(1041)->orientation(), Qt::Vertical);
-    auto* explanation = word.ItemAs<QPlainTextEdit>(1002);
+    EXPECT_NE(word.ItemAs<QListWidget>(ctl::word::kWordList), nullptr);
+    ASSERT_NE(word.ItemAs<QScrollBar>(ctl::word::kScrollBar), nullptr);
+    EXPECT_EQ(word.ItemAs<QScrollBar>(ctl::word::kScrollBar)->orientation(), Qt::Vertical);
+    auto* explanation = word.ItemAs<QPlainTextEdit>(ctl::word::kExplanation);
     ASSERT_NE(explanation, nullptr);
     EXPECT_TRUE(explanation->isReadOnly());
-    EXPECT_FALSE(word.ItemAs<QLineEdit>(1003)->isReadOnly());
+    EXPECT_FALSE(word.ItemAs<QLineEdit>(ctl::word::kWordEdit)->isReadOnly());
 
-    DialogPage radical(Template(105));
+    DialogPage radical(Template(res::kRadicalPage));
     radical.Build({});
-    auto* groups = radical.ItemAs<QComboBox>(2028);
+    auto* groups = radical.ItemAs<QComboBox>(ctl::radical::kGroupList);
     ASSERT_NE(groups, nullptr);
     EXPECT_FALSE(groups->isEditable());  // a drop-down list has no edit field
     EXPECT_EQ(groups->count(), 17);
 
-    DialogPage about(Template(104));
+    DialogPage about(Template(res::kAboutPage));
     about.Build({});
-    auto* icon = about.ItemAs<QLabel>(1038);
+    auto* icon = about.ItemAs<QLabel>(ctl::about::kIcon);
     ASSERT_NE(icon, nullptr);
     EXPECT_FALSE(icon->pixmap().isNull());  // icon 102 is compiled in
-    EXPECT_FALSE(about.ItemAs<QPlainTextEdit>(1037)->isReadOnly());
+    EXPECT_FALSE(about.ItemAs<QPlainTextEdit>(ctl::about::kReadme)->isReadOnly());
 }
 
 TEST(DialogPage, NarrowListsShowTwoDigitsBesideTheirButton) {
-    DialogPage radical(Template(105));
+    DialogPage radical(Template(res::kRadicalPage));
     radical.Build({});
-    for (int id : {2028, 1010}) {
+    for (int id : {ctl::radical::kGroupList, ctl::radical::kRemainingList}) {
         SCOPED_TRACE(id);
         auto* list = radical.ItemAs<QComboBox>(id);
         ASSERT_NE(list, nullptr);
@@ -106,7 +108,9 @@ TEST(DialogPage, AListDropsBelowItsFieldNoLowerThanItsTemplateReaches) {
     struct Case {
         int templateId, id, dluHeight;
     };
-    for (const Case c : {Case{105, 2028, 80}, Case{105, 1010, 80}, Case{107, 1008, 99}}) {
+    for (const Case c : {Case{res::kRadicalPage, ctl::radical::kGroupList, 80},
+                         Case{res::kRadicalPage, ctl::radical::kRemainingList, 80},
+                         Case{res::kReadingPage, ctl::reading::kReadingList, 99}}) {
         SCOPED_TRACE(c.id);
         DialogPage page(Template(c.templateId));
         page.Build({});
@@ -136,15 +140,15 @@ TEST(DialogPage, FactoryMakesTheControlsItWantsAndBuildRunsOnce) {
         auto* grid = new QLabel(QStringLiteral("grid"), parent);
         return grid;
     };
-    DialogPage page(Template(106));
+    DialogPage page(Template(res::kStrokesPage));
     page.Build(factory);
     page.Build(factory);
-    EXPECT_EQ(calls, static_cast<int>(Template(106).controls.size()));
-    auto* grid = page.ItemAs<QLabel>(1035);
+    EXPECT_EQ(calls, static_cast<int>(Template(res::kStrokesPage).controls.size()));
+    auto* grid = page.ItemAs<QLabel>(ctl::strokes::kGrid);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->text(), QStringLiteral("grid"));
     EXPECT_EQ(grid->geometry(), QRect(5, 119, 233, 126));
-    EXPECT_NE(page.ItemAs<QPushButton>(2029), nullptr);
+    EXPECT_NE(page.ItemAs<QPushButton>(ctl::strokes::kClearButton), nullptr);
 }
 
 }  // namespace

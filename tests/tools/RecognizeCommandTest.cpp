@@ -1,0 +1,139 @@
+// soldaon-dict recognize end to end, with the shipped model: the output's form, and the
+// targets on the held-out set that tools/handwriting/make-held-out.py draws.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/InkText.h"
+#include "core/StrokeMedians.h"
+#include "platform/Utf8.h"
+#include "tests/support/TempDir.h"
+
+namespace soldaon {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1) {
+        parts.push_back(text.substr(start, at - start));
+    }
+    if (separator != '\n' || start < text.size()) parts.push_back(text.substr(start));
+    return parts;
+}
+
+// Runs the program on the input file; arguments are passed to the shell as they are.
+ToolRun Recognize(const test::TempDir& dir, const std::string& input, const std::string& args) {
+    const std::string in = dir.path() + "/in.txt";
+    test::WriteFile(in, input);
+    const std::string command = std::string(SOLDAON_DICT_PROGRAM) + " recognize " + args + " < " +
+                                in + " > " + dir.path() + "/out.txt 2> " + dir.path() + "/err.txt";
+    const int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.lines = Split(ReadAll(dir.path() + "/out.txt"), '\n');
+    run.err = ReadAll(dir.path() + "/err.txt");
+    return run;
+}
+
+// The character as the stroke data gives it, in a line of the held-out set's form.
+std::string NeatInk(const std::string& character) {
+    StrokeMedians medians;
+    std::string error;
+    EXPECT_TRUE(medians.Load(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt", &error));
+    const Ink* ink = medians.Find(Utf8ToUtf16(character));
+    EXPECT_NE(ink, nullptr) << character;
+    return ink != nullptr ? FormatInkText(*ink) : std::string();
+}
+
+TEST(RecognizeCommandTest, OneLineOfTabSeparatedCandidatesPerDrawingBestFirst) {
+    test::TempDir dir;
+    const std::string input = NeatInk("永") + "\n\n" + NeatInk("木") + "\n";
+    const ToolRun three = Recognize(dir, input, "--top 3");
+    ASSERT_EQ(three.status, 0) << three.err;
+    ASSERT_EQ(three.lines.size(), 3u);
+    const std::vector<std::string> first = Split(three.lines[0], '\t');
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_EQ(first[0], "永");
+    EXPECT_EQ(three.lines[1], "");  // no strokes, no candidates
+    EXPECT_EQ(Split(three.lines[2], '\t')[0], "木");
+
+    const ToolRun ten = Recognize(dir, NeatInk("永") + "\n", "");
+    ASSERT_EQ(ten.status, 0) << ten.err;
+    ASSERT_EQ(ten.lines.size(), 1u);
+    EXPECT_EQ(Split(ten.lines[0], '\t').size(), 10u);
+}
+
+TEST(RecognizeCommandTest, UnreadableLineGivesAnEmptyLineAMessageAndStatusTwo) {
+    test::TempDir dir;
+    const ToolRun run = Recognize(dir, "1,2 3\n" + NeatInk("永") + "\n10,10;\n", "--top 1");
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 3u);
+    EXPECT_EQ(run.lines[0], "");
+    EXPECT_EQ(run.lines[1], "永");
+    EXPECT_EQ(run.lines[2], "");
+    EXPECT_NE(run.err.find("1번째 줄"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("3번째 줄"), std::string::npos) << run.err;
+
+    for (const char* bad :
+         {"--top 0", "--top x", "--top", "--model /nonexistent/hanja.model", "--color red"}) {
+        EXPECT_EQ(Recognize(dir, "", bad).status, 2) << bad;
+    }
+}
+
+TEST(RecognizeCommandTest, HeldOutDrawingsMeetTheTargets) {
+    test::TempDir dir;
+    const std::string heldOut = dir.path() + "/held-out.tsv";
+    const std::string make = std::string("python3 ") + SOLDAON_SOURCE_DIR +
+                             "/tools/handwriting/make-held-out.py " + heldOut;
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    std::vector<std::string> answers;
+    std::string inks;
+    for (const std::string& line : Split(ReadAll(heldOut), '\n')) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        answers.push_back(line.substr(0, tab));
+        inks += line.substr(tab + 1) + "\n";
+    }
+    // Every hanja of code page 949 that the stroke data holds.
+    ASSERT_GT(answers.size(), 4000u);
+    const ToolRun run = Recognize(dir, inks, "--top 5");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), answers.size());
+    size_t first = 0;
+    size_t five = 0;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        const std::vector<std::string> candidates = Split(run.lines[i], '\t');
+        first += !candidates.empty() && candidates[0] == answers[i];
+        five += std::find(candidates.begin(), candidates.end(), answers[i]) != candidates.end();
+    }
+    const double n = static_cast<double>(answers.size());
+    RecordProperty("top1", std::to_string(first / n));
+    RecordProperty("top5", std::to_string(five / n));
+    std::printf("held-out drawings %zu: first %.2f%%, among five %.2f%%\n", answers.size(),
+                100 * first / n, 100 * five / n);
+    EXPECT_GE(first / n, 0.90);
+    EXPECT_GE(five / n, 0.97);
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -1,0 +1,156 @@
+#include "tools/handwriting/ModelBuild.h"
+
+#include <unistd.h>
+#include <zinnia.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/InkText.h"
+#include "core/StrokeMedians.h"
+#include "tools/builder/StandardHanja.h"
+#include "tools/builder/Text.h"
+#include "tools/builder/UnihanDatabase.h"
+#include "tools/handwriting/HandImitator.h"
+#include "tools/handwriting/ModelText.h"
+#include "tools/handwriting/ModelTrainer.h"
+#include "tools/handwriting/StrokePackage.h"
+
+namespace soldaon::handwriting {
+
+namespace {
+
+// Each character's imitations come from a generator of its own, so that a character's samples
+// do not depend on which other characters the build holds.
+uint64_t SeedOf(uint64_t seed, char32_t c) {
+    return seed * 0x9E3779B97F4A7C15ULL + c;
+}
+
+// The unified characters of the 4,888 hanja codes, each with its number of codes.
+bool DictionaryCharacters(const std::filesystem::path& unihanFolder,
+                          std::map<char32_t, int>* characters, int* codes, std::string* error) {
+    builder::UnihanDatabase unihan;
+    if (!unihan.Load(unihanFolder.string(), error)) return false;
+    builder::StandardHanja hanja;
+    if (!hanja.Build(unihan, error)) return false;
+    for (const builder::StandardHanjaCode& code : hanja.codes()) {
+        ++(*characters)[builder::StandardHanja::Unify(unihan, code.systemChar)];
+    }
+    *codes = static_cast<int>(hanja.codes().size());
+    return true;
+}
+
+}  // namespace
+
+bool BuildMedians(const std::filesystem::path& package, const std::filesystem::path& unihan,
+                  const std::filesystem::path& output, int* written, std::string* error) {
+    std::map<char32_t, int> characters;
+    int codes = 0;
+    if (!DictionaryCharacters(unihan, &characters, &codes, error)) return false;
+    const StrokePackage strokes(package);
+    if (!strokes.Exists()) {
+        *error = "no stroke data in " + package.string();
+        return false;
+    }
+    std::string text;
+    *written = 0;
+    for (const auto& entry : characters) {
+        const std::string label = builder::EncodeUtf8(entry.first);
+        CharacterStrokes read;
+        error->clear();
+        if (!strokes.Read(label, &read, error)) {
+            if (!error->empty()) return false;
+            continue;
+        }
+        text += label + "\t" + FormatInkText(read.medians) + "\n";
+        ++*written;
+    }
+    std::ofstream out(output, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        *error = "cannot write " + output.string();
+        return false;
+    }
+    return true;
+}
+
+bool BuildModel(const ModelBuildOptions& options, ModelBuildReport* report, std::string* error) {
+    *report = ModelBuildReport();
+    std::map<char32_t, int> characters;
+    if (!DictionaryCharacters(options.unihan, &characters, &report->codes, error)) return false;
+    report->characters = static_cast<int>(characters.size());
+
+    StrokeMedians medians;
+    if (!medians.Load(options.medians, error)) return false;
+    std::vector<TrainingSample> samples;
+    std::set<std::string> learnt;
+    for (const auto& [c, codes] : characters) {
+        const std::string label = builder::EncodeUtf8(c);
+        const Ink* source = medians.Find(builder::ToUtf16(std::u32string(1, c)));
+        if (source == nullptr) continue;
+        HandImitator hand(SeedOf(options.seed, c), HandStyle());
+        samples.push_back({label, HandImitator::Neat(*source)});
+        for (int i = 1; i < options.samples; ++i) samples.push_back({label, hand.Draw(*source)});
+        learnt.insert(label);
+        ++report->fromStrokeData;
+        report->codesCovered += codes;
+    }
+
+    char folderTemplate[] = "/tmp/soldaon-handwriting-XXXXXX";
+    const char* work = mkdtemp(folderTemplate);
+    if (work == nullptr) {
+        *error = "cannot make a work folder";
+        return false;
+    }
+    TrainingPlan plan;
+    plan.chunks = options.chunks;
+    plan.jobs = options.jobs;
+    plan.workFolder = work;
+    std::vector<std::string> lines;
+    const bool trained = TrainClasses(samples, plan, &lines, error);
+    samples.clear();
+
+    if (trained && !options.japaneseModel.empty()) {
+        std::vector<ModelClass> japanese;
+        if (!ReadBinaryModel(options.japaneseModel, &japanese, error)) {
+            std::filesystem::remove_all(work);
+            return false;
+        }
+        for (ModelClass& c : japanese) {
+            const std::u32string decoded = builder::DecodeUtf8(c.label);
+            if (decoded.size() != 1 || learnt.count(c.label)) continue;
+            auto it = characters.find(decoded[0]);
+            if (it == characters.end()) continue;
+            c.bias += static_cast<float>(options.japaneseBias);
+            lines.push_back(TextModelLine(c));
+            learnt.insert(c.label);
+            ++report->fromJapanese;
+            report->codesCovered += it->second;
+        }
+        std::sort(lines.begin(), lines.end());
+    }
+
+    bool ok = trained;
+    const std::filesystem::path text = std::filesystem::path(work) / "model.txt";
+    if (ok) {
+        std::ofstream out(text, std::ios::binary);
+        for (const std::string& line : lines) out << line << '\n';
+        out.close();
+        if (!out) {
+            *error = "cannot write " + text.string();
+            ok = false;
+        }
+    }
+    if (ok && !zinnia::Trainer::convert(text.c_str(), options.output.c_str(), 0.0)) {
+        *error = "cannot write the model " + options.output.string();
+        ok = false;
+    }
+    std::filesystem::remove_all(work);
+    return ok;
+}
+
+}  // namespace soldaon::handwriting

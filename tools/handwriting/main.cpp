@@ -1,0 +1,115 @@
+// soldaon-handwriting: the handwriting data of the dictionary's hanja.
+//   soldaon-handwriting medians OUT [--stroke-data DIR] [--unihan DIR]
+//       writes the stroke medians file (data/handwriting/stroke-medians.txt) from the npm
+//       package hanzi-writer-data (scripts/install-stroke-data.sh puts it in the cache);
+//   soldaon-handwriting build OUT [--medians FILE] [--unihan DIR] [--japanese MODEL|none]
+//                                 [--samples N] [--seed N] [--jobs N] [--japanese-bias X]
+//       builds the model. "--japanese none" builds from the stroke data alone. The defaults
+//       make the shipped model, data/handwriting/hanja.model.xz.
+// Exit status 0 done, 2 bad usage or a failed build.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "tools/handwriting/ModelBuild.h"
+#include "tools/handwriting/StrokePackage.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: soldaon-handwriting medians OUT [--stroke-data DIR] [--unihan DIR]\n"
+    "       soldaon-handwriting build OUT [--medians FILE] [--unihan DIR]\n"
+    "           [--japanese MODEL|none] [--samples N] [--seed N] [--jobs N] [--japanese-bias X]\n";
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long* out) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < low || v > high) return false;
+    *out = v;
+    return true;
+}
+
+int Medians(int argc, char** argv) {
+    std::filesystem::path package = soldaon::handwriting::StrokePackage::DefaultFolder();
+    std::filesystem::path unihan = "/usr/share/unicode";
+    for (int i = 3; i < argc; i += 2) {
+        const std::string_view a = argv[i];
+        if (i + 1 >= argc || (a != "--stroke-data" && a != "--unihan")) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        (a == "--unihan" ? unihan : package) = argv[i + 1];
+    }
+    int written = 0;
+    std::string error;
+    if (!soldaon::handwriting::BuildMedians(package, unihan, argv[2], &written, &error)) {
+        std::cerr << "soldaon-handwriting: " << error << '\n';
+        return 2;
+    }
+    std::printf("characters\t%d\n", written);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace soldaon::handwriting;
+    if (argc < 3) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string_view command = argv[1];
+    if (command == "medians") return Medians(argc, argv);
+    if (command != "build") {
+        std::cerr << kUsage;
+        return 2;
+    }
+    ModelBuildOptions options;
+    options.output = argv[2];
+    options.medians = SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt";
+    for (int i = 3; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (i + 1 >= argc) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        const std::string value = argv[++i];
+        long long n = 0;
+        if (a == "--medians") {
+            options.medians = value;
+        } else if (a == "--unihan") {
+            options.unihan = value;
+        } else if (a == "--japanese") {
+            options.japaneseModel = value == "none" ? std::string() : value;
+        } else if (a == "--samples" && ParseNumber(value, 1, 1000, &n)) {
+            options.samples = static_cast<int>(n);
+        } else if (a == "--seed" && ParseNumber(value, 0, (1LL << 62), &n)) {
+            options.seed = static_cast<uint64_t>(n);
+        } else if (a == "--jobs" && ParseNumber(value, 1, 256, &n)) {
+            options.jobs = static_cast<int>(n);
+        } else if (a == "--japanese-bias") {
+            char* end = nullptr;
+            options.japaneseBias = std::strtod(value.c_str(), &end);
+            if (*end != '\0') {
+                std::cerr << kUsage;
+                return 2;
+            }
+        } else {
+            std::cerr << kUsage;
+            return 2;
+        }
+    }
+    ModelBuildReport report;
+    std::string error;
+    if (!BuildModel(options, &report, &error)) {
+        std::cerr << "soldaon-handwriting: " << error << '\n';
+        return 2;
+    }
+    std::printf("codes\t%d\ncharacters\t%d\nstroke-data\t%d\njapanese\t%d\ncodes-covered\t%d\n",
+                report.codes, report.characters, report.fromStrokeData, report.fromJapanese,
+                report.codesCovered);
+    return 0;
+}
