@@ -67,20 +67,20 @@ std::u16string FieldText(const DbTable& table, Field field) {
 }
 
 // Shows the message of a failure and returns it.
-HanjaSearch Failure(HanjaStatus status, const char16_t* message) {
+HanjaLookup Failure(HanjaStatus status, const char16_t* message) {
     ShowNoticeText(message);
     return {status, 0};
 }
 
 }  // namespace
 
-HanjaSearch FindHanja(int mode, const std::u16string& key, const std::u16string& filter) {
+HanjaLookup FindHanja(int mode, const std::u16string& key, const std::u16string& filter) {
     std::optional<std::u16string> dir = ReadInstallDir();
     if (!dir) return Failure(HanjaStatus::kNoInstallDir, msg::kBadInstall);
     return FindHanjaIn(*dir, mode, key, filter);
 }
 
-HanjaSearch FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
+HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
                         const std::u16string& filter) {
     if (mode < kByReading || mode > kByStrokes) return {HanjaStatus::kBadMode, 0};
     const ModeIndex& modeIndex = kModeIndexes[mode];

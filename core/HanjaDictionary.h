@@ -35,7 +35,7 @@ enum class HanjaStatus {
                     // table, cannot be read, or names a record that is not there
 };
 
-struct HanjaSearch {
+struct HanjaLookup {
     HanjaStatus status = HanjaStatus::kNothingFound;
     // kFound: the number of index entries whose key equals the key (in mode 1 also those that
     // the filter then drops); 0 otherwise.
@@ -48,7 +48,7 @@ struct HanjaSearch {
 
 // Searches the dictionary in the folder named by InstallDir. When InstallDir cannot be read,
 // shows "설치가 잘못 되었습니다. 다시 인스톨 하세요" and returns kNoInstallDir.
-HanjaSearch FindHanja(int mode, const std::u16string& key, const std::u16string& filter);
+HanjaLookup FindHanja(int mode, const std::u16string& key, const std::u16string& filter);
 
 // The same search in the folder installDir (the text the file names are appended to).
 //
@@ -62,7 +62,7 @@ HanjaSearch FindHanja(int mode, const std::u16string& key, const std::u16string&
 // is shown with the message of its file through ShowNoticeText ("사전 데이터 파일에 오류가
 // 있습니다.", "의미 데이터 파일에 오류가 있습니다." or the index's own); nothing is shown for
 // kFound or kNothingFound.
-HanjaSearch FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
+HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
                         const std::u16string& filter);
 
 }  // namespace soldaon

@@ -34,7 +34,7 @@ int FindReadingCandidates(const std::u16string& installDir, std::u16string_view 
     // The search starts from an empty list, so that whatever it holds afterwards is this
     // search's: nothing after a file error or a miss, the lines read so far after a meaning
     // text without "@".
-    const HanjaSearch search = FindHanjaIn(installDir, kByReading, std::u16string(syllable), u"");
+    const HanjaLookup search = FindHanjaIn(installDir, kByReading, std::u16string(syllable), u"");
     if (search.status == HanjaStatus::kNothingFound || search.status == HanjaStatus::kBadMode) {
         return 0;
     }

@@ -206,7 +206,7 @@ void HanjaLookupPage::ClearDisplay() {
     FollowChoice();
 }
 
-void HanjaLookupPage::ShowFound(const HanjaSearch& search) {
+void HanjaLookupPage::ShowFound(const HanjaLookup& search) {
     switch (search.status) {
         case HanjaStatus::kFound:
             if (CGridCtrl* grid = Grid()) FillHanjaGrid(*grid);

@@ -63,7 +63,7 @@ class HanjaLookupPage : public SheetPage {
     // something was found fills the grid, which selects its first row and so has the panel draw
     // it; after a failure empties HanjaResults of the lines the search may have left (the search
     // has said which file it could not use).
-    void ShowFound(const HanjaSearch& search);
+    void ShowFound(const HanjaLookup& search);
 
     CGridCtrl* Grid() const;
     GlyphPanel* Panel() const;

@@ -188,7 +188,7 @@ TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
         const Bytes damaged = testing::ReadBytes(path);
         const bool isIndex = std::string(c.file) == "HanjaDic1.idx";
         notices_.clear();
-        const HanjaSearch first = FindHanja(kByReading, u"가", u"");
+        const HanjaLookup first = FindHanja(kByReading, u"가", u"");
         if (c.matches == -1) {
             EXPECT_TRUE(first.Failed());
             EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
@@ -206,7 +206,7 @@ TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
             EXPECT_EQ(testing::ReadBytes(path), damaged) << "a lookup wrote to it";
         }
         const auto afterFirst = SnapshotOf(folder_.path());
-        const HanjaSearch second = FindHanja(kByReading, u"가", u"");
+        const HanjaLookup second = FindHanja(kByReading, u"가", u"");
         EXPECT_EQ(second.status, first.status);
         EXPECT_EQ(second.matches, first.matches);
         EXPECT_EQ(SnapshotOf(folder_.path()), afterFirst);

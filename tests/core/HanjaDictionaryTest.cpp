@@ -79,7 +79,7 @@ class HanjaDictionaryTest : public ::testing::Test {
     int Find(int mode, const std::u16string& key, const std::u16string& filter = u"") {
         return Count(FindHanjaIn(folder_.dir(), mode, key, filter));
     }
-    static int Count(const HanjaSearch& search) { return search.Failed() ? -1 : search.matches; }
+    static int Count(const HanjaLookup& search) { return search.Failed() ? -1 : search.matches; }
 
     ScratchFolder folder_;
     NoticeRecorder notices_;

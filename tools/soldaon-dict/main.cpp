@@ -134,7 +134,7 @@ int PrintHanja(const Invocation& call, int mode, const std::u16string& key,
     if (!dir) return kFailed;
     HanjaResults().clear();
     // The search shows the message of a file it cannot use.
-    const HanjaSearch search = FindHanjaIn(*dir, mode, key, filter);
+    const HanjaLookup search = FindHanjaIn(*dir, mode, key, filter);
     for (const std::u16string& line : HanjaResults()) {
         const std::vector<std::u16string> parts = SplitResultLine(line);
         std::u16string out = EscapeField(parts[0]);

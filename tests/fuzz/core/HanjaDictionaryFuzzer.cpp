@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::u16string key = Utf16(in);
         const std::u16string filter = Utf16(in);
         const std::vector<std::u16string> before = HanjaResults();
-        const HanjaSearch search = FindHanjaIn(dir, mode, key, filter);
+        const HanjaLookup search = FindHanjaIn(dir, mode, key, filter);
         const int found = search.Failed() ? -1 : search.matches;
         FUZZ_CHECK(found >= 0 || search.Failed());
         FUZZ_CHECK(search.status != HanjaStatus::kFound || found > 0);
