@@ -26,7 +26,10 @@ namespace soldaon {
 namespace {
 
 // The record of WordHanja.dat: the hanja (code page 949, zero-terminated), the address of the
-// word's record in WordDic.dat.
+// word's record in WordDic.dat. The file holds, in this order: the stamp (empty hanja, the
+// fingerprint), one count record per hanja in code order (the hanja, minus the number of
+// words using it), then the (hanja, word) pairs in order of hanja and word address, so that
+// the counts are one run of records and the pairs of one hanja lie together.
 enum Field { kHanja = 0, kWordAddress, kFieldCount };
 constexpr FieldSpec kFields[kFieldCount] = {{FieldType::kText, 3}, {FieldType::kInt32, 1}};
 constexpr RecordSchema kRecord{kFields};
@@ -58,10 +61,25 @@ class SideTable {
         if (key.size() != 2) return;
         table_.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.data()), 2, first, last);
     }
+    // The word record address of index entry e; negative for the count record of a hanja.
     int32_t WordAddressAt(int32_t entry) {
         const int32_t address = table_.Index(0)->ReadEntry(entry);
         if (address < 0 || table_.GotoRec(address) != 0) return -1;
         return table_.Field(kWordAddress)->GetInt32();
+    }
+    // The count records that follow the stamp: hanja code (lead byte high) → words using it.
+    std::unordered_map<uint16_t, int32_t> Counts() {
+        std::unordered_map<uint16_t, int32_t> counts;
+        const int32_t size = table_.RecSize();
+        for (int32_t n = 1; n < table_.RecCount(); ++n) {
+            if (table_.GotoRec(kStampAddress + n * size) != 0) break;
+            const int32_t value = table_.Field(kWordAddress)->GetInt32();
+            const std::string hanja = table_.Field(kHanja)->GetText();
+            if (value >= 0 || hanja.size() != 2) break;  // the first pair
+            counts[static_cast<uint16_t>(static_cast<uint8_t>(hanja[0]) << 8 |
+                                         static_cast<uint8_t>(hanja[1]))] = -value;
+        }
+        return counts;
     }
     DbTable& table() { return table_; }
 
@@ -69,6 +87,11 @@ class SideTable {
     DbTable table_;
     std::string indexPath_;
 };
+
+uint16_t CodeOf(char32_t c) {
+    const char32_t unified = Unified(c);
+    return unified < 0x10000 ? cp949::EncodeChar(static_cast<char16_t>(unified)) : 0;
+}
 
 uint32_t Mix(uint32_t hash, uint64_t value) {
     for (int i = 0; i < 8; ++i) {
@@ -159,11 +182,17 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
             const char32_t unified = Unified(c);
             if (!IsHanjaCode(unified) || seen.find(unified) != std::u32string::npos) continue;
             seen += unified;
-            const uint16_t code =
-                unified < 0x10000 ? cp949::EncodeChar(static_cast<char16_t>(unified)) : 0;
+            const uint16_t code = CodeOf(unified);
             if (code >= 0x100) pairs.emplace_back(code, address);
         }
     }
+    std::sort(pairs.begin(), pairs.end());
+    std::vector<std::pair<uint16_t, int32_t>> records;
+    for (const auto& [code, address] : pairs) {
+        if (records.empty() || records.back().first != code) records.emplace_back(code, 0);
+        --records.back().second;
+    }
+    records.insert(records.end(), pairs.begin(), pairs.end());
 
     const std::string newTable = tablePath + kNewSuffix;
     const std::string newIndex = indexPath + kNewSuffix;
@@ -183,7 +212,7 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
         const int32_t stamp = table.AddRec();
         ok = stamp == kStampAddress;
         if (ok) index->AppendEntryUnflushed(stamp);
-        for (const auto& [code, address] : pairs) {
+        for (const auto& [code, address] : records) {
             if (!ok) break;
             const std::array<char, 2> bytes{static_cast<char>(code >> 8), static_cast<char>(code)};
             table.ClearRec();
@@ -196,6 +225,7 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
         ok = ok && index->SortEntries() == 0 && index->EntryCount() == table.RecCount() &&
              !table.WriteFailed() && table.SyncFile() && index->file().Sync();
     }
+    countsLoaded_ = false;
     if (!ok || !File::Rename(newIndex, indexPath) || !File::Rename(newTable, tablePath)) {
         File::Remove(newTable);
         File::Remove(newIndex);
@@ -235,6 +265,7 @@ HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse
     std::vector<Ranked> ranked;
     for (int32_t e = first; e >= 0 && e <= last; ++e) {
         const int32_t address = side.WordAddressAt(e);
+        if (address < DbTable::kHeaderSize) continue;  // the count record
         WordUse use;
         WordEntry entry;
         if (address < 0 || words.RecordAt(address, use.word, entry) != WordStatus::kOk) continue;
@@ -245,20 +276,13 @@ HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse
         ranked.push_back({std::move(use), place, 0.0});
     }
     // How common each word's characters are: the mean of log(words using each).
-    std::unordered_map<char32_t, double> commonness;
+    const std::unordered_map<uint16_t, int32_t> counts = side.Counts();
     for (Ranked& r : ranked) {
         const std::u32string points = CodePoints(r.use.form);
         double sum = 0;
         for (char32_t p : points) {
-            const char32_t u = Unified(p);
-            auto it = commonness.find(u);
-            if (it == commonness.end()) {
-                int32_t a = -1;
-                int32_t b = -1;
-                side.Find(u, a, b);
-                it = commonness.emplace(u, std::log10(1.0 + (a < 0 ? 0 : b - a + 1))).first;
-            }
-            sum += it->second;
+            const auto it = counts.find(CodeOf(p));
+            sum += std::log10(1.0 + (it == counts.end() ? 0 : it->second));
         }
         r.commonness = points.empty() ? 0 : sum / static_cast<double>(points.size());
     }
@@ -273,14 +297,17 @@ HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse
 }
 
 std::vector<int32_t> HanjaWordIndex::CountsWith(const std::vector<char32_t>& characters) const {
+    if (!countsLoaded_) {
+        SideTable side(tablePath_, indexPath_);
+        if (side.Open()) {
+            counts_ = side.Counts();
+            countsLoaded_ = true;
+        }
+    }
     std::vector<int32_t> counts(characters.size(), 0);
-    SideTable side(tablePath_, indexPath_);
-    if (!side.Open()) return counts;
     for (size_t i = 0; i < characters.size(); ++i) {
-        int32_t first = -1;
-        int32_t last = -1;
-        side.Find(characters[i], first, last);
-        if (first >= 0) counts[i] = last - first + 1;
+        const auto it = counts_.find(CodeOf(characters[i]));
+        if (it != counts_.end()) counts[i] = it->second;
     }
     return counts;
 }

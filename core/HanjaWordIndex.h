@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/WordDictionary.h"
@@ -46,7 +47,8 @@ class HanjaWordIndex {
     // the word with c nearer its start. Makes the index first when it is missing or stale.
     Status WordsWith(char32_t c, std::vector<WordUse>& words);
     // For each character, the number of words using it, from the index alone (all 0 when the
-    // index is missing or cannot be opened; a stale index gives its counts). For ranking.
+    // index is missing or cannot be opened; a stale index gives its counts). For ranking: the
+    // counts are read once and kept until this object rebuilds the index.
     std::vector<int32_t> CountsWith(const std::vector<char32_t>& characters) const;
     // Makes the index files again from the word dictionary.
     Status Rebuild();
@@ -65,6 +67,8 @@ class HanjaWordIndex {
     WordDictionaryPaths wordPaths_;
     std::string tablePath_;
     std::string indexPath_;
+    mutable std::unordered_map<uint16_t, int32_t> counts_;
+    mutable bool countsLoaded_ = false;
 };
 
 }  // namespace soldaon

@@ -63,8 +63,8 @@ std::u16string ReadingsWrittenAs(char16_t syllable) {
 
 std::vector<char16_t> InitialSoundSyllables(char16_t syllable) {
     std::vector<char16_t> out{syllable};
-    const char16_t written = WithInitialSoundRule(syllable);
-    for (char16_t s : std::u16string(1, written) + ReadingsWrittenAs(written)) {
+    // ReadingsWrittenAs gives the written syllable itself first.
+    for (char16_t s : ReadingsWrittenAs(WithInitialSoundRule(syllable))) {
         if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
     }
     return out;
