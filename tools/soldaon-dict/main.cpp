@@ -19,6 +19,7 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
+#include "core/UnifiedIdeograph.h"
 #include "core/WordDictionary.h"
 #include "core/WordRepair.h"
 #include "platform/DevicePath.h"
@@ -81,8 +82,10 @@ void WriteLine(FILE* stream, const std::string& text) {
     std::fputc('\n', stream);
 }
 
+// Output names each hanja by its unified ideograph, never by the compatibility ideograph
+// that a second code page 949 code of the character decodes to.
 void Print(const std::u16string& text) {
-    WriteLine(stdout, Utf16ToUtf8(text));
+    WriteLine(stdout, Utf16ToUtf8(UnifiedIdeographs(text)));
 }
 
 // The notice sink of the tool: every message of the stores, on standard error.
@@ -301,7 +304,8 @@ int DeleteWord(const Invocation& call) {
     for (int32_t p = first; p <= last; ++p) {
         WordEntry entry;
         if (words.EntryAt(p, entry) != WordStatus::kOk) break;  // the listing ends here
-        if (entry.form != form) continue;
+        // Either code of a character names it.
+        if (UnifiedIdeographs(entry.form) != UnifiedIdeographs(form)) continue;
         const WordStatus status = words.DeleteEntry(p);
         words.Close();
         if (status != WordStatus::kOk) {
