@@ -64,7 +64,7 @@ TEST_F(UserDictionaryFolderTest, FirstStartCopiesBothDictionaries) {
     EXPECT_EQ(Files(user()), Files(shipped_.path()));
     EXPECT_EQ(Files(user()).size(), std::size(kFiles));
     HanjaResults().clear();
-    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u""), 2);
+    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"").matches, 2);
 }
 
 TEST_F(UserDictionaryFolderTest, NoInstalledDataMakesNothing) {
@@ -96,7 +96,7 @@ TEST_F(UserDictionaryFolderTest, TheUsersWordsSurviveAnUpgrade) {
     EXPECT_EQ(ReadBytes(user() + "/WordDic.dat"), usersWords);
     EXPECT_EQ(ReadBytes(user() + "/HanjaDic.dat"), ReadBytes(shipped_.path() + "/HanjaDic.dat"));
     HanjaResults().clear();
-    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u""), 3);
+    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"").matches, 3);
 }
 
 // A first start stopped after some files: the next one finishes it.
@@ -116,7 +116,7 @@ TEST_F(UserDictionaryFolderTest, AStaleIndexIsRebuiltInTheUsersFolder) {
     ASSERT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     testing::WriteBytes(user() + "/HanjaDic1.idx", {});
     HanjaResults().clear();
-    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u""), 2);
+    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"").matches, 2);
     EXPECT_EQ(ReadBytes(user() + "/HanjaDic1.idx"), installed.at("HanjaDic1.idx"));
     EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(Files(shipped_.path()), installed);
