@@ -152,7 +152,7 @@ TEST_F(SoldaonDictTest, HanjaLookupsPrintTheResultLinesAsTabSeparatedParts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         // The lines the store itself makes, in its order.
-        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter), 0);
+        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter).matches, 0);
         std::vector<std::string> expected;
         for (const std::u16string& line : HanjaResults()) {
             std::vector<std::u16string> parts = SplitResultLine(line);
@@ -240,6 +240,14 @@ TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
     const ToolRun check = InDir({"check"});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "");
+}
+
+TEST_F(SoldaonDictTest, OutputNamesHanjaByTheirUnifiedIdeographsAndInputTakesEitherCode) {
+    // 樂 under its 낙 code, which decodes to the compatibility ideograph U+F914.
+    ASSERT_EQ(InDir({"add-word", "낙원", "\uF914園"}).status, 0);
+    EXPECT_EQ(InDir({"word", "낙원"}).Lines(), std::vector<std::string>{"\u6A02園\t"});
+    EXPECT_EQ(InDir({"delete-word", "낙원", "\u6A02園"}).status, 0);
+    EXPECT_EQ(InDir({"word", "낙원"}).status, 1);
 }
 
 TEST_F(SoldaonDictTest, BadArgumentsExitWithTwoAndChangeNothing) {
