@@ -340,8 +340,8 @@ void HanjaSearch::RankByUse(std::vector<SearchHit>& hits) {
         const double use = std::min(1.0, std::log10(1.0 + counts[i]) / 4.0);
         // A character of the basic education list before others of its tier and use.
         const double basic = hits[i].record->educationList != 0 ? 0.25 : 0.0;
-        hits[i].score += 0.5 * (1.0 - use) + 0.25 - basic +
-                         static_cast<double>(hits[i].record->order) * 1e-9;
+        hits[i].score +=
+            0.5 * (1.0 - use) + 0.25 - basic + static_cast<double>(hits[i].record->order) * 1e-9;
     }
 }
 

@@ -153,7 +153,7 @@ TEST_F(FindAnything, TheCardHoldsEveryReadingAndTheWordsThatUseTheCharacter) {
     EXPECT_EQ(learn.readings.front().reading, u"학");
     EXPECT_EQ(learn.readings.front().gloss, u"배울");
     EXPECT_EQ(learn.total, 16);
-    EXPECT_EQ(learn.radical, 39);  // 아들자 子
+    EXPECT_EQ(learn.radical, 39);          // 아들자 子
     EXPECT_EQ(learn.educationList, 2007);  // on the basic education list
 
     CharacterInfo school;

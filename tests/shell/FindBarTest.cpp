@@ -52,7 +52,8 @@ class FindBarTest : public ::testing::Test {
     static void SetUpTestSuite() {
         // The handwriting model and the stroke medians of the build, before any card reads them.
         qputenv("SOLDAON_HANDWRITING_MODEL", SOLDAON_HANDWRITING_MODEL);
-        qputenv("SOLDAON_STROKE_MEDIANS", SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt");
+        qputenv("SOLDAON_STROKE_MEDIANS",
+                SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt");
         folder_ = new testing::ScratchFolder();
         built_ = folder_->ok() && builder::BuildDictionaries(folder_->File("dict"), {}) == 0 &&
                  HanjaWordIndex(Dir()).Rebuild() == HanjaWordIndex::Status::kOk;
@@ -284,6 +285,30 @@ TEST_F(FindBarTest, EnterOnAGridRowOfAHanjaPageOpensTheCardOfItsHanja) {
     ASSERT_TRUE(bar_->Card()->isVisible());
     EXPECT_EQ(bar_->Card()->CharacterLabel()->text().toStdU16String(),
               UnifiedText(hanja.toStdU16String()));
+}
+
+TEST_F(FindBarTest, EnterOnAFormOfTheWordPageOpensTheWordReadByCharacter) {
+    sheet_->Tabs()->setCurrentIndex(3);
+    SheetPage* page = sheet_->Page(3);
+    ASSERT_NE(page, nullptr);
+    auto* list = page->findChild<QListWidget*>();
+    auto* grid = page->findChild<CGridCtrl*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(list->count(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    const QString word = list->selectedItems().value(0) != nullptr
+                             ? list->selectedItems().value(0)->text()
+                             : QString();
+    const QString form = grid->ItemText(grid->FirstSelectedRow(), 0);
+    ASSERT_FALSE(word.isEmpty());
+    ASSERT_FALSE(form.isEmpty());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(bar_->WordWindow()->isVisible());
+    EXPECT_EQ(bar_->WordWindow()->FormLabel()->text(), form);
+    EXPECT_EQ(bar_->WordWindow()->CharacterList()->count(), word.size());
 }
 
 TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
