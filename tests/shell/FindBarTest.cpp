@@ -146,7 +146,7 @@ TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
     ASSERT_TRUE(ListShown());
     const QStringList rows = Rows();
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(rows[0], QStringLiteral("한자  學  학 배울"));
+    EXPECT_EQ(rows[0], QStringLiteral("한자  學  배울 학 · 16획 · 아들자"));  // 子
     Key(Qt::Key_Return);
     CharacterCard* card = bar_->Card();
     ASSERT_TRUE(card->isVisible());
