@@ -91,7 +91,7 @@ CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidg
     layout->addWidget(explanation_);
     layout->addWidget(wordsTitle_);
     layout->addWidget(words_, 1);
-    resize(420, 560);
+    resize(320, 430);
 
     auto* copy = new QAction(QStringLiteral("한자 복사"), this);
     copy->setShortcut(QKeySequence::Copy);

@@ -152,7 +152,7 @@ TEST_F(SoldaonDictTest, HanjaLookupsPrintTheResultLinesAsTabSeparatedParts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         // The lines the store itself makes, in its order.
-        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter), 0);
+        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter).matches, 0);
         std::vector<std::string> expected;
         for (const std::u16string& line : HanjaResults()) {
             std::vector<std::u16string> parts = SplitResultLine(line);
