@@ -94,7 +94,15 @@ QAction* MainWindow::AddAction(Menu menu, const QString& text, const QKeySequenc
 }
 
 void MainWindow::AddWidgetAboveSheet(QWidget* widget) {
-    if (widget != nullptr) above_->addWidget(widget);
+    if (widget == nullptr) return;
+    above_->addWidget(widget);
+    // Before the window first shows, it grows to hold the widget and the whole sheet (the
+    // layouts' cached size hints are dropped first: nothing has been shown to update them).
+    if (isVisible()) return;
+    centralWidget()->layout()->invalidate();
+    centralWidget()->updateGeometry();
+    layout()->invalidate();
+    resize(sizeHint());
 }
 
 void MainWindow::BuildMenus() {
