@@ -123,8 +123,8 @@ void MainWindow::BuildMenus() {
     MenuOf(Menu::kEdit)->addAction(undo);
     MenuOf(Menu::kEdit)->addAction(redo);
     MenuOf(Menu::kEdit)->addSeparator();
-    QAction* copy = AddAction(Menu::kEdit, QStringLiteral("복사(&C)"),
-                              QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction* copy =
+        AddAction(Menu::kEdit, QStringLiteral("복사(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(copy, &QAction::triggered, this, [this] {
         if (SheetPage* page = sheet_->CurrentPage()) page->Copy(CopyDetail::kChosen);
     });

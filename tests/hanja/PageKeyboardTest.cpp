@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolTip>
 
@@ -17,8 +17,8 @@
 #include "hanja/CPageSound.h"
 #include "hanja/RadicalStrip.h"
 #include "hanja/RadicalTable.h"
-#include "resources/ControlIds.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/GlyphPanel.h"
@@ -172,7 +172,8 @@ TEST(RadicalStripHover, EachCellNamesItsRadical) {
         ASSERT_EQ(RadicalStripCellAt(at), cell);
         QHelpEvent hover(QEvent::ToolTip, at, page.mapToGlobal(at));
         QApplication::sendEvent(&page, &hover);
-        EXPECT_EQ(QToolTip::text(), QString::fromStdU16String(std::u16string(RadicalName(cell)) + u"부"));
+        EXPECT_EQ(QToolTip::text(),
+                  QString::fromStdU16String(std::u16string(RadicalName(cell)) + u"부"));
     }
     QToolTip::hideText();
 }

@@ -193,8 +193,8 @@ TEST_F(Desktop, TheAccessibilityTreeListsTheGridsCellsAndNamesEveryControl) {
     EXPECT_EQ(named[QStringLiteral("찾은 한자")], QAccessible::Table);
     EXPECT_EQ(named[QStringLiteral("加 더할 가")], QAccessible::Graphic);  // the big glyph
     // The reading list is labelled by the caption before it.
-    QAccessibleInterface* readings = QAccessible::queryAccessibleInterface(
-        Item<QComboBox>(window, ctl::reading::kReadingList));
+    QAccessibleInterface* readings =
+        QAccessible::queryAccessibleInterface(Item<QComboBox>(window, ctl::reading::kReadingList));
     ASSERT_NE(readings, nullptr);
     QStringList labels;
     for (const auto& [label, relation] : readings->relations(QAccessible::Label)) {
@@ -236,7 +236,8 @@ double Contrast(const QImage& picture) {
         }
     }
     double best = 1;
-    for (const auto& [rgb, n] : counts) best = std::max(best, Contrast(QColor(rgb), QColor(background)));
+    for (const auto& [rgb, n] : counts)
+        best = std::max(best, Contrast(QColor(rgb), QColor(background)));
     return best;
 }
 
@@ -289,7 +290,8 @@ TEST_F(Desktop, EveryPageIsReadableUnderADarkPalette) {
                     qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
                     qobject_cast<CGridCtrl*>(w) ||
                     (qobject_cast<QListWidget*>(w) && static_cast<QListWidget*>(w)->count() > 0) ||
-                    (qobject_cast<QLineEdit*>(w) && !static_cast<QLineEdit*>(w)->text().isEmpty()) ||
+                    (qobject_cast<QLineEdit*>(w) &&
+                     !static_cast<QLineEdit*>(w)->text().isEmpty()) ||
                     (qobject_cast<QPlainTextEdit*>(w) &&
                      !static_cast<QPlainTextEdit*>(w)->toPlainText().isEmpty());
                 if (!shows) continue;
@@ -312,7 +314,8 @@ TEST_F(Desktop, EveryPageIsReadableUnderADarkPalette) {
 }
 
 TEST(SecondStart, HandsItsArgumentsToTheFirstAndEnds) {
-    const QString name = QStringLiteral("soldaon-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name =
+        QStringLiteral("soldaon-test-") + QUuid::createUuid().toString(QUuid::Id128);
     SingleInstance second(name);
     EXPECT_FALSE(second.HandOver({QStringLiteral("soldaon")}));  // nobody listens yet
     {
@@ -338,7 +341,8 @@ TEST(SecondStart, TheTextToLookUpIsTheFirstArgumentThatIsNoOption) {
         {{"soldaon", "--scale", "2", "낙원"}, "낙원"},
         {{"soldaon", "--scale=2", "가"}, "가"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LookUpArgument(c.arguments), c.text) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(LookUpArgument(c.arguments), c.text) << c.text.toStdString();
 }
 
 TEST_F(Desktop, ATextGivenAtStartIsLookedUpOnThePageThatFindsIt) {
@@ -363,7 +367,8 @@ TEST_F(Desktop, ATextGivenAtStartIsLookedUpOnThePageThatFindsIt) {
         window.FollowArguments({QStringLiteral("soldaon"), c.text});
         EXPECT_EQ(sheet.Tabs()->currentIndex(), c.tab);
         if (c.tab == 0) {
-            EXPECT_EQ(Item<QComboBox>(window, ctl::reading::kReadingList)->currentText(), c.reading);
+            EXPECT_EQ(Item<QComboBox>(window, ctl::reading::kReadingList)->currentText(),
+                      c.reading);
             const QString chosen = sheet.CurrentPage()->CopyText(CopyDetail::kChosen);
             if (c.kind == LookUpKind::kHanja) {
                 EXPECT_EQ(chosen, QStringLiteral("\u6A02"));
