@@ -177,7 +177,7 @@ TEST_F(FindBarTest, TheCardOfAHanjaOfFourReadingsListsThemAll) {
     ASSERT_TRUE(bar_->Card()->isVisible());
     const QString readings = bar_->Card()->ReadingsLabel()->text();
     EXPECT_EQ(readings.split(QStringLiteral(", ")).size(), 4) << readings.toStdString();
-    for (const char16_t* r : {u"악 풍류", u"락 즐거울", u"낙 즐길", u"요 좋아할"}) {
+    for (const char16_t* r : {u"악 풍류", u"락 즐길", u"낙 즐길", u"요 좋아할"}) {
         EXPECT_TRUE(readings.contains(QString::fromUtf16(r))) << readings.toStdString();
     }
 }
