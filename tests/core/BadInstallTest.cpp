@@ -23,10 +23,10 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::HanjaRecord;
-using testing::ScratchFolder;
-using testing::SnapshotOf;
+using test::Bytes;
+using test::HanjaRecord;
+using test::SnapshotOf;
+using test::TempDir;
 
 const std::vector<HanjaRecord> kRecords = {
     {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
@@ -51,9 +51,9 @@ class BadInstallTest : public ::testing::Test {
         unsetenv("SOLDAON_DEVICE_ROOT");
     }
 
-    ScratchFolder folder_;    // the installation folder, when there is one
-    ScratchFolder settings_;  // where the settings store keeps InstallDir
-    ScratchFolder root_;      // the device root
+    TempDir folder_;    // the installation folder, when there is one
+    TempDir settings_;  // where the settings store keeps InstallDir
+    TempDir root_;      // the device root
     NoticeRecorder notices_;
 };
 
@@ -86,7 +86,7 @@ TEST_F(BadInstallTest, InstallDirThatNamesNoDictionary) {
          msg::kHanjaDataError},
         {"a file, not a folder",
          [&] {
-             testing::WriteBytes(installed + "/file", {1, 2, 3});
+             test::WriteBytes(installed + "/file", {1, 2, 3});
              WriteSetting(u"InstallDir", U16(installed + "/file"));
          },
          -1, msg::kHanjaDataError},
@@ -120,8 +120,8 @@ TEST_F(BadInstallTest, MissingFilesAreReportedBeforeAnyIndexIsMade) {
         {{"HanjaDic.dat", "HanjaDic1.idx", "HanjaDic2.idx", "HanjaDic3.idx"}, msg::kHanjaMemoError},
     };
     ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
-    ScratchFolder full;
-    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(full.path(), kRecords));
+    TempDir full;
+    ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(full.path(), kRecords));
     for (const Case& c : cases) {
         for (const auto& e : std::filesystem::directory_iterator(folder_.path())) {
             std::filesystem::remove(e.path());
@@ -173,9 +173,9 @@ TEST_F(BadInstallTest, DamagedFilesGiveTheirResultAndAreRepairedOnce) {
     ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), kRecords));
         const std::string path = folder_.File(c.file);
-        testing::WriteBytes(path, c.damage(testing::ReadBytes(path)));
+        test::WriteBytes(path, c.damage(test::ReadBytes(path)));
         notices_.clear();
         const int first = FindHanja(kByReading, u"가", u"");
         if (c.result != -2) {

@@ -13,8 +13,8 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::Cp;
+using test::Bytes;
+using test::Cp;
 
 // Every comparator reads its operands as raw bytes; each case gives both operands.
 struct ByteCase {

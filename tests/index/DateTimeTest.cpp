@@ -7,7 +7,7 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
+using test::Bytes;
 
 struct DateCase {
     Comparator test;

@@ -15,15 +15,15 @@ TEST(FoldTable, FoldsLettersAndAccentsOnly) {
     for (auto [from, to] : cases) EXPECT_EQ(FoldTable[from], to) << std::hex << from;
 }
 
-class LoadFoldTableTest : public testing::TempDirTest {};
+class LoadFoldTableTest : public test::TempDirTest {};
 
 TEST_F(LoadFoldTableTest, ReplacesTheStartOfTheTableOrNothing) {
     const auto saved = FoldTable;
-    EXPECT_EQ(LoadFoldTable(PathOf("missing.bin")), 0);
+    EXPECT_EQ(LoadFoldTable(Path("missing.bin")), 0);
     EXPECT_EQ(FoldTable, saved);
 
-    WriteFile(PathOf("fold.bin"), {'x', 'y', 'z'});  // only entries 0 to 2 change
-    EXPECT_EQ(LoadFoldTable(PathOf("fold.bin")), 1);
+    WriteFile(Path("fold.bin"), {'x', 'y', 'z'});  // only entries 0 to 2 change
+    EXPECT_EQ(LoadFoldTable(Path("fold.bin")), 1);
     EXPECT_EQ(FoldTable[0], 'x');
     EXPECT_EQ(FoldTable[2], 'z');
     EXPECT_EQ(FoldTable[3], saved[3]);
