@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -15,8 +16,11 @@
 #include "core/Settings.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
+#include "platform/File.h"
+#include "platform/FileLock.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
+#include "store/TableProbe.h"
 
 namespace soldaon {
 
@@ -39,6 +43,24 @@ constexpr ModeIndex kModeIndexes[] = {
     {u"\\HanjaDic3.idx", msg::kStrokesIndexError},
 };
 
+// How long a search waits for another program that rebuilds an index (a rebuild of the
+// shipped dictionary's takes a fraction of a second).
+constexpr std::chrono::milliseconds kLockWait{5000};
+constexpr char16_t kBusy[] = u"다른 프로그램이 한자사전을 쓰고 있습니다. 잠시 후 다시 하세요.";
+
+// True when opening the table will not repair it and attaching the index of mode will not
+// rebuild it: only then does the search leave the files as they are.
+bool InStep(const std::string& tablePath, const std::string& indexPath, int mode) {
+    const TableProbe::Result table =
+        TableProbe::Probe(tablePath, HanjaSchema::kRecord.RecordSize());
+    if (table.state == TableProbe::State::kUnreadable) return true;  // opening fails on its own
+    if (table.state != TableProbe::State::kSound) return false;
+    File index;
+    if (!index.OpenReadOnly(indexPath)) return false;
+    const int64_t entrySize = HanjaSchema::KeyLength(mode) + DbIndex::kAddressSize;
+    return index.Length() == int64_t{table.recordCount} * entrySize;
+}
+
 std::u16string FieldText(const DbTable& table, Field field) {
     return cp949::Decode(table.Field(field)->GetText());
 }
@@ -58,8 +80,21 @@ int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string
                 const std::u16string& filter) {
     if (mode < kByReading || mode > kByStrokes) return -1;
     const ModeIndex& modeIndex = kModeIndexes[mode];
+    const std::string tablePath = DictionaryPath(installDir, u"\\HanjaDic.dat");
+    const std::string indexPath = DictionaryPath(installDir, modeIndex.fileName);
 
-    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
+    // Searches share the dictionary; one whose opening writes (the rebuild of a missing or
+    // stale index) has it alone, so that no search reads a half-made index and no two
+    // rebuilds run at once. The second of two that found the index stale finds it rebuilt.
+    FileLock lock;
+    const FileLock::Mode lockMode =
+        InStep(tablePath, indexPath, mode) ? FileLock::Mode::kShared : FileLock::Mode::kExclusive;
+    if (lock.Acquire(tablePath, lockMode, kLockWait) == FileLock::Result::kBusy) {
+        ShowNoticeText(kBusy);
+        return -1;
+    }
+
+    DbTable table(tablePath, HanjaSchema::kFieldCount);
     if (!HanjaSchema::kRecord.DeclareIn(table) || table.Open() != 0) {
         ShowNoticeText(msg::kHanjaDataError);
         return -1;
@@ -74,8 +109,10 @@ int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string
     }
 
     const DbField* keyField = table.Field(HanjaSchema::kIndexFields[mode]);
-    if (table.AttachIndex(DictionaryPath(installDir, modeIndex.fileName), 0, keyField->Length(),
-                          keyField->Value(), CompareWideText) != 0) {
+    // An index that attaching could not bring into step (its rebuild failed) is not searched.
+    if (table.AttachIndex(indexPath, 0, keyField->Length(), keyField->Value(), CompareWideText) !=
+            0 ||
+        table.Index(0)->EntryCount() != table.RecCount()) {
         ShowNoticeText(modeIndex.errorText);
         return -1;
     }

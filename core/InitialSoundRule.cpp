@@ -1,5 +1,7 @@
 #include "core/InitialSoundRule.h"
 
+#include <algorithm>
+
 namespace soldaon {
 
 namespace {
@@ -57,6 +59,26 @@ std::u16string ReadingsWrittenAs(char16_t syllable) {
         }
     }
     return readings;
+}
+
+std::vector<char16_t> InitialSoundSyllables(char16_t syllable) {
+    std::vector<char16_t> out{syllable};
+    // ReadingsWrittenAs gives the written syllable itself first.
+    for (char16_t s : ReadingsWrittenAs(WithInitialSoundRule(syllable))) {
+        if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<std::u16string> InitialSoundSpellings(std::u16string_view word) {
+    std::vector<std::u16string> out;
+    if (word.empty()) return out;
+    for (char16_t first : InitialSoundSyllables(word[0])) {
+        std::u16string spelling(word);
+        spelling[0] = first;
+        out.push_back(std::move(spelling));
+    }
+    return out;
 }
 
 }  // namespace soldaon

@@ -200,6 +200,31 @@ WordStatus WordDictionary::EntryAt(int32_t position, WordEntry& entry) {
     const int32_t address = index->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
     table_->GotoRec(address);
+    return ReadCurrentText(entry);
+}
+
+int32_t WordDictionary::AddressAt(int32_t position) {
+    DbIndex* index = Index();
+    if (index == nullptr) return -1;
+    const int32_t address = index->ReadEntry(position);
+    return address < 0 ? -1 : address;
+}
+
+WordStatus WordDictionary::RecordAt(int32_t address, std::u16string& word, WordEntry& entry) {
+    if (Index() == nullptr || memo_ == nullptr) return WordStatus::kNotOpen;
+    const int32_t recordSize = table_->RecSize();
+    if (address < DbTable::kHeaderSize || recordSize <= 0 ||
+        (address - DbTable::kHeaderSize) % recordSize != 0) {
+        return WordStatus::kBadPosition;
+    }
+    // A slot beyond the end of the file reads nothing: the cleared record has no text.
+    table_->ClearRec();
+    table_->GotoRec(address);
+    word = cp949::Decode(word_->GetText());
+    return ReadCurrentText(entry);
+}
+
+WordStatus WordDictionary::ReadCurrentText(WordEntry& entry) {
     std::array<uint8_t, kTextBuffer> bytes{};
     if (memo_->ReadText(text_->GetInt32(), bytes.data(), kTextBuffer) < 0) {
         return WordStatus::kBadText;

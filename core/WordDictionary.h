@@ -105,6 +105,11 @@ class WordDictionary {
     // The text of the entry at index position p, split at its first "@" (kBadText when it has
     // none or cannot be read).
     WordStatus EntryAt(int32_t position, WordEntry& entry);
+    // The record address of the entry at index position p, or -1.
+    int32_t AddressAt(int32_t position);
+    // The word and text of the record at a record address that AddressAt gave (kBadPosition
+    // for an address outside the table, kBadText as EntryAt).
+    WordStatus RecordAt(int32_t address, std::u16string& word, WordEntry& entry);
 
     // Adds one entry (word, and the text form + "@" + explanation) with ClearRec, SetText,
     // AddText, SetInt32, AddRec and InsertEntry. Needs Access::kChange and Texts::kWith.
@@ -130,6 +135,8 @@ class WordDictionary {
     bool FreeHeadUnused();
     void CloseFiles();
     DbIndex* Index() const;
+    // The text of the record in the buffer, split at its first "@".
+    WordStatus ReadCurrentText(WordEntry& entry);
 
     WordDictionaryPaths paths_;
     std::chrono::milliseconds lockWait_;

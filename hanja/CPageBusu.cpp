@@ -15,6 +15,7 @@
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
+#include "widgets/EnterClicks.h"
 
 namespace soldaon {
 
@@ -58,7 +59,12 @@ void CPageBusu::Initialize() {
     }
     if (auto* search = ItemAs<ColorButton>(kSearchButton)) {
         connect(search, &QAbstractButton::clicked, this, &CPageBusu::Search);
+        EnterClicks::Install(Groups(), search);
+        EnterClicks::Install(Remaining(), search);
     }
+    // The stroke group, its pages of radicals, the remaining strokes, the search, the results.
+    ChainResultsTabOrder(
+        {Groups(), Item(kPreviousButton), Item(kNextButton), Remaining(), SearchButton()}, {});
     Reset();
     firstPaint_ = true;
 }
@@ -133,6 +139,17 @@ void CPageBusu::mousePressEvent(QMouseEvent* event) {
         }
     }
     HanjaLookupPage::mousePressEvent(event);
+}
+
+void CPageBusu::ShowRadical(int r, int remaining) {
+    if (!picker_.ChooseRadical(r)) return;
+    if (QComboBox* groups = Groups()) groups->setCurrentIndex(picker_.Group());
+    StripChanged();
+    if (QComboBox* list = Remaining()) {
+        const int at = list->findText(QString::number(remaining));
+        if (at >= 0) list->setCurrentIndex(at);
+    }
+    Search();
 }
 
 void CPageBusu::Search() {

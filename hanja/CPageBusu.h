@@ -26,6 +26,11 @@ class CPageBusu : public HanjaLookupPage {
     // The chosen radical entry: its group's first index + 10 · page + cell.
     int RadicalIndex() const { return picker_.RadicalIndex(); }
 
+    // Chooses radical index r as the user would (its group, page and cell), then the
+    // remaining-stroke count remaining when the list holds it, and searches. For the pages
+    // and windows that open this page on a radical; the page must have been created.
+    void ShowRadical(int r, int remaining);
+
   protected:
     void Initialize() override;
     void Deactivate() override;

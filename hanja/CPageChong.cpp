@@ -1,6 +1,7 @@
 #include "hanja/CPageChong.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <string>
 
 #include "core/HanjaDictionary.h"
@@ -10,6 +11,7 @@
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
+#include "widgets/EnterClicks.h"
 
 namespace soldaon {
 
@@ -86,6 +88,20 @@ void CPageChong::Initialize() {
     }
     if (auto* search = ItemAs<ColorButton>(kSearchButton)) {
         connect(search, &QAbstractButton::clicked, this, &CPageChong::Search);
+        EnterClicks::Install(Strokes(), search);
+    }
+    // The count, its search and the results first; the digit pad and "CLR" after them.
+    ChainResultsTabOrder({Strokes(), SearchButton()}, {});
+    QWidget* previous = Detail();
+    // As the pad shows them: 1 to 9, then 0.
+    for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+        if (QWidget* button = Item(kDigitButtons[d])) {
+            if (previous != nullptr) setTabOrder(previous, button);
+            previous = button;
+        }
+    }
+    if (QWidget* clear = Item(kClearButton); clear != nullptr && previous != nullptr) {
+        setTabOrder(previous, clear);
     }
     Reset();
 }

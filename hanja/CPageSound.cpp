@@ -11,6 +11,7 @@
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
+#include "widgets/EnterClicks.h"
 
 namespace soldaon {
 
@@ -66,6 +67,16 @@ void CPageSound::Initialize() {
     }
     if (auto* search = ItemAs<ColorButton>(kSearchButton)) {
         connect(search, &QAbstractButton::clicked, this, &CPageSound::Search);
+        EnterClicks::Install(Readings(), search);
+    }
+    // The reading, its search and the results first; the consonant pad after them.
+    ChainResultsTabOrder({Readings(), SearchButton()}, {});
+    QWidget* previous = Detail();
+    for (const Consonant& consonant : kConsonants) {
+        if (QWidget* button = Item(consonant.button)) {
+            if (previous != nullptr) setTabOrder(previous, button);
+            previous = button;
+        }
     }
     Reset();
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "widgets/SheetPage.h"
 
 class QLineEdit;
@@ -13,6 +17,12 @@ class QPainter;
 // step: grid row r shows result r − 1, and the panel draws the result of the selected row
 // (nothing while no result row is selected). The panel is drawn by DrawHanjaDetail with the
 // radical artwork of bitmap 111.
+//
+// Around that behaviour: the grid and the panel copy the chosen character (CopyActions,
+// Ctrl+C and Ctrl+Shift+C, and their context menus); the panel is named for assistive
+// technology by the character it shows and its reading; the detail field shows the whole
+// explanation as its tooltip, and opens it whole in a window (its context menu, a double
+// click, or Return while it has the focus).
 namespace soldaon {
 
 class CGridCtrl;
@@ -20,6 +30,17 @@ class GlyphPanel;
 
 class HanjaLookupPage : public SheetPage {
     Q_OBJECT
+
+  public:
+    // The chosen character (unified), or with details "한자 훈 음 — 이름부 N획(총:M획)".
+    QString CopyText(CopyDetail detail) const override;
+    // The result line of the grid's selected row, split; empty when no result row is chosen.
+    std::vector<std::u16string> ChosenResult() const;
+    // Opens the chosen character's whole explanation in a window; false when none is chosen.
+    bool ShowWholeExplanation();
+    // Chooses the result row of that character (either code of it), as a tap on the row
+    // does; false when the results hold no such row.
+    bool ChooseHanja(const QString& hanja);
 
   protected:
     HanjaLookupPage(int templateId, int gridId, QWidget* parent);
@@ -45,11 +66,22 @@ class HanjaLookupPage : public SheetPage {
     CGridCtrl* Grid() const;
     GlyphPanel* Panel() const;
     QLineEdit* Detail() const;
+    QWidget* SearchButton() const;
+
+    // The grid, the panel and the detail field, in this order after the page's own fields
+    // and the search button; then the page's pad buttons.
+    void ChainResultsTabOrder(std::initializer_list<QWidget*> before,
+                              std::initializer_list<QWidget*> after);
+
+    // Return or a double click in the detail field opens the whole explanation.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The grid's click: repaints the panel when the row now selected holds a result.
     void OnGridClick(int message, int wParam, int lParam);
     void DrawPanel(QPainter* painter);
+    // The names and tooltips that follow the chosen result.
+    void FollowChoice();
 
     int gridId_;
 };

@@ -40,6 +40,18 @@ bool RadicalPicker::PickCell(int cell) {
     return true;
 }
 
+bool RadicalPicker::ChooseRadical(int r) {
+    for (int g = 0; g < kRadicalGroupCount; ++g) {
+        const RadicalGroup group = RadicalGroupOf(g);
+        if (r < group.first || r >= group.first + group.size) continue;
+        group_ = g;
+        page_ = (r - group.first) / kCellsPerPage;
+        cell_ = (r - group.first) % kCellsPerPage;
+        return true;
+    }
+    return false;
+}
+
 int RadicalPicker::GroupSize() const {
     return RadicalGroupOf(group_).size;
 }

@@ -24,6 +24,9 @@ class RadicalPicker {
     // Chooses cell of the page shown. False when it is the chosen cell already or holds no
     // entry.
     bool PickCell(int cell);
+    // Shows the group, page and cell of radical index r (0 to 233). False for an r out of
+    // range, which changes nothing.
+    bool ChooseRadical(int r);
 
     int Group() const { return group_; }
     int Page() const { return page_; }

@@ -63,7 +63,8 @@ void DbIndex::OpenFile() {
         return;
     }
     // A missing file is made new; an existing one that cannot be opened is never replaced.
-    if (!file_.Open(fileName_) && !file_.CreateNew(fileName_)) {
+    // When another program makes it between the two steps, it is opened as made.
+    if (!file_.Open(fileName_) && !file_.CreateNew(fileName_) && !file_.Open(fileName_)) {
         SetLastError(kCannotCreateIndex);
         return;
     }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev zlib1g-dev
   libzinnia-dev tegaki-zinnia-japanese xz-utils python3
   xvfb xauth xdotool imagemagick

@@ -5,7 +5,9 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "platform/File.h"
+#include "shell/FindBar.h"
 #include "shell/MainWindow.h"
+#include "shell/SingleInstance.h"
 #include "widgets/DeviceFonts.h"
 
 namespace soldaon {
@@ -20,10 +22,16 @@ bool DictionaryApp::CheckHanjaFont() {
     return true;
 }
 
-int DictionaryApp::Run() {
+int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
     CheckHanjaFont();
     MainWindow window;
+    FindBar::Install(window);
     window.show();
+    if (!arguments.isEmpty()) window.FollowArguments(arguments);
+    if (instance != nullptr) {
+        QObject::connect(instance, &SingleInstance::argumentsReceived, &window,
+                         &MainWindow::FollowArguments);
+    }
     return QApplication::exec();
 }
 

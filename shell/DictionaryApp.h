@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QStringList>
+
 #include "widgets/DeviceFonts.h"
 
 // The application: at its start it checks the hanja font file, then shows the main window
 // around the sheet and runs the event loop until the user closes the window.
 namespace soldaon {
+
+class SingleInstance;
 
 class DictionaryApp {
   public:
@@ -16,9 +20,10 @@ class DictionaryApp {
     // whether it warned.
     static bool CheckHanjaFont();
 
-    // The instance initialisation: the font check, then the window. Returns the program's
-    // exit code when the window is closed.
-    int Run();
+    // The instance initialisation: the font check, then the window, which follows the
+    // program's arguments (a text to look up) and those that later starts hand to instance.
+    // Returns the program's exit code when the window is closed.
+    int Run(const QStringList& arguments = {}, SingleInstance* instance = nullptr);
 };
 
 }  // namespace soldaon

@@ -7,13 +7,19 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTabBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "platform/ui/ResourceImages.h"
 #include "resources/ResourceIds.h"
 #include "shell/CSheetMain.h"
+#include "shell/DeletedWordCommand.h"
 #include "shell/SheetView.h"
+#include "shell/SingleInstance.h"
+#include "shell/TextLookUp.h"
+#include "widgets/SheetPage.h"
+#include "words/CPageWord.h"
 
 namespace soldaon {
 
@@ -35,7 +41,11 @@ double StoredZoom() {
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), sheet_(new CSheetMain), view_(new SheetView), above_(nullptr) {
+    : QMainWindow(parent),
+      sheet_(new CSheetMain),
+      view_(new SheetView),
+      above_(nullptr),
+      undo_(new QUndoStack(this)) {
     setWindowTitle(sheet_->windowTitle());
     setWindowIcon(ui::LoadIconResource(res::kAppIcon));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -62,6 +72,11 @@ MainWindow::MainWindow(QWidget* parent)
     view_->SetZoom(StoredZoom());
     connect(view_, &SheetView::roomResized, this, &MainWindow::OnViewportResized);
     BuildMenus();
+    for (int i = 0; i < sheet_->PageCount(); ++i) {
+        if (auto* words = qobject_cast<CPageWord*>(sheet_->Page(i))) {
+            connect(words, &CPageWord::entryDeleted, this, &MainWindow::OnEntryDeleted);
+        }
+    }
     resize(sizeHint());
     view_->setFocus();
 }
@@ -92,6 +107,24 @@ void MainWindow::BuildMenus() {
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QAction* undo = undo_->createUndoAction(this, QStringLiteral("되돌리기"));
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QAction* redo = undo_->createRedoAction(this, QStringLiteral("다시 실행"));
+    redo->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    MenuOf(Menu::kEdit)->addAction(undo);
+    MenuOf(Menu::kEdit)->addAction(redo);
+    MenuOf(Menu::kEdit)->addSeparator();
+    QAction* copy = AddAction(Menu::kEdit, QStringLiteral("복사(&C)"),
+                              QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(copy, &QAction::triggered, this, [this] {
+        if (SheetPage* page = sheet_->CurrentPage()) page->Copy(CopyDetail::kChosen);
+    });
+    QAction* copyDetails = AddAction(Menu::kEdit, QStringLiteral("자세히 복사"),
+                                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(copyDetails, &QAction::triggered, this, [this] {
+        if (SheetPage* page = sheet_->CurrentPage()) page->Copy(CopyDetail::kWithDetails);
+    });
 
     QAction* in = AddAction(Menu::kView, QStringLiteral("확대(&I)"));
     in->setShortcuts(
@@ -164,6 +197,28 @@ void MainWindow::OnViewportResized() {
     if (!isVisible()) return;
     view_->SetZoom(view_->FitZoom());
     DesktopSettings().setValue(kZoomKey, view_->Zoom());
+}
+
+void MainWindow::OnEntryDeleted(const QString& word, const QString& form,
+                                const QString& explanation) {
+    undo_->push(new DeletedWordCommand(word, form, explanation,
+                                       [this](const QString& shown) { ShowWord(shown); }));
+}
+
+void MainWindow::ShowWord(const QString& word) {
+    for (int i = 0; i < sheet_->PageCount(); ++i) {
+        auto* words = qobject_cast<CPageWord*>(sheet_->Page(i));
+        if (words == nullptr) continue;
+        sheet_->Tabs()->setCurrentIndex(i);
+        words->LookUp(word, false);
+        return;
+    }
+}
+
+void MainWindow::FollowArguments(const QStringList& arguments) {
+    BringToFront();
+    const QString text = LookUpArgument(arguments);
+    if (!text.isEmpty()) LookUpText(*sheet_, text);
 }
 
 void MainWindow::BringToFront() {

@@ -3,10 +3,15 @@
 #include <QMainWindow>
 
 class QMenu;
+class QUndoStack;
 class QVBoxLayout;
 
 // The desktop window around the main sheet: a menu bar (파일, 편집, 보기, 도움말), room for
 // widgets above the sheet, and the sheet itself zoomed to the window (SheetView).
+//
+// 편집: 되돌리기 (Ctrl+Z) restores the last word entry the word page deleted, exactly, and
+// 다시 실행 (Ctrl+Shift+Z) deletes it again, for as long as the program runs; 복사 (Ctrl+C)
+// and 자세히 복사 (Ctrl+Shift+C) copy what the current page has chosen (SheetPage::Copy).
 //
 // Zoom: resizing the window fits the sheet to it; 보기 → 확대 / 축소 / 원래 크기 (Ctrl+=,
 // Ctrl+-, Ctrl+0) step the zoom and resize the window to match (a maximised window keeps its
@@ -36,6 +41,7 @@ class MainWindow : public QMainWindow {
 
     CSheetMain* Sheet() const { return sheet_; }
     SheetView* View() const { return view_; }
+    QUndoStack* UndoStack() const { return undo_; }
 
     QMenu* MenuOf(Menu menu) const;
     QAction* AddAction(Menu menu, const QString& text, const QKeySequence& shortcut = {});
@@ -51,14 +57,20 @@ class MainWindow : public QMainWindow {
 
     // Brings the window to the front (a second start of the program asks for it).
     void BringToFront();
+    // A start's arguments (this program's, or a later start's handed over): the window comes
+    // to the front and the text among them is looked up (TextLookUp.h).
+    void FollowArguments(const QStringList& arguments);
 
   private:
     void BuildMenus();
     void OnViewportResized();
+    void OnEntryDeleted(const QString& word, const QString& form, const QString& explanation);
+    void ShowWord(const QString& word);
 
     CSheetMain* sheet_;
     SheetView* view_;
     QVBoxLayout* above_;
+    QUndoStack* undo_;
     QMenu* menus_[4] = {};
     // The room for the sheet that SetZoom asked for, until the window has reached it.
     QSize pendingRoom_;

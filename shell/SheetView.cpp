@@ -1,5 +1,7 @@
 #include "shell/SheetView.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QResizeEvent>
@@ -7,6 +9,60 @@
 #include <cmath>
 
 namespace soldaon {
+
+namespace {
+
+// The view, with the embedded sheet as its only child.
+class ViewAccessible : public QAccessibleWidget {
+  public:
+    explicit ViewAccessible(SheetView* view) : QAccessibleWidget(view, QAccessible::Pane) {}
+    int childCount() const override { return Sheet() != nullptr ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 && Sheet() != nullptr ? QAccessible::queryAccessibleInterface(Sheet())
+                                                : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && Sheet() != nullptr && child->object() == Sheet() ? 0 : -1;
+    }
+
+  private:
+    QWidget* Sheet() const { return static_cast<SheetView*>(widget())->Sheet(); }
+};
+
+// An embedded sheet, whose parent is the view that shows it.
+class EmbeddedAccessible : public QAccessibleWidget {
+  public:
+    EmbeddedAccessible(QWidget* sheet, SheetView* view)
+        : QAccessibleWidget(sheet, QAccessible::Client), view_(view) {}
+    QAccessibleInterface* parent() const override {
+        return view_ != nullptr ? QAccessible::queryAccessibleInterface(view_.data())
+                                : QAccessibleWidget::parent();
+    }
+
+  private:
+    QPointer<SheetView> view_;
+};
+
+// The view of an embedded widget, if it is one.
+SheetView* ViewOf(QWidget* widget) {
+    const QGraphicsProxyWidget* proxy = widget->graphicsProxyWidget();
+    if (proxy == nullptr || proxy->scene() == nullptr) return nullptr;
+    for (QGraphicsView* view : proxy->scene()->views()) {
+        if (auto* sheetView = qobject_cast<SheetView*>(view)) return sheetView;
+    }
+    return nullptr;
+}
+
+QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
+    if (auto* view = qobject_cast<SheetView*>(object)) return new ViewAccessible(view);
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget != nullptr && widget->isWindow()) {
+        if (SheetView* view = ViewOf(widget)) return new EmbeddedAccessible(widget, view);
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 double NextZoomStep(double zoom) {
     for (double step : kZoomSteps) {
@@ -25,6 +81,11 @@ double PreviousZoomStep(double zoom) {
 }
 
 SheetView::SheetView(QWidget* parent) : QGraphicsView(parent) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&MakeInterface);
+        return true;
+    }();
+    (void)accessible;
     setScene(new QGraphicsScene(this));
     setFrameShape(QFrame::NoFrame);
     setAlignment(Qt::AlignCenter);

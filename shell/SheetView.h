@@ -9,6 +9,10 @@ class QGraphicsProxyWidget;
 // view; scroll bars appear only while the zoomed sheet is larger than the view. Keyboard,
 // mouse and input-method events reach the sheet's widgets through the view.
 //
+// Assistive technology sees the sheet as the view's one child, and the view as the sheet's
+// parent, as if the sheet were an ordinary child widget (a widget in a scene has no
+// accessible parent of its own).
+//
 // The view owns the scene and the proxy; the sheet belongs to the proxy from Embed on.
 namespace soldaon {
 

@@ -9,11 +9,18 @@
 #include "resources/ResourceIds.h"
 #include "shell/DictionaryApp.h"
 #include "shell/DisplayScale.h"
+#include "shell/QtTranslations.h"
+#include "shell/SingleInstance.h"
 #include "widgets/DeviceFonts.h"
 
 int main(int argc, char** argv) {
     soldaon::ApplyDisplayScale(argc, argv);
     QApplication qtApp(argc, argv);
+    // A second start hands its arguments to the running program and ends.
+    soldaon::SingleInstance instance;
+    if (instance.HandOver(QApplication::arguments())) return 0;
+    instance.Listen();
+    soldaon::InstallQtTranslations();
     QApplication::setWindowIcon(soldaon::ui::LoadIconResource(soldaon::res::kAppIcon));
 
     // The program-wide objects, in the order the program builds them: the result list, the
@@ -28,5 +35,5 @@ int main(int argc, char** argv) {
     soldaon::SetNoticeSink(soldaon::ui::ShowInformationBox);
 
     soldaon::DictionaryApp app;
-    return app.Run();
+    return app.Run(QApplication::arguments(), &instance);
 }

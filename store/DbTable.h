@@ -143,7 +143,8 @@ class DbTable {
 
     // Rebuilds index i from the live records (its count argument is not used). The new index
     // is built and sorted in a file beside the old one (the index file's name with its last
-    // character raised by one) and then takes the old one's name in one rename. Returns the
+    // character raised by one and a random tag: a name of this rebuild's own) and then takes
+    // the old one's name in one rename. Returns the
     // result of SortEntries; -1 when the free-slot list cannot be allocated; -7 when a slot
     // cannot be read in full; -6 when the index file cannot be recreated or replaced; -3 when
     // there is no index i or the table is not open. The record count becomes the number of

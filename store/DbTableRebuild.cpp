@@ -1,8 +1,11 @@
 // The whole-file operations of DbTable: rebuilding an index from the slots, packing the
 // table, and dropping it.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <random>
+#include <string>
 
 #include "index/EngineError.h"
 #include "platform/ByteOrder.h"
@@ -11,6 +14,18 @@
 namespace soldaon {
 
 namespace {
+
+// A name beside fileName that no file has yet: its packed name followed by a random tag.
+std::string SideFileName(const std::string& fileName) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, ".%08x", static_cast<unsigned>(random()));
+        std::string name = DbTable::PackFileName(fileName) + tag;
+        if (!File::Exists(name)) return name;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -35,11 +50,17 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
 
     // The new index is made beside the old one and takes its place in one rename once it is
     // whole and sorted, so that a stop part-way leaves the old file, never a part-built or
-    // unsorted one whose count matches the table.
-    const std::string sideName = PackFileName(index->FileName());
+    // unsorted one whose count matches the table. The side file's name is this rebuild's own,
+    // so that a rebuild in another program never truncates or renames it.
+    const std::string sideName = SideFileName(index->FileName());
+    if (sideName.empty()) return Fail(kCannotCreateIndex);
     DbIndex side(sideName, *index);
     side.SetTemporary(false);
-    if (!side.IsOpen() || !side.Reopen(true)) return Fail(kCannotCreateIndex);
+    if (!side.IsOpen() || !side.Reopen(true)) {
+        side.Close();
+        File::Remove(sideName);
+        return Fail(kCannotCreateIndex);
+    }
     side.SetEntryCount(0);
 
     const int64_t length = file_.Length();

@@ -1,5 +1,10 @@
 #include "widgets/CGridCtrl.h"
 
+#include "widgets/Accessibility.h"
+#include "widgets/GridAccessible.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -33,6 +38,7 @@ class NarrowScrollBar : public QScrollBar {
 }  // namespace
 
 CGridCtrl::CGridCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
+    InstallWidgetAccessibility();
     setVerticalScrollBar(new NarrowScrollBar(Qt::Vertical, this));
     setHorizontalScrollBar(new NarrowScrollBar(Qt::Horizontal, this));
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -277,21 +283,110 @@ std::optional<std::pair<int, int>> CGridCtrl::CellAt(const QPoint& point) const 
 }
 
 void CGridCtrl::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    const bool right = event->button() == Qt::RightButton;
     event->accept();
     setFocus(Qt::MouseFocusReason);
     const auto cell = CellAt(event->position().toPoint());
     if (!cell || cell->first < fixedRows_) return;
     const auto [row, column] = *cell;
+    if (right && IsRowSelected(row)) return;
     if (listMode_) {
         SetSelectedRange(row, 0, row, columns_ - 1);
     } else {
         SetSelectedRange(row, column, row, column);
     }
+    NotifySelection();
     emit gridClick(kGridClickMessage, kLeftButtonDown, 0);
+}
+
+int CGridCtrl::LastFilledRow() const {
+    for (int r = RowCount() - 1; r >= fixedRows_; --r) {
+        for (const Cell& cell : rows_[static_cast<size_t>(r)].cells) {
+            if (!cell.text.isEmpty()) return r;
+        }
+    }
+    return -1;
+}
+
+void CGridCtrl::EnsureRowVisible(int row) {
+    if (row < fixedRows_ || row >= RowCount() || !vScroll_) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int top = CellRect(row, 0).top();
+    const int bottom = top + RowHeight(row);
+    const int fixedHeight = FixedHeight();
+    const int viewBottom = viewport()->height();
+    if (top < fixedHeight) {
+        bar->setValue(bar->value() - (fixedHeight - top));
+    } else if (bottom > viewBottom) {
+        bar->setValue(bar->value() + std::min(bottom - viewBottom, top - fixedHeight));
+    }
+}
+
+void CGridCtrl::ChooseRow(int row) {
+    if (row < fixedRows_ || row >= RowCount()) return;
+    ChooseRow(row, std::max(0, selFirstColumn_));
+}
+
+void CGridCtrl::ChooseRow(int row, int column) {
+    if (listMode_) {
+        SetSelectedRange(row, 0, row, columns_ - 1);
+    } else {
+        SetSelectedRange(row, column, row, column);
+    }
+    EnsureRowVisible(row);
+    NotifySelection();
+    emit gridClick(kGridClickMessage, kLeftButtonDown, 0);
+}
+
+void CGridCtrl::NotifySelection() {
+    if (!QAccessible::isActive() || selFirstRow_ < 0 || columns_ == 0) return;
+    const int child = GridAccessible::ChildIndex(*this, selFirstRow_, std::max(0, selFirstColumn_));
+    QAccessibleEvent selection(this, QAccessible::SelectionAdd);
+    selection.setChild(child);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void CGridCtrl::keyPressEvent(QKeyEvent* event) {
+    const int last = LastFilledRow();
+    const int key = event->key();
+    const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+                       key == Qt::Key_PageDown || key == Qt::Key_Home || key == Qt::Key_End;
+    if (!moves || event->modifiers() & ~Qt::KeypadModifier) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (last < 0) return;
+    const int first = fixedRows_;
+    const int current = selFirstRow_ >= first ? selFirstRow_ : -1;
+    // A screenful: the rows that fit below the fixed rows, at least one.
+    const int visible = std::max(0, viewport()->height() - FixedHeight());
+    const int page = std::max(1, visible / std::max(1, DefaultRowHeight()) - 1);
+    int target = current;
+    switch (key) {
+        case Qt::Key_Up: target = current < 0 ? first : current - 1; break;
+        case Qt::Key_Down: target = current < 0 ? first : current + 1; break;
+        case Qt::Key_PageUp: target = current < 0 ? first : current - page; break;
+        case Qt::Key_PageDown: target = current < 0 ? first : current + page; break;
+        case Qt::Key_Home: target = first; break;
+        case Qt::Key_End: target = last; break;
+        default: break;
+    }
+    target = std::clamp(target, first, last);
+    if (target == current) {
+        EnsureRowVisible(current);
+        return;
+    }
+    ChooseRow(target, std::max(0, selFirstColumn_));
 }
 
 void CGridCtrl::resizeEvent(QResizeEvent* event) {

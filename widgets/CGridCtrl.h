@@ -24,6 +24,13 @@
 //   selected.
 // - Rows that do not fit show a vertical scroll bar (when enabled); the fixed rows stay in
 //   place while the others scroll. There is no horizontal scroll bar unless enabled.
+// - The keyboard moves the selection as a tap does, over the rows that hold text (never onto
+//   the empty rows below the last one): Up, Down, PageUp, PageDown (a screenful), Home and End
+//   select the row they reach, scroll it whole into view below the fixed rows, and emit
+//   gridClick(1064, 513, 0). A right-button press on a row selects it in the same way before
+//   its context menu (the grid's actions) shows.
+// - Assistive technology sees the grid as a table (GridAccessible.h): its rows, columns,
+//   headings (the fixed rows), cells and selection.
 //
 // The grid owns its cells; the click notification is a signal, connected by the window that
 // handles it.
@@ -92,12 +99,22 @@ class CGridCtrl : public QAbstractScrollArea {
     // range. Fixed rows never move.
     QRect CellRect(int row, int column) const;
 
+    // Selects a row that is not fixed as a tap on it does (gridClick included) and scrolls it
+    // into view.
+    void ChooseRow(int row);
+
+    // Scrolls so that the whole row shows below the fixed rows (as much as fits).
+    void EnsureRowVisible(int row);
+    // The last row that is not fixed and holds text in some cell, or -1.
+    int LastFilledRow() const;
+
   signals:
     void gridClick(int message, int wParam, int lParam);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -123,6 +140,9 @@ class CGridCtrl : public QAbstractScrollArea {
     void DrawCell(class QPainter& painter, int row, int column, const QRect& rect) const;
     void UpdateScrollBars();
     int DefaultRowHeight() const;
+    // Selects row (as a tap on column does), brings it into view and emits gridClick.
+    void ChooseRow(int row, int column);
+    void NotifySelection();
 
     std::vector<Row> rows_;
     std::vector<int> widths_;

@@ -2,6 +2,7 @@
 
 #include <qdrawutil.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -43,6 +44,16 @@ void ColorButton::mouseReleaseEvent(QMouseEvent* event) {
     QPushButton::mouseReleaseEvent(event);
 }
 
+void ColorButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !(event->modifiers() & ~Qt::KeypadModifier)) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 void ColorButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QRect r = rect();
@@ -54,9 +65,13 @@ void ColorButton::paintEvent(QPaintEvent*) {
     if (!face.isValid()) face = palette().color(QPalette::Button);
     painter.fillRect(r, face);
 
-    if (text().isEmpty()) return;
     QColor ink = pressed_ ? pressedText_ : normalText_;
     if (!ink.isValid()) ink = palette().color(QPalette::ButtonText);
+    if (hasFocus()) {
+        painter.setPen(QPen(ink, 1, Qt::DotLine));
+        painter.drawRect(r.adjusted(1, 1, -2, -2));
+    }
+    if (text().isEmpty()) return;
     painter.setPen(ink);
     painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text());
 }

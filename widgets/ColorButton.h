@@ -10,6 +10,8 @@
 // when disabled). Pressed is set when the left button goes down on the button and cleared
 // when it comes up, wherever that is. Until SetColors is called the button draws with its
 // palette. It is never a dialog's default button: Return in a field does not press it.
+// With the keyboard focus it shows a dotted frame in its caption colour inside the face, and
+// Space, Return and Enter press it.
 namespace soldaon {
 
 class ColorButton : public QPushButton {
@@ -27,6 +29,7 @@ class ColorButton : public QPushButton {
   protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:

@@ -1,5 +1,10 @@
 #include "widgets/SheetPage.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QStyle>
+
+#include "core/UnifiedIdeograph.h"
 #include "resources/DialogTemplates.h"
 #include "widgets/ShellControls.h"
 
@@ -19,9 +24,31 @@ const ui::DialogTemplate& TemplateOrEmpty(int templateId) {
 SheetPage::SheetPage(int templateId, QWidget* parent)
     : ui::DialogPage(TemplateOrEmpty(templateId), parent) {
     setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
+    // The light standard palette, not the desktop's: the page's white and the colours its
+    // controls are given need the dark text they were chosen with.
+    QPalette p = style()->standardPalette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Window, Qt::white);
+        p.setColor(group, QPalette::Base, Qt::white);
+    }
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, Qt::black);
+        p.setColor(group, QPalette::Text, Qt::black);
+        p.setColor(group, QPalette::ButtonText, Qt::black);
+    }
     setPalette(p);
+}
+
+QString SheetPage::CopyText(CopyDetail) const {
+    return QString();
+}
+
+bool SheetPage::Copy(CopyDetail detail) const {
+    const QString text = CopyText(detail);
+    if (text.isEmpty()) return false;
+    QApplication::clipboard()->setText(
+        QString::fromStdU16String(UnifiedIdeographs(text.toStdU16String())));
+    return true;
 }
 
 QString SheetPage::Caption() const {

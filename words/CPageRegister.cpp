@@ -10,6 +10,7 @@
 #include "core/FormReadings.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
+#include "core/UnifiedIdeograph.h"
 #include "core/Settings.h"
 #include "core/WordCheck.h"
 #include "platform/ui/InformationBox.h"
@@ -17,6 +18,7 @@
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
+#include "widgets/EnterClicks.h"
 #include "widgets/DeviceFonts.h"
 #include "widgets/GlyphPanel.h"
 #include "words/HanjaFormBox.h"
@@ -79,7 +81,20 @@ void CPageRegister::Initialize() {
     }
     if (auto* form = ItemAs<GlyphPanel>(kHanjaForm)) {
         connect(form, &GlyphPanel::drawItem, this, &CPageRegister::DrawHanjaForm);
+        form->setAccessibleName(QStringLiteral("한자"));
     }
+    // Return in the word field registers, or converts while there is nothing to register.
+    EnterClicks::Install(wordEdit_, [this] {
+        auto* registerButton = qobject_cast<QAbstractButton*>(RegisterButton());
+        auto* convert = ItemAs<QAbstractButton>(kConvertButton);
+        QAbstractButton* target =
+            registerButton != nullptr && registerButton->isEnabled() ? registerButton : convert;
+        if (target == nullptr || !target->isEnabled()) return false;
+        target->click();
+        return true;
+    });
+    ChainTabOrder({wordEdit_, Item(kConvertButton), Item(kHanjaForm), explanationEdit_,
+                   RegisterButton()});
 
     const std::optional<std::u16string> dir = ReadInstallDir();
     if (!dir) {
@@ -102,7 +117,11 @@ QWidget* CPageRegister::RegisterButton() const {
 
 void CPageRegister::SetHanjaText(const std::u16string& text) {
     hanjaText_ = text;
-    if (QWidget* form = Item(kHanjaForm)) form->update();
+    if (QWidget* form = Item(kHanjaForm)) {
+        form->setAccessibleName(text.empty() ? QStringLiteral("한자")
+                                             : QString::fromStdU16String(UnifiedIdeographs(text)));
+        form->update();
+    }
 }
 
 void CPageRegister::EnableRegister() {

@@ -2,6 +2,7 @@
 
 #include <QAbstractSlider>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -21,7 +22,9 @@
 #include "resources/ResourceIds.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/ColorButton.h"
+#include "widgets/CopyActions.h"
 #include "widgets/DeviceFonts.h"
+#include "widgets/EnterClicks.h"
 #include "widgets/ShellControls.h"
 
 namespace soldaon {
@@ -111,6 +114,21 @@ void CPageWord::Initialize() {
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!listMouseDown_) ChooseFromList();
     });
+    list_->installEventFilter(this);
+    EnterClicks::Install(wordEdit_, searchButton_);
+    auto* copy = new CopyActions(this, QStringLiteral("단어 복사"),
+                                 QStringLiteral("단어와 뜻 복사"));
+    copy->Attach(grid_);
+    list_->setAccessibleName(QStringLiteral("단어 목록"));
+    grid_->setAccessibleName(QStringLiteral("한자 단어"));
+    explanationEdit_->setAccessibleName(QStringLiteral("뜻"));
+    scrollBar_->setAccessibleName(QStringLiteral("단어 목록 페이지"));
+    setTabOrder(wordEdit_, searchButton_);
+    setTabOrder(searchButton_, list_);
+    setTabOrder(list_, grid_);
+    setTabOrder(grid_, explanationEdit_);
+    setTabOrder(explanationEdit_, deleteButton_);
+    setTabOrder(deleteButton_, scrollBar_);
 
     const std::optional<std::u16string> dir = ReadInstallDir();
     if (!dir) {
@@ -130,6 +148,10 @@ void CPageWord::Deactivate() {
 }
 
 bool CPageWord::eventFilter(QObject* watched, QEvent* event) {
+    if (list_ != nullptr && watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier && MoveAcrossPages(key->key())) return true;
+    }
     if (list_ != nullptr && watched == list_->viewport()) {
         if (event->type() == QEvent::MouseButtonPress ||
             event->type() == QEvent::MouseButtonDblClick) {
@@ -408,6 +430,11 @@ void CPageWord::Delete() {
         } else if (const WordStatus deleted = words.DeleteEntry(position);
                    deleted != WordStatus::kOk) {
             ShowWordStatus(deleted);
+        } else {
+            const WordEntry& gone = found_[static_cast<size_t>(row)];
+            emit entryDeleted(QString::fromStdU16String(searchedWord_),
+                              QString::fromStdU16String(gone.form),
+                              QString::fromStdU16String(gone.explanation));
         }
         remaining = words.WordCount();
     }
@@ -420,6 +447,62 @@ void CPageWord::Delete() {
     wordCount_ = remaining;
     SetScrollRange(wordCount_);
     deleteButton_->setEnabled(true);
+}
+
+bool CPageWord::MoveAcrossPages(int key) {
+    const int page = scrollBar_->value();
+    const int row = list_->currentRow();
+    const int last = list_->count() - 1;
+    switch (key) {
+        case Qt::Key_Down:
+            if (row < last || page >= LastPage()) return false;
+            ShowPageAndChoose(page + 1, 0);
+            return true;
+        case Qt::Key_Up:
+            if (row > 0 || page <= 0) return false;
+            ShowPageAndChoose(page - 1, kWordsPerPage - 1);
+            return true;
+        case Qt::Key_PageDown:
+            if (page < LastPage()) ShowPageAndChoose(page + 1, std::max(0, row));
+            return true;
+        case Qt::Key_PageUp:
+            if (page > 0) ShowPageAndChoose(page - 1, std::max(0, row));
+            return true;
+        case Qt::Key_Home:
+            ShowPageAndChoose(0, 0);
+            return true;
+        case Qt::Key_End:
+            ShowPageAndChoose(LastPage(), kWordsPerPage - 1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CPageWord::ShowPageAndChoose(int32_t page, int row) {
+    scrollBar_->setValue(page);
+    FillList(page);
+    if (list_->count() == 0) return;
+    // Choosing the word is what the keyboard's move in the list does.
+    list_->setCurrentRow(std::min(row, list_->count() - 1));
+}
+
+void CPageWord::LookUp(const QString& word, bool reportMiss) {
+    if (wordEdit_ == nullptr) return;
+    wordEdit_->setText(word);
+    Search(reportMiss);
+}
+
+QString CPageWord::CopyText(CopyDetail detail) const {
+    if (grid_ == nullptr || found_.empty()) return QString();
+    const int row = grid_->FirstSelectedRow();
+    if (row < 0 || row >= static_cast<int>(found_.size())) return QString();
+    const WordEntry& entry = found_[static_cast<size_t>(row)];
+    QString text = QString::fromStdU16String(searchedWord_ + u" " + entry.form);
+    if (detail == CopyDetail::kWithDetails && !entry.explanation.empty()) {
+        text += QStringLiteral("\n") + DisplayedText(entry.explanation);
+    }
+    return text;
 }
 
 void CPageWord::Reset(bool keepWord) {

@@ -32,6 +32,12 @@ class QScrollBar;
 //   the word chosen in the list is the word searched; otherwise, or if another program
 //   changed the dictionary since the search, nothing.
 // - Losing the tab empties the word, the grid and the explanation; the list keeps its page.
+//
+// Around that behaviour: Return in the word field searches; in the list the arrow and page
+// keys go on across the list's pages (Down on its last word shows the next page, PageDown
+// the next page, Home and End the first and last); the grid's chosen form is copied with the
+// word (CopyActions, Ctrl+C "낙원 樂園", Ctrl+Shift+C with the explanation); a deletion that
+// succeeds reports the entry it removed (entryDeleted), so that it can be undone.
 namespace soldaon {
 
 class CGridCtrl;
@@ -49,6 +55,18 @@ class CPageWord : public SheetPage {
     int32_t FirstHit() const { return firstHit_; }
     int32_t WordCount() const { return wordCount_; }
     const std::vector<WordEntry>& Found() const { return found_; }
+
+    // Looks the word up as choosing it does: the word in the field, the list at its page, the
+    // search run (a miss is reported when asked).
+    void LookUp(const QString& word, bool reportMiss = true);
+
+    // "낙원 樂園" for the grid's chosen row (with its explanation for kWithDetails).
+    QString CopyText(CopyDetail detail) const override;
+
+  signals:
+    // An entry was deleted from the dictionary (the word, its form and explanation as they
+    // were stored).
+    void entryDeleted(const QString& word, const QString& form, const QString& explanation);
 
   protected:
     void Initialize() override;
@@ -84,6 +102,9 @@ class CPageWord : public SheetPage {
     void ShowExplanationText();
     bool HasListSelection() const;
     int32_t LastPage() const;
+    // The list's keys that go on to another page; false for the keys the list handles.
+    bool MoveAcrossPages(int key);
+    void ShowPageAndChoose(int32_t page, int row);
 
     QLineEdit* wordEdit_ = nullptr;
     ColorButton* searchButton_ = nullptr;

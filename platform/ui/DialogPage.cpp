@@ -54,6 +54,7 @@ void DialogPage::Build(const ControlFactory& factory) {
     if (built_) return;
     built_ = true;
     const BaseUnits units = BaseUnitsFor(template_.fontPoints);
+    QLabel* label = nullptr;  // a static just made, which names the control after it
     for (const ControlSpec& desc : template_.controls) {
         QWidget* control = factory ? factory(desc, this) : nullptr;
         if (control == nullptr) control = MakeStandardControl(desc);
@@ -73,6 +74,13 @@ void DialogPage::Build(const ControlFactory& factory) {
             items_[desc.id] = control;
         }
         control->show();
+        // A static names the field that follows it, as a dialog's label does: the keyboard's
+        // mnemonic goes to the field, and assistive technology reads the label as its name.
+        if (label != nullptr && desc.kind != ControlKind::kStatic && desc.kind != ControlKind::kIcon) {
+            label->setBuddy(control);
+            if (control->accessibleName().isEmpty()) control->setAccessibleName(label->text());
+        }
+        label = desc.kind == ControlKind::kStatic ? qobject_cast<QLabel*>(control) : nullptr;
     }
 }
 

@@ -18,6 +18,9 @@
 // application's own buttons and its grid); it returns null to leave a control to the
 // standard making. A grid that no factory makes becomes an empty framed placeholder.
 //
+// A static directly followed by another control (not a static or an icon) is that control's
+// label: its buddy, and the control's accessible name unless it has one.
+//
 // The page owns its controls (they are its children). Controls are made once; Build() on a
 // built page does nothing.
 namespace soldaon::ui {

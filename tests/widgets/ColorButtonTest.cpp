@@ -1,6 +1,7 @@
 // The colour button's face and caption in its states, pressed by real mouse events.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -92,6 +93,22 @@ namespace {
 
 // Return in a field of the sheet (a dialog) must not press a colour button that happens to
 // come next in the focus chain.
+TEST_F(ColorButtonFixture, WithTheFocusItShowsAFrameAndTheKeysPressIt) {
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    const QImage unfocused = Image();
+    QApplication::setActiveWindow(&button);
+    button.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button.hasFocus());
+    // The dotted frame in the caption colour adds caption-coloured pixels to the face.
+    EXPECT_GT(Count(Image(), kNormalText, kNormalFace), Count(unfocused, kNormalText, kNormalFace));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        QTest::keyClick(&button, key);
+    }
+    EXPECT_EQ(clicks.count(), 3);
+    QTest::keyClick(&button, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks.count(), 3);
+}
+
 TEST(ColorButtonInADialog, ReturnInAFieldPressesNoButton) {
     QDialog dialog;
     auto* field = new QLineEdit(&dialog);

@@ -26,6 +26,7 @@
 #include "platform/Utf8.h"
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
+#include "tools/soldaon-dict/FindCommands.h"
 #include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
 
@@ -53,6 +54,11 @@ constexpr char kUsage[] =
     "  word 단어                    단어의 한자 표기와 뜻 풀이\n"
     "  add-word 단어 한자 [뜻풀이]  단어 등록 (뜻 풀이의 \\n은 줄바꿈, \\\\는 \\)\n"
     "  delete-word 단어 한자        단어의 그 한자 표기 하나 삭제\n"
+    "  find 찾을말                  한자·음·단어·훈·영어 뜻으로 찾기\n"
+    "  hanja 한자                   한자 한 글자의 모든 음과 훈, 부수, 획수, 풀이\n"
+    "  words-with 한자 [개수]       그 한자를 쓰는 단어\n"
+    "  import 파일                  단어 카드 파일(탭 구분)의 단어 등록\n"
+    "  export-favourites [파일]     즐겨찾기를 단어 카드 파일로\n"
     "  check                        사전 파일 검사, 오류마다 한 줄\n"
     "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
     "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
@@ -350,6 +356,13 @@ int Setup(const Invocation& call) {
     return kDone;
 }
 
+// The commands of FindCommands.h, on the folder of the call.
+template <int (*Run)(const std::u16string&, const std::vector<std::string>&)>
+int OnFolder(const Invocation& call) {
+    std::optional<std::u16string> dir = DictionaryFolder(call);
+    return dir ? Run(*dir, call.args) : kFailed;
+}
+
 int Build(const Invocation& call) {
     return RunBuildCommand(call.args, std::cout, std::cerr);
 }
@@ -380,6 +393,11 @@ constexpr Command kCommands[] = {
     {"word", Word},
     {"add-word", AddWord},
     {"delete-word", DeleteWord},
+    {"find", OnFolder<RunFind>},
+    {"hanja", OnFolder<RunHanja>},
+    {"words-with", OnFolder<RunWordsWith>},
+    {"import", OnFolder<RunImport>},
+    {"export-favourites", OnFolder<RunExportFavourites>},
     {"check", Check},
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},

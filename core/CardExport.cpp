@@ -1,0 +1,169 @@
+#include "core/CardExport.h"
+
+#include "core/CharacterInfo.h"
+#include "core/HanjaCodes.h"
+#include "core/WordCheck.h"
+#include "platform/CodePage949.h"
+#include "platform/Utf8.h"
+
+namespace soldaon {
+
+namespace {
+
+constexpr std::u16string_view kBreak = u"<br>";
+
+std::u16string ToField(const std::u16string& text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            out += kBreak;
+        } else {
+            out += c == u'\t' ? u' ' : c;
+        }
+    }
+    return out;
+}
+
+std::u16string FromField(std::u16string_view field) {
+    std::u16string out;
+    for (size_t at = 0; at < field.size();) {
+        if (field.substr(at, kBreak.size()) == kBreak) {
+            out += u"\r\n";
+            at += kBreak.size();
+        } else {
+            out += field[at++];
+        }
+    }
+    return out;
+}
+
+// One hanja of code page 949 for each syllable of word, as the registration page makes them.
+bool FormFits(const std::u16string& word, const std::u16string& form) {
+    if (form.size() != word.size()) return false;
+    for (char16_t c : form) {
+        const uint16_t code = cp949::EncodeChar(c);
+        if (code < 0xCAA1 || code > 0xFDFE) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FormatCards(const std::vector<Card>& cards) {
+    std::string out;
+    for (const Card& card : cards) {
+        out += Utf16ToUtf8(ToField(card.word)) + '\t' + Utf16ToUtf8(ToField(card.form)) + '\t' +
+               Utf16ToUtf8(ToField(card.explanation)) + '\t' + Utf16ToUtf8(ToField(card.readings)) +
+               '\n';
+    }
+    return out;
+}
+
+std::vector<Card> ParseCards(std::string_view text) {
+    std::vector<Card> cards;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::u16string> fields;
+        size_t start = 0;
+        for (;;) {
+            const size_t tab = line.find('\t', start);
+            fields.push_back(FromField(Utf8ToUtf16(line.substr(start, tab - start))));
+            if (tab == std::string_view::npos) break;
+            start = tab + 1;
+        }
+        if (fields.size() < 2) continue;
+        fields.resize(4);
+        cards.push_back({fields[0], fields[1], fields[2], fields[3]});
+    }
+    return cards;
+}
+
+Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& lookup) {
+    Card card;
+    if (lookup.kind == Lookup::Kind::kWord) {
+        card.word = lookup.word;
+        card.form = lookup.text;
+        card.readings = ReadByCharacterText(ReadByCharacter(table, lookup.word, lookup.text));
+        int32_t first = -1;
+        int32_t last = -1;
+        if (words != nullptr) words->FindWord(lookup.word, first, last);
+        for (int32_t p = first; p >= 0 && p <= last; ++p) {
+            WordEntry entry;
+            if (words->EntryAt(p, entry) != WordStatus::kOk) break;
+            // The entry as stored: its form may use another code of a character (樂 read 낙).
+            if (UnifiedText(entry.form) == UnifiedText(lookup.text)) {
+                card.form = entry.form;
+                card.explanation = entry.explanation;
+                break;
+            }
+        }
+        return card;
+    }
+    CharacterInfo info;
+    card.form = lookup.text;
+    const std::u32string points = CodePoints(lookup.text);
+    if (points.size() == 1 && DescribeCharacter(table, points[0], nullptr, info)) {
+        card.word = info.readings.front().reading;
+        card.form = info.character;
+        card.readings = info.ReadingsText();
+        card.explanation = info.explanation;
+    }
+    return card;
+}
+
+std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& folder,
+                           const std::vector<Lookup>& lookups) {
+    WordDictionary words(WordDictionaryPaths::In(folder));
+    const bool open =
+        words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) == WordStatus::kOk;
+    std::vector<Card> cards;
+    cards.reserve(lookups.size());
+    for (const Lookup& lookup : lookups)
+        cards.push_back(CardFor(table, open ? &words : nullptr, lookup));
+    return cards;
+}
+
+ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) {
+    ImportReport report;
+    for (const Card& card : cards) {
+        if (card.word.size() == 1) {
+            ++report.skipped;
+            continue;
+        }
+        if (WordCheckMessage(card.word) != nullptr || !FormFits(card.word, card.form) ||
+            !cp949::CanEncode(card.explanation) ||
+            cp949::EncodedLength(card.form) + 1 + cp949::EncodedLength(card.explanation) >
+                static_cast<size_t>(WordDictionary::kMaxTextBytes)) {
+            ++report.refused;
+            continue;
+        }
+        int32_t first = -1;
+        int32_t last = -1;
+        words.FindWord(card.word, first, last);
+        bool present = false;
+        for (int32_t p = first; p >= 0 && p <= last && !present; ++p) {
+            WordEntry entry;
+            if (words.EntryAt(p, entry) != WordStatus::kOk) break;
+            present = UnifiedText(entry.form) == UnifiedText(card.form);
+        }
+        if (present) {
+            ++report.present;
+            continue;
+        }
+        const WordStatus status = words.AddEntry(card.word, card.form, card.explanation);
+        if (status != WordStatus::kOk) {
+            report.failure = status;
+            return report;
+        }
+        ++report.added;
+    }
+    return report;
+}
+
+}  // namespace soldaon

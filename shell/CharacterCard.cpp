@@ -1,0 +1,173 @@
+#include "shell/CharacterCard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/HanjaCodes.h"
+#include "hanja/RadicalArtwork.h"
+#include "shell/LookupData.h"
+#include "shell/LookupNavigator.h"
+#include "widgets/DeviceFonts.h"
+
+namespace soldaon {
+
+namespace {
+
+constexpr int kCharacterPixels = 72;
+constexpr int kRadicalIconPixels = 32;
+
+QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      data_(data),
+      navigator_(navigator),
+      character_(new QLabel(this)),
+      star_(new QToolButton(this)),
+      readings_(new QLabel(this)),
+      radical_(new QPushButton(this)),
+      strokes_(new QLabel(this)),
+      english_(new QLabel(this)),
+      explanation_(new QPlainTextEdit(this)),
+      wordsTitle_(new QLabel(this)),
+      words_(new QListWidget(this)) {
+    setWindowTitle(QStringLiteral("한자 카드"));
+    QFont big = HanjaFont(kCharacterPixels);
+    big.setPixelSize(kCharacterPixels);
+    character_->setFont(big);
+    character_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    character_->setAccessibleName(QStringLiteral("한자"));
+    star_->setCheckable(true);
+    star_->setAutoRaise(true);
+    star_->setToolTip(QStringLiteral("즐겨찾기"));
+    star_->setAccessibleName(QStringLiteral("즐겨찾기"));
+    auto* copyCard = new QPushButton(QStringLiteral("카드 복사"), this);
+    readings_->setWordWrap(true);
+    readings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    radical_->setFlat(true);
+    radical_->setIconSize(QSize(kRadicalIconPixels, kRadicalIconPixels));
+    radical_->setToolTip(QStringLiteral("부수 페이지에서 보기"));
+    english_->setWordWrap(true);
+    english_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    explanation_->setReadOnly(true);
+    explanation_->setAccessibleName(QStringLiteral("풀이"));
+    explanation_->setMaximumHeight(90);
+    words_->setAccessibleName(QStringLiteral("이 한자를 쓰는 단어"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(character_);
+    auto* side = new QVBoxLayout;
+    side->addWidget(readings_);
+    side->addWidget(radical_, 0, Qt::AlignLeft);
+    side->addWidget(strokes_);
+    top->addLayout(side, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(star_);
+    buttons->addWidget(copyCard);
+    buttons->addStretch();
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(english_);
+    layout->addWidget(explanation_);
+    layout->addWidget(wordsTitle_);
+    layout->addWidget(words_, 1);
+    resize(420, 560);
+
+    auto* copy = new QAction(QStringLiteral("한자 복사"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(copy);
+    connect(copy, &QAction::triggered, this,
+            [this] { QApplication::clipboard()->setText(Q(info_.character)); });
+    connect(copyCard, &QPushButton::clicked, this,
+            [this] { QApplication::clipboard()->setText(CardText()); });
+    connect(star_, &QToolButton::clicked, this, [this] {
+        navigator_.ToggleFavourite(Current());
+        ShowStar();
+    });
+    connect(radical_, &QPushButton::clicked, this,
+            [this] { emit radicalChosen(info_.radical, info_.remaining); });
+    connect(words_, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { ChooseWord(words_->row(item)); });
+    connect(&navigator_, &LookupNavigator::changed, this, &CharacterCard::ShowStar);
+}
+
+bool CharacterCard::ShowCharacter(const QString& c) {
+    const std::u32string points = CodePoints(c.toStdU16String());
+    const CharacterTable& table = data_.Table();
+    CharacterInfo info;
+    if (points.size() != 1 || !DescribeCharacter(table, points[0], data_.Words(), info)) {
+        return false;
+    }
+    info_ = std::move(info);
+    character_->setText(Q(info_.character));
+    QString readings;
+    for (const CharacterReading& r : info_.readings) {
+        if (!readings.isEmpty()) readings += QStringLiteral(", ");
+        readings += Q(r.reading);
+        if (!r.gloss.empty()) readings += u' ' + Q(r.gloss);
+    }
+    readings_->setText(readings);
+    const RadicalArtwork& art = TheRadicalArtwork();
+    radical_->setIcon(QIcon(QPixmap::fromImage(art.Glyph(info_.radical))));
+    radical_->setText(QStringLiteral("부수 %1").arg(Q(art.Name(info_.radical))));
+    strokes_->setText(
+        QStringLiteral("나머지 %1획 · 총 %2획").arg(info_.remaining).arg(info_.total));
+    english_->setText(Q(info_.english));
+    english_->setVisible(!info_.english.empty());
+    explanation_->setPlainText(Q(info_.explanation));
+    words_->clear();
+    for (const WordUse& w : info_.words) {
+        words_->addItem(QStringLiteral("%1  %2").arg(Q(w.form), Q(w.word)));
+    }
+    wordsTitle_->setText(info_.wordsAvailable
+                             ? QStringLiteral("이 한자를 쓰는 단어 %1개").arg(info_.words.size())
+                             : QStringLiteral("단어사전을 읽을 수 없습니다."));
+    if (words_->count() > 0) words_->setCurrentRow(0);
+    // The keys go to the words at once: the arrows scroll them, Enter opens one.
+    words_->setFocus(Qt::OtherFocusReason);
+    setWindowTitle(QStringLiteral("한자 카드 — %1").arg(Q(info_.character)));
+    ShowStar();
+    return true;
+}
+
+QString CharacterCard::CardText() const {
+    QString text = Q(info_.character) + u'\n' + readings_->text() + u'\n' + radical_->text() +
+                   u'\n' + strokes_->text() + u'\n';
+    if (!info_.english.empty()) text += Q(info_.english) + u'\n';
+    text += Q(info_.explanation) + u'\n';
+    return text;
+}
+
+void CharacterCard::ChooseWord(int row) {
+    if (row < 0 || row >= static_cast<int>(info_.words.size())) return;
+    const WordUse& w = info_.words[static_cast<size_t>(row)];
+    emit wordChosen({Lookup::Kind::kWord, w.form, w.word});
+}
+
+Lookup CharacterCard::Current() const {
+    return {Lookup::Kind::kHanja, info_.character, u""};
+}
+
+void CharacterCard::ShowStar() {
+    const bool favourite = !info_.character.empty() && navigator_.IsFavourite(Current());
+    star_->setChecked(favourite);
+    star_->setText(favourite ? QStringLiteral("★") : QStringLiteral("☆"));
+}
+
+}  // namespace soldaon

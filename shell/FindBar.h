@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/LookupHistory.h"
+#include "shell/LookupData.h"
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+// The bar above the sheet that finds any hanja: back and forward (Alt+Left, Alt+Right), the
+// search field (Ctrl+F or Ctrl+L), the recent lookups and the favourites as menus. A chosen
+// hanja opens the character card, a chosen word the word card; every lookup goes into the
+// history, which with the favourites is kept across runs (LookupNavigator). Clicking the
+// card's radical shows the radical page of the sheet with that radical chosen; a double click
+// or Enter on a grid row of a hanja page opens the card of its hanja.
+//
+// The bar owns the dictionaries' data, the navigator, the field and the two card windows.
+// The sheet, when given, must outlive the bar.
+namespace soldaon {
+
+class CSheetMain;
+class MainWindow;
+class CharacterCard;
+class LookupNavigator;
+class SearchField;
+class WordCard;
+
+class FindBar : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit FindBar(CSheetMain* sheet, QWidget* parent = nullptr,
+                     std::string historyPath = HistoryFilePath(),
+                     std::string favouritesPath = FavouritesFilePath());
+    ~FindBar() override;
+
+    // Puts a bar above the sheet of window, its actions into the window's menus (편집: 찾기;
+    // 보기: 뒤로, 앞으로, the recent lookups and the favourites; 파일: the export), and returns
+    // it; the window owns it.
+    static FindBar* Install(MainWindow& window);
+
+    SearchField* Field() const { return field_; }
+    CharacterCard* Card() const { return card_; }
+    WordCard* WordWindow() const { return wordCard_; }
+    LookupNavigator* Navigator() const { return navigator_; }
+    QMenu* RecentMenu() const { return recent_; }
+    QMenu* FavouritesMenu() const { return favourites_; }
+    QAction* FindAction() const { return find_; }
+    QAction* BackAction() const { return backAction_; }
+    QAction* ForwardAction() const { return forwardAction_; }
+    QAction* ExportAction() const { return export_; }
+
+    // Focuses the field with its text selected.
+    void FocusField();
+    // Shows a lookup in its card and records it.
+    void Open(const Lookup& lookup);
+    // Writes the favourites as flash cards (tab-separated) to a file the user picks.
+    void ExportFavourites();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void Show(const Lookup& lookup);
+    void ShowRadical(int radical, int remaining);
+    void FillMenus();
+
+    CSheetMain* sheet_;
+    LookupData data_;
+    LookupNavigator* navigator_;
+    SearchField* field_;
+    QToolButton* back_;
+    QToolButton* forward_;
+    QMenu* recent_;
+    QMenu* favourites_;
+    QAction* find_ = nullptr;
+    QAction* backAction_ = nullptr;
+    QAction* forwardAction_ = nullptr;
+    QAction* export_ = nullptr;
+    CharacterCard* card_;
+    WordCard* wordCard_;
+};
+
+}  // namespace soldaon

@@ -1,0 +1,89 @@
+#include "shell/SearchField.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+
+#include "core/HanjaSearch.h"
+#include "shell/LookupData.h"
+#include "shell/SearchResultModel.h"
+
+namespace soldaon {
+
+namespace {
+
+constexpr size_t kListedHits = 100;
+constexpr int kVisibleRows = 12;
+
+}  // namespace
+
+SearchField::SearchField(LookupData& data, QWidget* parent)
+    : QLineEdit(parent),
+      data_(data),
+      model_(new SearchResultModel(this)),
+      completer_(new QCompleter(this)) {
+    setPlaceholderText(QStringLiteral("한자, 음, 단어, 훈, 영어 뜻으로 찾기 (Ctrl+F)"));
+    setAccessibleName(QStringLiteral("찾기"));
+    setClearButtonEnabled(true);
+    completer_->setModel(model_);
+    completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    completer_->setCompletionRole(SearchResultModel::kQueryRole);
+    completer_->setMaxVisibleItems(kVisibleRows);
+    completer_->setWidget(this);
+    connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+            [this](const QModelIndex& index) { Choose(index.row()); });
+    connect(this, &QLineEdit::textEdited, this, [this] { Search(); });
+}
+
+SearchField::~SearchField() = default;
+
+void SearchField::Search() {
+    const CharacterTable& table = data_.Table();
+    if (!search_ || searchFolder_ != data_.Folder()) {
+        search_ = std::make_unique<HanjaSearch>(table, data_.Folder());
+        searchFolder_ = data_.Folder();
+    }
+    const QString query = text();
+    std::vector<SearchHit> hits = table.empty()
+                                      ? std::vector<SearchHit>()
+                                      : search_->Find(query.toStdU16String(), kListedHits);
+    model_->SetHits(query, std::move(hits), &table);
+    if (model_->rowCount() == 0) {
+        completer_->popup()->hide();
+        return;
+    }
+    completer_->complete();
+}
+
+void SearchField::keyPressEvent(QKeyEvent* event) {
+    // With the list open the completer takes the arrows and Enter itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Search();
+        if (model_->rowCount() > 0) Choose(0);
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Down && !completer_->popup()->isVisible()) {
+        Search();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void SearchField::Choose(int row) {
+    const SearchHit* hit = model_->HitAt(row);
+    if (hit == nullptr) return;
+    Lookup lookup;
+    if (hit->kind == SearchHit::Kind::kHanja) {
+        lookup.text = hit->record->hanja;
+    } else {
+        lookup.kind = Lookup::Kind::kWord;
+        lookup.text = hit->form;
+        lookup.word = hit->word;
+    }
+    completer_->popup()->hide();
+    emit chosen(lookup);
+}
+
+}  // namespace soldaon

@@ -1,0 +1,71 @@
+#include "shell/SearchResultModel.h"
+
+#include "core/CharacterInfo.h"
+
+namespace soldaon {
+
+namespace {
+
+QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+SearchResultModel::SearchResultModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void SearchResultModel::SetHits(const QString& query, std::vector<SearchHit> hits,
+                                const CharacterTable* table) {
+    beginResetModel();
+    query_ = query;
+    hits_ = std::move(hits);
+    texts_.clear();
+    for (const SearchHit& hit : hits_) {
+        QString text;
+        if (hit.kind == SearchHit::Kind::kHanja) {
+            const HanjaRecord& r = *hit.record;
+            text = QStringLiteral("한자  %1  %2 %3").arg(Q(r.hanja), Q(r.reading), Q(r.gloss));
+            if (!hit.matched.empty() && hit.matched != r.gloss) {
+                text += QStringLiteral("  (%1)").arg(Q(hit.matched));
+            }
+        } else {
+            text = QStringLiteral("단어  %1  %2").arg(Q(hit.form), Q(hit.word));
+            if (table != nullptr) {
+                text += QStringLiteral(" — ") +
+                        Q(ReadByCharacterText(ReadByCharacter(*table, hit.word, hit.form)));
+            }
+        }
+        texts_.push_back(text);
+    }
+    endResetModel();
+}
+
+const SearchHit* SearchResultModel::HitAt(int row) const {
+    if (row < 0 || row >= rowCount()) return nullptr;
+    return &hits_[static_cast<size_t>(row)];
+}
+
+int SearchResultModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(hits_.size());
+}
+
+QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+        case Qt::ToolTipRole:
+            return RowText(index.row());
+        case kQueryRole:
+            return query_;
+        default:
+            return {};
+    }
+}
+
+QString SearchResultModel::RowText(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    return texts_[static_cast<size_t>(row)];
+}
+
+}  // namespace soldaon

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <vector>
+
+#include "core/HanjaSearch.h"
+
+// The hits of one search as a list: one row per hit, saying what it is (한자 or 단어) and
+// what it shows: "한자  學  학 배울" or "단어  學校  학교 — 學 배울 학 · 校 학교 교" (the word
+// read character by character, from the hanja dictionary, apart from its stored explanation).
+//
+// The model holds its hits by value; their records point into the character table given to
+// SetHits, which must outlive the next SetHits call.
+namespace soldaon {
+
+class SearchResultModel : public QAbstractListModel {
+    Q_OBJECT
+
+  public:
+    // The query the hits were found for, on every row: the completion text of the search
+    // field, so that choosing a row leaves the typed text as it was.
+    static constexpr int kQueryRole = Qt::UserRole + 1;
+
+    explicit SearchResultModel(QObject* parent = nullptr);
+
+    void SetHits(const QString& query, std::vector<SearchHit> hits, const CharacterTable* table);
+    const SearchHit* HitAt(int row) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    // The text of a row as shown.
+    QString RowText(int row) const;
+
+  private:
+    QString query_;
+    std::vector<SearchHit> hits_;
+    std::vector<QString> texts_;
+};
+
+}  // namespace soldaon

@@ -1,0 +1,215 @@
+// The search that takes anything, the character card's data and the words that use a
+// character, on the shipped dictionaries built once for the suite from the installed sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/CardExport.h"
+#include "core/CharacterInfo.h"
+#include "core/CharacterTable.h"
+#include "core/HanjaCodes.h"
+#include "core/HanjaSearch.h"
+#include "core/HanjaWordIndex.h"
+#include "platform/Utf8.h"
+#include "tests/support/DictionaryFixture.h"
+#include "tools/builder/DictionaryBuild.h"
+
+namespace soldaon {
+namespace {
+
+std::string U8(const std::u16string& text) {
+    return Utf16ToUtf8(text);
+}
+
+class FindAnything : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new testing::ScratchFolder();
+        builder::BuildReport report;
+        built_ = folder_->ok() && builder::BuildDictionaries(folder_->path(), {}, &report) == 0;
+        table_ = new CharacterTable();
+        loaded_ = built_ && table_->Load(folder_->dir()) == CharacterTable::Status::kOk;
+    }
+    static void TearDownTestSuite() {
+        delete table_;
+        delete folder_;
+    }
+    void SetUp() override { ASSERT_TRUE(loaded_); }
+
+    static std::vector<SearchHit> Find(const std::u16string& text) {
+        HanjaSearch search(*table_, folder_->dir());
+        return search.Find(text);
+    }
+    // The place of the first hit whose text (character or form) is text, or -1.
+    static long PlaceOf(const std::vector<SearchHit>& hits, const std::u16string& text) {
+        for (size_t i = 0; i < hits.size(); ++i) {
+            if (UnifiedText(hits[i].Text()) == UnifiedText(text)) return static_cast<long>(i);
+        }
+        return -1;
+    }
+
+    static testing::ScratchFolder* folder_;
+    static CharacterTable* table_;
+    static bool built_;
+    static bool loaded_;
+};
+
+testing::ScratchFolder* FindAnything::folder_ = nullptr;
+CharacterTable* FindAnything::table_ = nullptr;
+bool FindAnything::built_ = false;
+bool FindAnything::loaded_ = false;
+
+TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
+    struct Case {
+        std::u16string query;
+        std::u16string expected;  // a character or a hanja form
+        long within;              // among the first `within` hits
+        SearchHit::Kind kind;
+    };
+    const Case cases[] = {
+        {u"學", u"學", 1, SearchHit::Kind::kHanja},
+        {u"学", u"學", 1, SearchHit::Kind::kHanja},      // simplified form
+        {u"\uF914", u"樂", 1, SearchHit::Kind::kHanja},  // compatibility code read 낙
+        {u"리론", u"理論", 3, SearchHit::Kind::kWord},   // initial-sound rule
+        {u"이론", u"理論", 3, SearchHit::Kind::kWord},
+        {u"로인", u"老人", 10, SearchHit::Kind::kWord},  // both ways
+        {u"노인", u"老人", 10, SearchHit::Kind::kWord},
+        {u"낙원", u"樂園", 1, SearchHit::Kind::kWord},
+        {u"즐길", u"樂", 5, SearchHit::Kind::kHanja},  // a gloss
+        {u"배울", u"學", 3, SearchHit::Kind::kHanja},
+        {u"music", u"樂", 10, SearchHit::Kind::kHanja},  // English
+        {u"Gold", u"金", 10, SearchHit::Kind::kHanja},
+        {u"大韓民國", u"大韓民國", 1, SearchHit::Kind::kWord},  // a word in hanja
+        {u"학", u"學", 30, SearchHit::Kind::kHanja},            // a reading
+        {u"  學  ", u"學", 1, SearchHit::Kind::kHanja},         // spaces around
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.query));
+        const std::vector<SearchHit> hits = Find(c.query);
+        const long place = PlaceOf(hits, c.expected);
+        ASSERT_GE(place, 0);
+        EXPECT_LT(place, c.within);
+        EXPECT_EQ(hits[static_cast<size_t>(place)].kind, c.kind);
+    }
+}
+
+TEST_F(FindAnything, HitsCarryTheirRecordAndAreListedOnce) {
+    const std::vector<SearchHit> learn = Find(u"學");
+    ASSERT_FALSE(learn.empty());
+    ASSERT_NE(learn[0].record, nullptr);
+    EXPECT_EQ(learn[0].record->reading, u"학");
+    EXPECT_EQ(learn[0].record->gloss, u"배울");
+    EXPECT_EQ(learn[0].record->total, 16);
+
+    // 낙원: the entry is written with the code read 낙.
+    const std::vector<SearchHit> paradise = Find(u"낙원");
+    ASSERT_FALSE(paradise.empty());
+    EXPECT_EQ(paradise[0].word, u"낙원");
+    EXPECT_NE(paradise[0].form, u"樂園");  // not the unified 樂
+    EXPECT_EQ(UnifiedText(paradise[0].form), u"樂園");
+
+    // A hanja word: the entry, then each of its characters once.
+    const std::vector<SearchHit> korea = Find(u"大韓民國");
+    ASSERT_GE(korea.size(), 5u);
+    EXPECT_EQ(korea[0].word, u"대한민국");
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(korea[i + 1].kind, SearchHit::Kind::kHanja);
+        EXPECT_EQ(korea[i + 1].Text(), std::u16string(1, u"大韓民國"[i]));
+    }
+
+    // A syllable that is a reading and a gloss: no character twice.
+    for (const std::u16string query : {u"쇠", u"학", u"즐길"}) {
+        std::u32string seen;
+        for (const SearchHit& hit : Find(query)) {
+            if (hit.kind != SearchHit::Kind::kHanja) continue;
+            EXPECT_EQ(seen.find(hit.record->character), std::u32string::npos) << U8(query);
+            seen += hit.record->character;
+        }
+    }
+    EXPECT_TRUE(Find(u"").empty());
+    EXPECT_TRUE(Find(u"qqqxz").empty());
+}
+
+TEST_F(FindAnything, TheCardHoldsEveryReadingAndTheWordsThatUseTheCharacter) {
+    HanjaWordIndex index(folder_->dir());
+    CharacterInfo music;
+    ASSERT_TRUE(DescribeCharacter(*table_, U'樂', &index, music));
+    std::vector<std::u16string> readings;
+    for (const CharacterReading& r : music.readings) readings.push_back(r.reading);
+    std::sort(readings.begin(), readings.end());
+    EXPECT_EQ(readings, (std::vector<std::u16string>{u"낙", u"락", u"악", u"요"}));
+    EXPECT_NE(music.english.find(u"music"), std::u16string::npos);
+    // Any code of the character gives the same card.
+    CharacterInfo viaCompatibility;
+    ASSERT_TRUE(DescribeCharacter(*table_, 0xF914, nullptr, viaCompatibility));
+    EXPECT_EQ(viaCompatibility.ReadingsText(), music.ReadingsText());
+
+    CharacterInfo learn;
+    ASSERT_TRUE(DescribeCharacter(*table_, U'學', &index, learn));
+    EXPECT_EQ(learn.readings.front().reading, u"학");
+    EXPECT_EQ(learn.readings.front().gloss, u"배울");
+    EXPECT_EQ(learn.total, 16);
+    EXPECT_EQ(learn.radical, 39);  // 아들자 子
+
+    CharacterInfo school;
+    ASSERT_TRUE(DescribeCharacter(*table_, U'校', &index, school));
+    ASSERT_TRUE(school.wordsAvailable);
+    ASSERT_GT(school.words.size(), 100u);
+    const auto hakgyo = std::find_if(school.words.begin(), school.words.end(),
+                                     [](const WordUse& w) { return w.form == u"學校"; });
+    ASSERT_NE(hakgyo, school.words.end());
+    EXPECT_LT(hakgyo - school.words.begin(), 20);
+    for (const WordUse& w : school.words) {
+        EXPECT_NE(UnifiedText(w.form).find(u'校'), std::u16string::npos) << U8(w.form);
+    }
+    EXPECT_FALSE(DescribeCharacter(*table_, U'a', nullptr, school));
+}
+
+TEST_F(FindAnything, AWordIsReadCharacterByCharacter) {
+    EXPECT_EQ(ReadByCharacterText(ReadByCharacter(*table_, u"학교", u"學校")),
+              u"學 배울 학 · 校 학교 교");
+    // The reading the word gives, under the initial-sound rule too.
+    const std::vector<WordCharacter> paradise = ReadByCharacter(*table_, u"낙원", u"樂園");
+    ASSERT_EQ(paradise.size(), 2u);
+    EXPECT_EQ(paradise[0].reading, u"낙");
+    EXPECT_EQ(paradise[0].gloss, table_->RecordsRead(u"낙").empty() ? u"" : paradise[0].gloss);
+    EXPECT_FALSE(paradise[0].gloss.empty());
+}
+
+TEST_F(FindAnything, TheWordIndexIsMadeAgainWhenMissingOrStale) {
+    // A dictionary of its own, so that the change does not reach the other tests.
+    testing::ScratchFolder copy;
+    ASSERT_TRUE(copy.ok());
+    for (const char* name : {"HanjaDic.dat", "HanjaDic.mem", "HanjaDic1.idx", "WordDic.dat",
+                             "WordDic.idx", "WordDic.mem"}) {
+        std::filesystem::copy_file(folder_->File(name), copy.File(name));
+    }
+    HanjaWordIndex index(copy.dir());
+    std::vector<WordUse> words;
+    ASSERT_EQ(index.WordsWith(U'校', words), HanjaWordIndex::Status::kOk);
+    EXPECT_TRUE(std::filesystem::exists(copy.File("WordHanja.dat")));
+    const size_t before = words.size();
+
+    {
+        WordDictionary dictionary(WordDictionaryPaths::In(copy.dir()));
+        ASSERT_EQ(dictionary.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        ASSERT_EQ(dictionary.AddEntry(u"교교교", u"校校校", u"새 단어"), WordStatus::kOk);
+    }
+    ASSERT_EQ(index.WordsWith(U'校', words), HanjaWordIndex::Status::kOk);
+    EXPECT_EQ(words.size(), before + 1);
+    EXPECT_NE(std::find_if(words.begin(), words.end(),
+                           [](const WordUse& w) { return w.form == u"校校校"; }),
+              words.end());
+
+    std::filesystem::remove(copy.File("WordHanja.idx"));
+    std::filesystem::remove(copy.File("WordHanja.dat"));
+    ASSERT_EQ(index.WordsWith(U'校', words), HanjaWordIndex::Status::kOk);
+    EXPECT_EQ(words.size(), before + 1);
+}
+
+}  // namespace
+}  // namespace soldaon

@@ -1,0 +1,124 @@
+// History, favourites, flash cards and the initial-sound rule, without a dictionary.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/CardExport.h"
+#include "core/InitialSoundRule.h"
+#include "core/LookupHistory.h"
+#include "core/UserDataFile.h"
+#include "platform/Utf8.h"
+#include "tests/support/DictionaryFixture.h"
+
+namespace soldaon {
+namespace {
+
+Lookup Hanja(const std::u16string& c) {
+    return {Lookup::Kind::kHanja, c, u""};
+}
+Lookup Word(const std::u16string& form, const std::u16string& word) {
+    return {Lookup::Kind::kWord, form, word};
+}
+
+TEST(InitialSoundRule, SpellingsBothWays) {
+    struct Case {
+        std::u16string word;
+        std::vector<std::u16string> spellings;
+    };
+    const Case cases[] = {
+        {u"리론", {u"리론", u"이론", u"니론"}},
+        {u"이론", {u"이론", u"리론", u"니론"}},
+        {u"로인", {u"로인", u"노인"}},
+        {u"노인", {u"노인", u"로인"}},
+        {u"녀자", {u"녀자", u"여자", u"려자"}},
+        {u"아이", {u"아이"}},  // ㅇ before ㅏ is never a changed ㄴ or ㄹ
+        {u"학교", {u"학교"}},
+        {u"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InitialSoundSpellings(c.word), c.spellings) << Utf16ToUtf8(c.word);
+    }
+}
+
+TEST(LookupHistory, BackForwardAndANewVisitDropsTheForwardPart) {
+    LookupHistory history;
+    EXPECT_FALSE(history.Back());
+    history.Visit(Hanja(u"學"));
+    history.Visit(Hanja(u"校"));
+    history.Visit(Hanja(u"校"));  // the same again: no new entry
+    history.Visit(Word(u"學校", u"학교"));
+    EXPECT_EQ(history.entries().size(), 3u);
+    EXPECT_EQ(history.Back(), Hanja(u"校"));
+    EXPECT_EQ(history.Back(), Hanja(u"學"));
+    EXPECT_FALSE(history.Back());
+    EXPECT_EQ(history.Forward(), Hanja(u"校"));
+    history.Visit(Hanja(u"樂"));
+    EXPECT_FALSE(history.CanGoForward());
+    EXPECT_EQ(history.entries().size(), 3u);  // 學校 was dropped
+    history.Visit(Hanja(u"學"));
+    EXPECT_EQ(history.Recent(3), (std::vector<Lookup>{Hanja(u"學"), Hanja(u"樂"), Hanja(u"校")}));
+}
+
+TEST(LookupHistory, SurvivesARestartAndAFailedWriteKeepsTheOldFile) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.ok());
+    const std::string path = folder.File("data/history.tsv");
+    LookupHistory history;
+    history.Visit(Hanja(u"學"));
+    history.Visit(Word(u"學校", u"학교"));
+    history.Visit(Hanja(u"校"));
+    history.Back();
+    ASSERT_TRUE(history.Save(path));
+
+    LookupHistory again;
+    ASSERT_TRUE(again.Load(path));
+    EXPECT_EQ(again.entries(), history.entries());
+    EXPECT_EQ(again.Current(), Word(u"學校", u"학교"));
+    EXPECT_TRUE(again.CanGoForward());
+
+    // A write that cannot finish (its folder is gone and cannot be made) fails and changes
+    // nothing; a damaged line is skipped on reading.
+    EXPECT_FALSE(WriteFileAtomically(folder.File("data/history.tsv/x"), "x"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    bytes += "한자\n쓰레기\t\t\n";
+    ASSERT_TRUE(WriteFileAtomically(path, bytes));
+    LookupHistory damaged;
+    ASSERT_TRUE(damaged.Load(path));
+    EXPECT_EQ(damaged.entries(), history.entries());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("data"))) {
+        EXPECT_EQ(entry.path().filename(), "history.tsv");  // no leftover of a write
+    }
+}
+
+TEST(Favourites, ToggleAndKeep) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.ok());
+    Favourites favourites;
+    EXPECT_TRUE(favourites.Toggle(Hanja(u"學")));
+    EXPECT_TRUE(favourites.Toggle(Word(u"學校", u"학교")));
+    EXPECT_FALSE(favourites.Toggle(Hanja(u"學")));
+    EXPECT_TRUE(favourites.Toggle(Hanja(u"樂")));
+    ASSERT_TRUE(favourites.Save(folder.File("favourites.tsv")));
+    Favourites again;
+    ASSERT_TRUE(again.Load(folder.File("favourites.tsv")));
+    EXPECT_EQ(again.items(), (std::vector<Lookup>{Word(u"學校", u"학교"), Hanja(u"樂")}));
+    EXPECT_FALSE(again.Load(folder.File("missing.tsv")));
+}
+
+TEST(FlashCards, TextRoundTripsWithBreaksAndTabs) {
+    const std::vector<Card> cards = {
+        {u"학교", u"學校", u"배우는 곳\r\n둘째 줄", u"學 배울 학 · 校 학교 교"},
+        {u"락", u"樂", u"탭\t들어감", u"락 즐거울, 낙 즐길"},
+    };
+    const std::string text = FormatCards(cards);
+    EXPECT_EQ(text.find("\r"), std::string::npos);
+    const std::vector<Card> back = ParseCards("# comment\n" + text + "\nshort\n");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].explanation, u"배우는 곳\r\n둘째 줄");
+    EXPECT_EQ(back[0].readings, cards[0].readings);
+    EXPECT_EQ(back[1].explanation, u"탭 들어감");  // a tab cannot stay inside a field
+}
+
+}  // namespace
+}  // namespace soldaon

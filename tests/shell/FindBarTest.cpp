@@ -1,0 +1,287 @@
+// The search field and the cards driven through real events (key presses with their text,
+// a paste, clicks) on the shipped dictionaries, built once for the suite from the installed
+// sources.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+#include <memory>
+
+#include "core/HanjaCodes.h"
+#include "core/HanjaWordIndex.h"
+#include "hanja/CPageBusu.h"
+#include "hanja/RadicalArtwork.h"
+#include "platform/SettingsStore.h"
+#include "shell/CSheetMain.h"
+#include "shell/CharacterCard.h"
+#include "shell/FindBar.h"
+#include "shell/LookupNavigator.h"
+#include "shell/MainWindow.h"
+#include "shell/SearchField.h"
+#include "shell/SearchResultModel.h"
+#include "shell/SheetView.h"
+#include "shell/WordCard.h"
+#include "tests/support/DictionaryFixture.h"
+#include "tools/builder/DictionaryBuild.h"
+
+namespace soldaon {
+namespace {
+
+class FindBarTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new testing::ScratchFolder();
+        built_ = folder_->ok() && builder::BuildDictionaries(folder_->File("dict"), {}) == 0 &&
+                 HanjaWordIndex(Dir()).Rebuild() == HanjaWordIndex::Status::kOk;
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static std::u16string Dir() {
+        const std::string path = folder_->File("dict");
+        return std::u16string(path.begin(), path.end());
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(built_);
+        ASSERT_TRUE(WriteSetting(u"InstallDir", Dir()));
+        std::filesystem::remove(History());
+        std::filesystem::remove(FavouritesFile());
+        Start();
+    }
+    void TearDown() override {
+        bar_.reset();
+        sheet_.reset();
+        RemoveSetting(u"InstallDir");
+    }
+    static std::string History() { return folder_->File("history.tsv"); }
+    static std::string FavouritesFile() { return folder_->File("favourites.tsv"); }
+
+    // The sheet and the bar above it, as the program shows them.
+    void Start() {
+        bar_.reset();
+        sheet_ = std::make_unique<CSheetMain>();
+        sheet_->show();
+        bar_ = std::make_unique<FindBar>(sheet_.get(), nullptr, History(), FavouritesFile());
+        bar_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(bar_.get()));
+        bar_->activateWindow();
+        bar_->FocusField();
+    }
+
+    // The widget that gets the keys: the open list, else the widget with the focus.
+    static QWidget* KeyTarget(QWidget* fallback) {
+        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
+        return fallback;
+    }
+    // Key presses with their text, as a keyboard (or an input method's commits) gives them.
+    void Type(const QString& text) {
+        for (const QChar c : text) {
+            QWidget* target = KeyTarget(bar_->Field());
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(KeyTarget(bar_->Field()), key, modifiers);
+    }
+    void Paste(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(bar_->Field(), QKeySequence::Paste);
+    }
+    QStringList Rows() const {
+        QStringList rows;
+        const SearchResultModel* model = bar_->Field()->Results();
+        for (int i = 0; i < model->rowCount(); ++i) rows << model->RowText(i);
+        return rows;
+    }
+    // The first row holding part, whichever code of a hanja either writes.
+    static int RowWith(const QStringList& rows, const QString& part) {
+        const QString unified = QString::fromStdU16String(UnifiedText(part.toStdU16String()));
+        for (int i = 0; i < rows.size(); ++i) {
+            if (QString::fromStdU16String(UnifiedText(rows[i].toStdU16String()))
+                    .contains(unified)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    bool ListShown() const { return bar_->Field()->Completer()->popup()->isVisible(); }
+
+    static testing::ScratchFolder* folder_;
+    static bool built_;
+    std::unique_ptr<CSheetMain> sheet_;
+    std::unique_ptr<FindBar> bar_;
+};
+
+testing::ScratchFolder* FindBarTest::folder_ = nullptr;
+bool FindBarTest::built_ = false;
+
+TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
+    Paste(QStringLiteral("學"));
+    ASSERT_TRUE(ListShown());
+    const QStringList rows = Rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows[0], QStringLiteral("한자  學  학 배울"));
+    Key(Qt::Key_Return);
+    CharacterCard* card = bar_->Card();
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_EQ(card->CharacterLabel()->text(), QStringLiteral("學"));
+    EXPECT_TRUE(card->ReadingsLabel()->text().startsWith(QStringLiteral("학 배울")));
+    EXPECT_EQ(card->StrokesLabel()->text(), QStringLiteral("나머지 13획 · 총 16획"));
+    const int radical = card->Info().radical;
+    EXPECT_EQ(TheRadicalArtwork().Name(radical), u"아들자");  // 子
+    EXPECT_TRUE(card->RadicalButton()->text().contains(QStringLiteral("아들자")));
+    EXPECT_FALSE(card->RadicalButton()->icon().isNull());
+
+    // Ctrl+C on the card copies the character.
+    QApplication::clipboard()->clear();
+    QApplication::processEvents();  // the closing list hands the activation back first
+    card->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), card);
+    QTest::keySequence(focused, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("學"));
+}
+
+TEST_F(FindBarTest, TheCardOfAHanjaOfFourReadingsListsThemAll) {
+    Type(QStringLiteral("樂"));
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(bar_->Card()->isVisible());
+    const QString readings = bar_->Card()->ReadingsLabel()->text();
+    EXPECT_EQ(readings.split(QStringLiteral(", ")).size(), 4) << readings.toStdString();
+    for (const char16_t* r : {u"악 풍류", u"락 즐거울", u"낙 즐길", u"요 좋아할"}) {
+        EXPECT_TRUE(readings.contains(QString::fromUtf16(r))) << readings.toStdString();
+    }
+}
+
+TEST_F(FindBarTest, AWordTypedWithTheOtherInitialSoundIsFoundAndOpened) {
+    Type(QStringLiteral("리론"));
+    ASSERT_TRUE(ListShown());
+    const QStringList rows = Rows();
+    const int row = RowWith(rows, QStringLiteral("論  이론"));
+    ASSERT_GE(row, 0) << rows.join(u'\n').toStdString();
+    EXPECT_TRUE(rows[row].startsWith(QStringLiteral("단어  ")));
+    EXPECT_TRUE(rows[row].contains(QStringLiteral("다스릴 이 · 論 ")));  // read by character
+    for (int i = 0; i <= row; ++i) Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    WordCard* card = bar_->WordWindow();
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_EQ(UnifiedText(card->FormLabel()->text().toStdU16String()).substr(1), u"論");
+    EXPECT_EQ(card->CharacterList()->count(), 2);
+    // Each character opens its card.
+    card->activateWindow();
+    card->CharacterList()->setFocus();
+    card->CharacterList()->setCurrentRow(1);
+    QTest::keyClick(card->CharacterList(), Qt::Key_Return);
+    EXPECT_EQ(bar_->Card()->CharacterLabel()->text(), QStringLiteral("論"));
+}
+
+TEST_F(FindBarTest, AGlossAndAnEnglishMeaningFindTheCharacter) {
+    Type(QStringLiteral("즐길"));
+    const int glossRow = RowWith(Rows(), QStringLiteral("  樂  "));
+    ASSERT_GE(glossRow, 0);
+    EXPECT_LT(glossRow, 5);
+    bar_->FocusField();
+    Type(QStringLiteral("music"));
+    EXPECT_GE(RowWith(Rows(), QStringLiteral("  樂  ")), 0);
+    EXPECT_TRUE(ListShown());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(ListShown());
+}
+
+TEST_F(FindBarTest, TheCardListsTheWordsThatUseTheCharacterAndOpensThem) {
+    Type(QStringLiteral("校"));
+    Key(Qt::Key_Return);
+    QListWidget* words = bar_->Card()->WordList();
+    ASSERT_GT(words->count(), 100);
+    const QList<QListWidgetItem*> found =
+        words->findItems(QStringLiteral("學校  학교"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    // Reachable by scrolling: the arrows walk the list to it, and Enter opens the word.
+    bar_->Card()->activateWindow();
+    words->setFocus();
+    for (int i = 0; i < words->row(found[0]); ++i) QTest::keyClick(words, Qt::Key_Down);
+    EXPECT_EQ(words->currentItem(), found[0]);
+    QTest::keyClick(words, Qt::Key_Return);
+    ASSERT_TRUE(bar_->WordWindow()->isVisible());
+    EXPECT_EQ(bar_->WordWindow()->FormLabel()->text(), QStringLiteral("學校"));
+    EXPECT_EQ(bar_->WordWindow()->CharacterList()->item(0)->text(), QStringLiteral("學  배울 학"));
+}
+
+TEST_F(FindBarTest, ClickingTheRadicalShowsTheRadicalPage) {
+    Paste(QStringLiteral("學"));
+    Key(Qt::Key_Return);
+    const int radical = bar_->Card()->Info().radical;
+    QTest::mouseClick(bar_->Card()->RadicalButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet_->Tabs()->currentIndex(), 1);
+    auto* page = qobject_cast<CPageBusu*>(sheet_->Page(1));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->RadicalIndex(), radical);
+}
+
+TEST_F(FindBarTest, HistoryAndFavouritesSurviveARestart) {
+    Paste(QStringLiteral("學"));
+    Key(Qt::Key_Return);
+    QTest::mouseClick(bar_->Card()->StarButton(), Qt::LeftButton);
+    EXPECT_EQ(bar_->Card()->StarButton()->text(), QStringLiteral("★"));
+    bar_->FocusField();
+    Paste(QStringLiteral("校"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(bar_->Card()->CharacterLabel()->text(), QStringLiteral("校"));
+
+    Start();  // a new run
+    ASSERT_FALSE(bar_->RecentMenu()->actions().isEmpty());
+    EXPECT_EQ(bar_->RecentMenu()->actions()[0]->text(), QStringLiteral("校"));
+    QTest::keyClick(bar_->Field(), Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(bar_->Card()->isVisible());
+    EXPECT_EQ(bar_->Card()->CharacterLabel()->text(), QStringLiteral("學"));
+    EXPECT_EQ(bar_->Card()->StarButton()->text(), QStringLiteral("★"));
+    QTest::keyClick(bar_->Card(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(bar_->Card()->CharacterLabel()->text(), QStringLiteral("校"));
+    EXPECT_TRUE(bar_->FavouritesMenu()->actions()[0]->text().contains(QStringLiteral("學")));
+}
+
+TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
+    bar_.reset();
+    sheet_.reset();
+    MainWindow window;
+    FindBar* bar = FindBar::Install(window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kEdit)->actions().contains(bar->FindAction()));
+    EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kView)->actions().contains(bar->BackAction()));
+    window.View()->setFocus();
+    for (const QKeySequence keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
+        window.View()->setFocus();
+        ASSERT_FALSE(bar->Field()->hasFocus());
+        QTest::keySequence(&window, keys);
+        EXPECT_TRUE(bar->Field()->hasFocus()) << keys.toString().toStdString();
+    }
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("學"));
+    QApplication::sendEvent(bar->Field(), &press);
+    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                      : static_cast<QWidget*>(bar->Field()),
+                    Qt::Key_Return);
+    ASSERT_TRUE(bar->Card()->isVisible());
+    EXPECT_EQ(bar->Card()->CharacterLabel()->text(), QStringLiteral("學"));
+    bar->Card()->close();
+}
+
+}  // namespace
+}  // namespace soldaon

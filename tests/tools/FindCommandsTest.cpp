@@ -1,0 +1,125 @@
+// soldaon-dict find, hanja, words-with, export-favourites and import, run as a program on the
+// shipped dictionaries (built once for the suite by the program's own build command).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/DictionaryFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace soldaon {
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::vector<std::string> lines;
+};
+
+class FindCommands : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new testing::ScratchFolder();
+        built_ = folder_->ok() && Tool({"build", folder_->File("dict")}, false).status == 0;
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    void SetUp() override { ASSERT_TRUE(built_); }
+
+    // Runs the program with its data folder in the scratch folder; standard output by lines.
+    static ToolRun Tool(const std::vector<std::string>& args, bool onDictionary = true) {
+        std::string command = "XDG_DATA_HOME='" + folder_->File("data") + "' XDG_CONFIG_HOME='" +
+                              folder_->File("config") + "' '" SOLDAON_DICT_PROGRAM "'";
+        if (onDictionary) command += " --dir '" + folder_->File("dict") + "'";
+        for (const std::string& a : args) command += " '" + a + "'";
+        command += " 2>/dev/null";
+        ToolRun run;
+        FILE* out = popen(command.c_str(), "r");
+        if (out == nullptr) return run;
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+        const int status = pclose(out);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            run.lines.push_back(text.substr(start, end - start));
+        }
+        return run;
+    }
+    static bool HasLine(const ToolRun& run, const std::string& prefix) {
+        for (const std::string& line : run.lines) {
+            if (line.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+
+    static testing::ScratchFolder* folder_;
+    static bool built_;
+};
+
+testing::ScratchFolder* FindCommands::folder_ = nullptr;
+bool FindCommands::built_ = false;
+
+TEST_F(FindCommands, FindHanjaAndWordsWith) {
+    const ToolRun learn = Tool({"find", "學"});
+    ASSERT_EQ(learn.status, 0);
+    ASSERT_FALSE(learn.lines.empty());
+    EXPECT_EQ(learn.lines[0].rfind("한자\t學\t학\t배울\t", 0), 0u) << learn.lines[0];
+
+    const ToolRun theory = Tool({"find", "리론"});
+    EXPECT_EQ(theory.status, 0);
+    // 理 is written with its code read 이.
+    EXPECT_TRUE(std::any_of(theory.lines.begin(), theory.lines.end(), [](const std::string& l) {
+        return l.rfind("단어\t이론\t", 0) == 0 && l.find(" 다스릴 이 · 論 ") != std::string::npos;
+    }));
+
+    const ToolRun card = Tool({"hanja", "樂"});
+    ASSERT_EQ(card.status, 0);
+    int readings = 0;
+    for (const std::string& line : card.lines) readings += line.rfind("음\t", 0) == 0;
+    EXPECT_EQ(readings, 4);
+    EXPECT_TRUE(HasLine(card, "총획\t15"));
+    EXPECT_TRUE(HasLine(card, "부수\t"));
+
+    const ToolRun words = Tool({"words-with", "校", "20"});
+    ASSERT_EQ(words.status, 0);
+    EXPECT_EQ(words.lines.size(), 20u);
+    EXPECT_TRUE(HasLine(words, "학교\t學校"));
+
+    EXPECT_EQ(Tool({"find", "qqqxz"}).status, 1);
+    EXPECT_EQ(Tool({"hanja", "ab"}).status, 2);
+    EXPECT_EQ(Tool({"words-with", "校", "x"}).status, 2);
+}
+
+TEST_F(FindCommands, ExportedFavouritesRoundTripThroughImport) {
+    std::filesystem::create_directories(folder_->File("data/soldaon"));
+    test::WriteFile(folder_->File("data/soldaon/favourites.tsv"),
+                    "단어\t學校\t학교\n한자\t樂\n단어\t樂園\t낙원\n");
+    const std::string cards = folder_->File("cards.tsv");
+    ASSERT_EQ(Tool({"export-favourites", cards}).status, 0);
+
+    // Take the two words out, and bring them back from the file.
+    const ToolRun before = Tool({"word", "학교"});
+    ASSERT_EQ(before.status, 0);
+    ASSERT_TRUE(HasLine(before, "學校\t"));
+    ASSERT_EQ(Tool({"delete-word", "학교", "學校"}).status, 0);
+    EXPECT_FALSE(HasLine(Tool({"word", "학교"}), "學校\t"));
+    const ToolRun imported = Tool({"import", cards});
+    ASSERT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.lines,
+              (std::vector<std::string>{"added\t1", "present\t1", "skipped\t1", "refused\t0"}));
+    std::vector<std::string> after = Tool({"word", "학교"}).lines;
+    std::vector<std::string> expected = before.lines;
+    std::sort(after.begin(), after.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(Tool({"check"}).status, 0);
+}
+
+}  // namespace
+}  // namespace soldaon
