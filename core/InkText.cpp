@@ -45,8 +45,8 @@ bool ParseInkText(std::string_view text, Ink* ink, std::string* error) {
             const size_t space = strokeText.find_first_of(" \t");
             InkPoint p;
             if (!ParsePoint(strokeText.substr(0, space), &p)) {
-                *error = "stroke " + std::to_string(strokeNumber) + ": not a point \"x,y\": " +
-                         std::string(strokeText.substr(0, space));
+                *error = "stroke " + std::to_string(strokeNumber) +
+                         ": not a point \"x,y\": " + std::string(strokeText.substr(0, space));
                 return false;
             }
             stroke.push_back(p);

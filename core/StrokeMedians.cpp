@@ -19,6 +19,16 @@ std::filesystem::path StrokeMedians::DefaultFile() {
     return program.parent_path().parent_path() / "share" / "soldaon" / "stroke-medians.txt";
 }
 
+const StrokeMedians& StrokeMedians::Installed() {
+    static const StrokeMedians installed = [] {
+        StrokeMedians medians;
+        std::string error;
+        medians.Load(DefaultFile(), &error);
+        return medians;
+    }();
+    return installed;
+}
+
 bool StrokeMedians::Load(const std::filesystem::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

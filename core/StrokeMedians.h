@@ -24,6 +24,9 @@ class StrokeMedians {
     // stroke-medians.txt beside the program's folder.
     static std::filesystem::path DefaultFile();
 
+    // The installed file's medians, read at the first call (empty when it cannot be read).
+    static const StrokeMedians& Installed();
+
     // Reads the file, replacing what was read before. False with *error set when it cannot be
     // read or a line does not follow the layout (nothing is kept then).
     bool Load(const std::filesystem::path& file, std::string* error);

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/WordSoundness.h"
 #include "index/Compare.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
 
@@ -21,6 +22,13 @@ constexpr size_t kSearchBuffer = 50;
 constexpr int32_t kTextBuffer = WordDictionary::kMaxTextBytes + 1;
 
 using SearchKey = std::array<uint8_t, kSearchBuffer>;
+
+// The journal's slots of the three files.
+constexpr int kTableSlot = 0;
+constexpr int kIndexSlot = 1;
+constexpr int kMemoSlot = 2;
+constexpr int64_t kMemoPayload = WordSchema::kMemoBlockSize - MemoFile::kLinkSize;
+constexpr int64_t kMaxTextBlocks = (WordSchema::kMaxTextBytes + 1) / kMemoPayload + 1;
 
 // The text in code page 949, zero-filled, cut to leave at least one zero byte; returns its
 // byte length.
@@ -257,6 +265,17 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     if (!FreeHeadUnused()) return WordStatus::kDamaged;
 
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    // What the addition will write over, kept with one sync: the two headers, the free slot
+    // and the free blocks it will take, and the index entries that move up.
+    int32_t position = NearestPosition(word);
+    if (position < 0) position = 0;
+    std::vector<RollbackJournal::Range> ranges = {
+        {kTableSlot, 0, DbTable::kHeaderSize},
+        {kTableSlot, table_->FreeHead(), WordSchema::kRecord.RecordSize()},
+        {kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
+         int64_t{Index()->EntryCount() - position} * WordSchema::kEntrySize}};
+    AddMemoRanges(memo_->FreeHead(), static_cast<int64_t>(text.size()) / kMemoPayload + 2, ranges);
+    if (!journal_.KeepAhead(ranges)) return EndChange(WordStatus::kWriteFailed);
     table_->ClearRec();
     word_->SetText(wordBytes);
     // A write the system refused is reported as such, whichever step it stopped; either way
@@ -285,6 +304,15 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     if (table_->GotoRec(address) != kOk) return WordStatus::kDeleteFailed;
     const int32_t memoAddress = text_->GetInt32();
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    // What the deletion will write over, kept with one sync: the two headers, the slot, the
+    // index entries that move down, and the text's blocks.
+    std::vector<RollbackJournal::Range> ranges = {
+        {kTableSlot, 0, DbTable::kHeaderSize},
+        {kTableSlot, address, WordSchema::kRecord.RecordSize()},
+        {kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
+         int64_t{Index()->EntryCount() - position} * WordSchema::kEntrySize}};
+    AddMemoRanges(memoAddress, kMaxTextBlocks, ranges);
+    if (!journal_.KeepAhead(ranges)) return EndChange(WordStatus::kWriteFailed);
     if (int16_t deleted = table_->DelRec(address); deleted != kOk) {
         return EndChange(deleted == kWriteError ? WordStatus::kWriteFailed
                                                 : WordStatus::kDeleteFailed);
@@ -302,6 +330,24 @@ bool WordDictionary::FreeHeadUnused() {
         if (index->ReadEntry(n) == head) return false;
     }
     return true;
+}
+
+void WordDictionary::AddMemoRanges(int64_t block, int64_t count,
+                                   std::vector<RollbackJournal::Range>& ranges) {
+    // The memo head, then the blocks of the chain from block, as far as they are blocks of the
+    // file; anything the walk misses is kept by the file layer when it is written.
+    ranges.push_back({kMemoSlot, 0, MemoFile::kHeaderSize});
+    const int64_t length = memo_->file().Length();
+    for (int64_t n = 0; n < count; ++n) {
+        if (block < MemoFile::kHeaderSize || block + WordSchema::kMemoBlockSize > length ||
+            (block - MemoFile::kHeaderSize) % WordSchema::kMemoBlockSize != 0) {
+            return;
+        }
+        ranges.push_back({kMemoSlot, block, WordSchema::kMemoBlockSize});
+        uint8_t link[MemoFile::kLinkSize];
+        if (!memo_->file().ReadAt(block, link, sizeof link)) return;
+        block = LoadI32(link);
+    }
 }
 
 WordStatus WordDictionary::BeginChange() {

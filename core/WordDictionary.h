@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/WordSchema.h"
 #include "core/WordStatus.h"
@@ -131,6 +132,8 @@ class WordDictionary {
     // and opens the dictionary again. Returns kOk, or the failure (kWriteFailed for a commit
     // that failed).
     WordStatus EndChange(WordStatus result);
+    // Adds the memo head and up to count blocks of the chain from block to ranges.
+    void AddMemoRanges(int64_t block, int64_t count, std::vector<RollbackJournal::Range>& ranges);
     // True when no index entry names the table's first free slot, which AddRec will fill.
     bool FreeHeadUnused();
     void CloseFiles();

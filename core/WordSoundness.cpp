@@ -39,6 +39,7 @@ bool SoundMemo(const std::string& path, int64_t records) {
     // Every record names a text of at least one block.
     if (records > blocks) return false;
     if (head == length) return true;
+    if (!IsBlock(head, length)) return false;
     int64_t walked = 0;
     for (int64_t block = head; block != 0; ++walked) {
         if (walked >= blocks || !IsBlock(block, length) || !ReadI32At(memo, block, block)) {

@@ -166,7 +166,8 @@ int16_t DbIndex::SortEntries() {
                         chunkBytes, e);
     }
     auto compare = [&](int32_t a, int32_t b) {
-        return static_cast<int16_t>(comparator_(readers[a].head(), readers[b].head()));
+        return EntrySorter::Order(comparator_, static_cast<size_t>(e), readers[a].head(),
+                                  readers[b].head());
     };
     auto less = [&](int32_t a, int32_t b) { return compare(a, b) < 0; };
     // The live run with the smallest head other than skip, or -1.

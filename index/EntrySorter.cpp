@@ -11,6 +11,20 @@ constexpr size_t kShortRange = 16;
 EntrySorter::EntrySorter(size_t width, Comparator comparator, uint8_t* scratch)
     : width_(width), comparator_(comparator), pivot_(scratch), temp_(scratch + width) {}
 
+int EntrySorter::Order(Comparator comparator, size_t width, const uint8_t* a, const uint8_t* b) {
+    const int16_t byKey = static_cast<int16_t>(comparator(a, b));
+    if (byKey != 0 || width < 4) return byKey;
+    auto address = [width](const uint8_t* entry) {
+        const uint8_t* p = entry + width - 4;
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 |
+                                    static_cast<uint32_t>(p[3]) << 24);
+    };
+    const int32_t addressA = address(a);
+    const int32_t addressB = address(b);
+    return addressA < addressB ? -1 : (addressA > addressB ? 1 : 0);
+}
+
 void EntrySorter::Sort(uint8_t* entries, size_t count) {
     if (count < 2 || width_ == 0) return;
     base_ = entries;

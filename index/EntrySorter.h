@@ -14,7 +14,12 @@ namespace soldaon {
 // sort stays inside the work buffer its caller budgeted; nothing is allocated and nothing
 // throws; the sort takes O(n log n) comparisons in the worst case (introsort: quicksort
 // with median-of-three pivots, heapsort past the depth limit, insertion sort for short
-// ranges). The order of equal entries is not kept.
+// ranges).
+//
+// Entries whose keys compare equal are ordered by their record address (the entry's last four
+// bytes, int32 little-endian), the lower address first, the order in which a table's records
+// are appended. So a sorted index is one order for its entries whatever order they came in,
+// and an index rebuilt from the table gives equal keys the order the built one had.
 class EntrySorter {
   public:
     // scratch must hold 2 × width bytes and not overlap the entries.
@@ -22,10 +27,13 @@ class EntrySorter {
 
     void Sort(uint8_t* entries, size_t count);
 
+    // The order of two entries of width bytes (at least four): negative when a goes first.
+    static int Order(Comparator comparator, size_t width, const uint8_t* a, const uint8_t* b);
+
   private:
     uint8_t* At(size_t i) const { return base_ + i * width_; }
     bool Less(const uint8_t* a, const uint8_t* b) const {
-        return static_cast<int16_t>(comparator_(a, b)) < 0;
+        return Order(comparator_, width_, a, b) < 0;
     }
     void Swap(size_t i, size_t j);
     void Introsort(size_t lo, size_t hi, int depth);

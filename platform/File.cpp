@@ -386,6 +386,12 @@ int32_t File::Write(const void* buffer, int32_t count) {
     return static_cast<int32_t>(done);
 }
 
+bool File::ReadAt(int64_t offset, void* buffer, int64_t count) const {
+    if (impl_->fd < 0 || offset < 0 || count < 0) return false;
+    return PreadAll(impl_->fd, static_cast<uint8_t*>(buffer), static_cast<size_t>(count), offset) ==
+           static_cast<ssize_t>(count);
+}
+
 bool File::Flush() {
     if (impl_->fd < 0) return false;
     return impl_->FlushBuffer();

@@ -59,6 +59,11 @@ class File {
     // Writes count bytes at the position; returns the number written and advances by it.
     int32_t Write(const void* buffer, int32_t count);
 
+    // Reads count bytes at offset as the system holds them, past this object's buffer and
+    // without moving the position: what is on the disk before buffered writes reach it. True
+    // when all were read.
+    bool ReadAt(int64_t offset, void* buffer, int64_t count) const;
+
     // Hands buffered writes to the operating system.
     bool Flush();
     // Flush() and then fsync: the data are on the disk when it returns true. Returns false

@@ -93,25 +93,13 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
     return true;
 }
 
-bool RollbackJournal::Protect(int slot, int fd, int64_t offset, int64_t length) {
-    if (!active_ || broken_ || slot < 0 || static_cast<size_t>(slot) >= files_.size()) {
-        return false;
-    }
-    const size_t s = static_cast<size_t>(slot);
+std::vector<std::pair<int64_t, int64_t>> RollbackJournal::Gaps(size_t slot, int64_t offset,
+                                                               int64_t length) const {
     const int64_t start = std::max<int64_t>(offset, 0);
-    const int64_t end = std::min(offset + length, lengths_[s]);
-    if (start >= end) {
-        // Nothing old is overwritten, but the journal with the lengths to cut back to must
-        // exist before the file grows.
-        if (created_) return true;
-        if (Append({})) return true;
-        broken_ = true;
-        return false;
-    }
-
-    // The parts of [start, end) not kept yet.
-    std::map<int64_t, int64_t>& kept = kept_[s];
+    const int64_t end = std::min(offset + length, lengths_[slot]);
     std::vector<std::pair<int64_t, int64_t>> gaps;
+    if (start >= end) return gaps;
+    const std::map<int64_t, int64_t>& kept = kept_[slot];
     int64_t at = start;
     auto it = kept.upper_bound(at);
     if (it != kept.begin()) {
@@ -124,45 +112,68 @@ bool RollbackJournal::Protect(int slot, int fd, int64_t offset, int64_t length) 
         if (it == kept.end()) break;
         at = std::max(at, it->second);
     }
-    if (gaps.empty()) return true;
+    return gaps;
+}
 
-    std::vector<Saved> records;
-    for (auto [from, to] : gaps) {
-        for (int64_t piece = from; piece < to; piece += kMostPerRecord) {
-            const int64_t n = std::min(kMostPerRecord, to - piece);
-            Saved r{slot, piece, std::vector<uint8_t>(static_cast<size_t>(n))};
-            if (!PreadAll(fd, r.bytes.data(), n, piece)) {
-                broken_ = true;
-                return false;
-            }
-            records.push_back(std::move(r));
+void RollbackJournal::MarkKept(size_t slot, int64_t from, int64_t to) {
+    // Neighbours are joined so that the map stays small.
+    std::map<int64_t, int64_t>& kept = kept_[slot];
+    int64_t lo = from;
+    int64_t hi = to;
+    auto next = kept.lower_bound(lo);
+    if (next != kept.begin()) {
+        auto prev = std::prev(next);
+        if (prev->second == lo) {
+            lo = prev->first;
+            kept.erase(prev);
         }
     }
+    next = kept.find(hi);
+    if (next != kept.end()) {
+        hi = next->second;
+        kept.erase(next);
+    }
+    kept[lo] = hi;
+}
+
+bool RollbackJournal::Keep(const std::vector<Range>& ranges, int fd) {
+    if (!active_ || broken_) return false;
+    std::vector<Saved> records;
+    for (const Range& range : ranges) {
+        if (range.slot < 0 || static_cast<size_t>(range.slot) >= files_.size()) return false;
+        const size_t s = static_cast<size_t>(range.slot);
+        for (auto [from, to] : Gaps(s, range.offset, range.length)) {
+            for (int64_t piece = from; piece < to; piece += kMostPerRecord) {
+                const int64_t n = std::min(kMostPerRecord, to - piece);
+                Saved r{range.slot, piece, std::vector<uint8_t>(static_cast<size_t>(n))};
+                const bool read = fd >= 0 ? PreadAll(fd, r.bytes.data(), n, piece)
+                                          : files_[s]->ReadAt(piece, r.bytes.data(), n);
+                if (!read) {
+                    broken_ = true;
+                    return false;
+                }
+                records.push_back(std::move(r));
+            }
+            MarkKept(s, from, to);  // so that a later range of this call does not keep it twice
+        }
+    }
+    // Nothing old may be overwritten, but the journal with the lengths to cut back to must
+    // exist before a file grows.
+    if (records.empty() && created_) return true;
     if (!Append(records)) {
         broken_ = true;
         return false;
     }
-    for (auto [from, to] : gaps) {
-        // Join neighbours so that the map stays small.
-        int64_t lo = from;
-        int64_t hi = to;
-        auto next = kept.lower_bound(lo);
-        if (next != kept.begin()) {
-            auto prev = std::prev(next);
-            if (prev->second == lo) {
-                lo = prev->first;
-                kept.erase(prev);
-            }
-        }
-        next = kept.find(hi);
-        if (next != kept.end()) {
-            hi = next->second;
-            kept.erase(next);
-        }
-        kept[lo] = hi;
-    }
     for (Saved& r : records) saved_.push_back(std::move(r));
     return true;
+}
+
+bool RollbackJournal::Protect(int slot, int fd, int64_t offset, int64_t length) {
+    return fd >= 0 && Keep({{slot, offset, length}}, fd);
+}
+
+bool RollbackJournal::KeepAhead(const std::vector<Range>& ranges) {
+    return Keep(ranges, -1);
 }
 
 bool RollbackJournal::Append(const std::vector<Saved>& records) {

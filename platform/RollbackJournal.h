@@ -58,6 +58,17 @@ class RollbackJournal {
     // fails too.
     bool Protect(int slot, int fd, int64_t offset, int64_t length);
 
+    // Bytes of a guarded file, [offset, offset + length) of slot.
+    struct Range {
+        int slot;
+        int64_t offset;
+        int64_t length;
+    };
+    // Keeps the ranges at once, with one sync of the journal, before the change writes them:
+    // a change that knows what it will touch saves a sync per write. Ranges past a file's
+    // length, or kept already, cost nothing. False as for Protect.
+    bool KeepAhead(const std::vector<Range>& ranges);
+
     // Syncs every guarded file, then empties and syncs the journal and removes it. True: the
     // change is done and on the disk. False: it is not done; call Rollback.
     bool Commit();
@@ -85,6 +96,14 @@ class RollbackJournal {
         std::vector<uint8_t> bytes;
     };
 
+    // The parts of [offset, offset + length) of slot inside its length at the start and not
+    // kept yet.
+    std::vector<std::pair<int64_t, int64_t>> Gaps(size_t slot, int64_t offset,
+                                                  int64_t length) const;
+    void MarkKept(size_t slot, int64_t from, int64_t to);
+    // Reads the gaps of the ranges (through fd, or through the guarded files when fd is -1),
+    // appends them and syncs.
+    bool Keep(const std::vector<Range>& ranges, int fd);
     bool Append(const std::vector<Saved>& records);
     void Unguard();
     static bool Restore(const std::vector<std::string>& paths, const std::vector<int64_t>& lengths,

@@ -23,6 +23,7 @@ word_files=(WordDic.idx WordDic.mem WordDic.dat)
 groups=()
 [ -e "$dict/HanjaDic.dat" ] || groups+=(hanja)
 [ -e "$dict/WordDic.dat" ] || groups+=(words)
+[ -e "$dict/HanjaLevels.dat" ] || groups+=(levels)
 [ -e "$dict/Readme.txt" ] || groups+=(readme)
 
 if [ ${#groups[@]} -gt 0 ]; then
@@ -38,6 +39,7 @@ if [ ${#groups[@]} -gt 0 ]; then
       case $group in
         hanja) files=("${hanja_files[@]}") ;;
         words) files=("${word_files[@]}") ;;
+        levels) files=(HanjaLevels.dat) ;;
         readme) files=(Readme.txt) ;;
       esac
       for f in "${files[@]}"; do mv -f "$stage/$f" "$dict/$f"; done

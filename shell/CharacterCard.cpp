@@ -14,10 +14,12 @@
 #include <QVBoxLayout>
 
 #include "core/HanjaCodes.h"
+#include "core/StrokeMedians.h"
 #include "hanja/RadicalArtwork.h"
 #include "shell/LookupData.h"
 #include "shell/LookupNavigator.h"
 #include "widgets/DeviceFonts.h"
+#include "widgets/StrokeOrderView.h"
 
 namespace soldaon {
 
@@ -37,6 +39,7 @@ CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidg
       data_(data),
       navigator_(navigator),
       character_(new QLabel(this)),
+      strokeOrder_(new StrokeOrderView(this)),
       star_(new QToolButton(this)),
       readings_(new QLabel(this)),
       radical_(new QPushButton(this)),
@@ -70,6 +73,8 @@ CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidg
 
     auto* top = new QHBoxLayout;
     top->addWidget(character_);
+    strokeOrder_->setFixedSize(kCharacterPixels + 24, kCharacterPixels + 50);
+    top->addWidget(strokeOrder_);
     auto* side = new QVBoxLayout;
     side->addWidget(readings_);
     side->addWidget(radical_, 0, Qt::AlignLeft);
@@ -86,7 +91,7 @@ CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidg
     layout->addWidget(explanation_);
     layout->addWidget(wordsTitle_);
     layout->addWidget(words_, 1);
-    resize(420, 560);
+    resize(320, 430);
 
     auto* copy = new QAction(QStringLiteral("한자 복사"), this);
     copy->setShortcut(QKeySequence::Copy);
@@ -116,6 +121,7 @@ bool CharacterCard::ShowCharacter(const QString& c) {
     }
     info_ = std::move(info);
     character_->setText(Q(info_.character));
+    strokeOrder_->SetStrokes(StrokeMedians::Installed().Find(info_.character));
     QString readings;
     for (const CharacterReading& r : info_.readings) {
         if (!readings.isEmpty()) readings += QStringLiteral(", ");

@@ -17,7 +17,8 @@ class QToolButton;
 // English definition, the whole explanation, and the words that use it (the most useful first,
 // all in a scrolling list; Enter or a double click asks for the word with wordChosen). A star
 // marks the character as a favourite; Ctrl+C copies the character, "카드 복사" the card as
-// text.
+// text. Beside the character its stroke order is drawn (StrokeOrderView, from the installed
+// stroke medians).
 //
 // The card owns its child widgets; it reads the dictionaries through the LookupData and keeps
 // favourites through the LookupNavigator given, which must outlive it.
@@ -25,6 +26,7 @@ namespace soldaon {
 
 class LookupData;
 class LookupNavigator;
+class StrokeOrderView;
 
 class CharacterCard : public QWidget {
     Q_OBJECT
@@ -45,6 +47,7 @@ class CharacterCard : public QWidget {
     QPushButton* RadicalButton() const { return radical_; }
     QToolButton* StarButton() const { return star_; }
     QListWidget* WordList() const { return words_; }
+    StrokeOrderView* StrokeOrder() const { return strokeOrder_; }
 
   signals:
     void radicalChosen(int radical, int remaining);
@@ -59,6 +62,7 @@ class CharacterCard : public QWidget {
     LookupNavigator& navigator_;
     CharacterInfo info_;
     QLabel* character_;
+    StrokeOrderView* strokeOrder_;
     QToolButton* star_;
     QLabel* readings_;
     QPushButton* radical_;

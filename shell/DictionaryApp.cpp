@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "platform/File.h"
 #include "shell/FindBar.h"
+#include "shell/HandwritingPad.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 #include "widgets/DeviceFonts.h"
@@ -25,7 +26,7 @@ bool DictionaryApp::CheckHanjaFont() {
 int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
     CheckHanjaFont();
     MainWindow window;
-    FindBar::Install(window);
+    HandwritingPad::Install(window, *FindBar::Install(window));
     window.show();
     if (!arguments.isEmpty()) window.FollowArguments(arguments);
     if (instance != nullptr) {

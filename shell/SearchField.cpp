@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "core/HanjaSearch.h"
 #include "shell/LookupData.h"
@@ -22,7 +23,8 @@ SearchField::SearchField(LookupData& data, QWidget* parent)
       data_(data),
       model_(new SearchResultModel(this)),
       completer_(new QCompleter(this)) {
-    setPlaceholderText(QStringLiteral("한자, 음, 단어, 훈, 영어 뜻으로 찾기 (Ctrl+F)"));
+    setPlaceholderText(QStringLiteral("한자·음·단어·훈·영어 찾기"));
+    setToolTip(QStringLiteral("한자, 음, 단어, 훈, 영어 뜻으로 찾기 (Ctrl+F)"));
     setAccessibleName(QStringLiteral("찾기"));
     setClearButtonEnabled(true);
     completer_->setModel(model_);
@@ -52,7 +54,10 @@ void SearchField::Search() {
         completer_->popup()->hide();
         return;
     }
-    completer_->complete();
+    // The list spans the window the field sits in, so that its rows are read whole.
+    const QWidget* host = window();
+    const int left = mapTo(host, QPoint(0, 0)).x();
+    completer_->complete(QRect(-left, 0, std::max(width(), host->width()), height()));
 }
 
 void SearchField::keyPressEvent(QKeyEvent* event) {

@@ -83,7 +83,7 @@ WordCard::WordCard(LookupData& data, LookupNavigator& navigator, QWidget* parent
     layout->addWidget(characters_, 1);
     layout->addWidget(new QLabel(QStringLiteral("뜻풀이 (단어사전)"), this));
     layout->addWidget(explanation_, 1);
-    resize(380, 420);
+    resize(300, 360);
 
     auto* copy = new QAction(QStringLiteral("단어 복사"), this);
     copy->setShortcut(QKeySequence::Copy);

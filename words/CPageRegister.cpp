@@ -10,18 +10,19 @@
 #include "core/FormReadings.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
-#include "core/UnifiedIdeograph.h"
 #include "core/Settings.h"
+#include "core/UnifiedIdeograph.h"
 #include "core/WordCheck.h"
 #include "platform/ui/InformationBox.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"
 #include "widgets/ColorButton.h"
-#include "widgets/EnterClicks.h"
 #include "widgets/DeviceFonts.h"
+#include "widgets/EnterClicks.h"
 #include "widgets/GlyphPanel.h"
 #include "words/HanjaFormBox.h"
+#include "words/RepairOffer.h"
 
 namespace soldaon {
 
@@ -168,7 +169,12 @@ void CPageRegister::Register() {
         const WordStatus opened =
             words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
         if (opened != WordStatus::kOk) {
-            ShowWordStatus(opened);
+            if (opened == WordStatus::kDamaged) {
+                // Repaired or not, this registration is not made; the user registers again.
+                RepairOffer::Ask(this, paths_);
+            } else {
+                ShowWordStatus(opened);
+            }
             return;
         }
         // The form must be one hanja per syllable of the word as it stands, each read as its
@@ -190,6 +196,9 @@ void CPageRegister::Register() {
         if (added == WordStatus::kSyncFailed) {
             // The entry is in the files; only their arrival on the disk is unconfirmed.
             ShowWordStatus(added);
+        } else if (added == WordStatus::kDamaged) {
+            RepairOffer::Ask(this, paths_);
+            return;
         } else if (added != WordStatus::kOk) {
             ShowWordStatus(added, code);
             return;

@@ -26,6 +26,7 @@
 #include "widgets/DeviceFonts.h"
 #include "widgets/EnterClicks.h"
 #include "widgets/ShellControls.h"
+#include "words/RepairOffer.h"
 
 namespace soldaon {
 
@@ -421,7 +422,12 @@ void CPageWord::Delete() {
     {
         WordDictionary words(paths_);
         if (const WordStatus opened = words.Open(kChange, kWithTexts); opened != WordStatus::kOk) {
-            ShowWordStatus(opened);
+            if (opened == WordStatus::kDamaged) {
+                // Repaired or not, nothing is deleted now: the list may have changed.
+                RepairOffer::Ask(this, paths_);
+            } else {
+                ShowWordStatus(opened);
+            }
             deleteButton_->setEnabled(true);
             return;
         }

@@ -51,7 +51,8 @@ void BM_CandidatesAfterStroke(benchmark::State& state) {
         return;
     }
     Ink ink;
-    const size_t strokes = std::min<size_t>(whole->strokes.size(), static_cast<size_t>(state.range(1)));
+    const size_t strokes =
+        std::min<size_t>(whole->strokes.size(), static_cast<size_t>(state.range(1)));
     ink.strokes.assign(whole->strokes.begin(), whole->strokes.begin() + static_cast<long>(strokes));
     for (auto _ : state) {
         std::vector<HandwritingCandidate> candidates = Recognizer().Recognize(ink, 10);

@@ -79,6 +79,10 @@ void DialogPage::Build(const ControlFactory& factory) {
         if (label != nullptr && desc.kind != ControlKind::kStatic && desc.kind != ControlKind::kIcon) {
             label->setBuddy(control);
             if (control->accessibleName().isEmpty()) control->setAccessibleName(label->text());
+            auto* combo = qobject_cast<QComboBox*>(control);
+            if (combo != nullptr && combo->lineEdit() != nullptr) {
+                combo->lineEdit()->setAccessibleName(label->text());
+            }
         }
         label = desc.kind == ControlKind::kStatic ? qobject_cast<QLabel*>(control) : nullptr;
     }

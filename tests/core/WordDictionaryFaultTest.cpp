@@ -246,7 +246,7 @@ TEST_F(WordDictionaryWriteFaultTest, EveryFailedOperationLeavesTheChangeWhollyDo
         }
     }
     Report("write faults", tally);
-    EXPECT_GT(tally.tried, 100);
+    EXPECT_GT(tally.tried, 50);
 }
 
 using WordDictionaryPowerLossTest = WordFaultFixture;

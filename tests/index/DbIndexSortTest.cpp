@@ -144,10 +144,26 @@ TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
     for (size_t count : {size_t{3000}, size_t{2 * 53893 + 500}}) {
         std::vector<std::string> keys;
         for (size_t i = 0; i < count; ++i) keys.push_back(few[rng() % few.size()]);
-        Bytes file = WordIndexFile(keys);
+        // The entries in an order unrelated to their record addresses.
+        std::vector<WordEntry> entries = Split(WordIndexFile(keys));
+        std::shuffle(entries.begin(), entries.end(), rng);
+        Bytes file;
+        for (const WordEntry& e : entries) file.insert(file.end(), e.begin(), e.end());
         WriteFile(Path("t.idx"), file);
         EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), 0);
-        ExpectSortedLike(ReadFile(Path("t.idx")), file);
+        Bytes sorted = ReadFile(Path("t.idx"));
+        ExpectSortedLike(sorted, file);
+        // Equal keys by record address, the lowest first.
+        std::vector<WordEntry> out = Split(sorted);
+        const CompareBound bound(kWordKey);
+        auto address = [](const WordEntry& e) {
+            return e[kWordKey] | e[kWordKey + 1] << 8 | e[kWordKey + 2] << 16 |
+                   e[kWordKey + 3] << 24;
+        };
+        for (size_t i = 1; i < out.size(); ++i) {
+            if (CompareWideText(out[i - 1].data(), out[i].data()) != 0) continue;
+            ASSERT_LT(address(out[i - 1]), address(out[i])) << count << " at " << i;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
@@ -21,12 +22,15 @@
 
 #include "core/HanjaCodes.h"
 #include "core/HanjaWordIndex.h"
+#include "core/StrokeMedians.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"
 #include "shell/CSheetMain.h"
 #include "shell/CharacterCard.h"
 #include "shell/FindBar.h"
+#include "shell/HandwritingPad.h"
+#include "shell/InkCanvas.h"
 #include "shell/LookupNavigator.h"
 #include "shell/MainWindow.h"
 #include "shell/SearchField.h"
@@ -35,6 +39,7 @@
 #include "shell/WordCard.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tools/builder/DictionaryBuild.h"
+#include "widgets/StrokeOrderView.h"
 
 namespace soldaon {
 namespace {
@@ -42,6 +47,10 @@ namespace {
 class FindBarTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        // The handwriting model and the stroke medians of the build, before any card reads them.
+        qputenv("SOLDAON_HANDWRITING_MODEL", SOLDAON_HANDWRITING_MODEL);
+        qputenv("SOLDAON_STROKE_MEDIANS",
+                SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt");
         folder_ = new test::TempDir();
         built_ = folder_->ok() && builder::BuildDictionaries(folder_->File("dict"), {}) == 0 &&
                  HanjaWordIndex(Dir()).Rebuild() == HanjaWordIndex::Status::kOk;
@@ -281,6 +290,44 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     ASSERT_TRUE(bar->Card()->isVisible());
     EXPECT_EQ(bar->Card()->CharacterLabel()->text(), QStringLiteral("學"));
     bar->Card()->close();
+}
+
+// 편집 → 필기 인식 shows the pad; 永 drawn on it with the mouse, and its first candidate
+// clicked, opens the card of 永 with its five strokes in order.
+TEST_F(FindBarTest, ADrawnCharacterChosenOnThePadOpensItsCardWithItsStrokeOrder) {
+    MainWindow window;
+    HandwritingPad::Install(window, *bar_);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* open = nullptr;
+    for (QAction* a : window.MenuOf(MainWindow::Menu::kEdit)->actions()) {
+        if (a->text().startsWith(QStringLiteral("필기 인식"))) open = a;
+    }
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    open->trigger();
+    auto* pad = window.findChild<HandwritingPad*>();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pad));
+
+    const Ink* strokes = StrokeMedians::Installed().Find(u"永");
+    ASSERT_NE(strokes, nullptr);
+    InkCanvas* canvas = pad->Canvas();
+    for (const InkStroke& stroke : strokes->strokes) {
+        const auto at = [canvas](InkPoint p) { return canvas->ToWidget(p).toPoint(); };
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(stroke.front()));
+        for (size_t i = 1; i < stroke.size(); ++i) QTest::mouseMove(canvas, at(stroke[i]));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(stroke.back()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!pad->Waiting() && pad->Candidates().size() > 0, 5000);
+    ASSERT_EQ(pad->Candidates().value(0), QStringLiteral("永"));
+    QListWidget* list = pad->CandidateList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    ASSERT_TRUE(bar_->Card()->isVisible());
+    EXPECT_EQ(bar_->Card()->CharacterLabel()->text(), QStringLiteral("永"));
+    EXPECT_EQ(bar_->Card()->StrokeOrder()->StrokeCount(), 5);
+    bar_->Card()->close();
 }
 
 }  // namespace

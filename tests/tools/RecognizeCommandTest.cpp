@@ -94,8 +94,8 @@ TEST(RecognizeCommandTest, UnreadableLineGivesAnEmptyLineAMessageAndStatusTwo) {
     EXPECT_NE(run.err.find("1번째 줄"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("3번째 줄"), std::string::npos) << run.err;
 
-    for (const char* bad : {"--top 0", "--top x", "--top", "--model /nonexistent/hanja.model",
-                            "--color red"}) {
+    for (const char* bad :
+         {"--top 0", "--top x", "--top", "--model /nonexistent/hanja.model", "--color red"}) {
         EXPECT_EQ(Recognize(dir, "", bad).status, 2) << bad;
     }
 }

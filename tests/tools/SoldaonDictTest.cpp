@@ -242,6 +242,14 @@ TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
     EXPECT_EQ(check.out, "");
 }
 
+TEST_F(SoldaonDictTest, OutputNamesHanjaByTheirUnifiedIdeographsAndInputTakesEitherCode) {
+    // 樂 under its 낙 code, which decodes to the compatibility ideograph U+F914.
+    ASSERT_EQ(InDir({"add-word", "낙원", "\uF914園"}).status, 0);
+    EXPECT_EQ(InDir({"word", "낙원"}).Lines(), std::vector<std::string>{"\u6A02園\t"});
+    EXPECT_EQ(InDir({"delete-word", "낙원", "\u6A02園"}).status, 0);
+    EXPECT_EQ(InDir({"word", "낙원"}).status, 1);
+}
+
 TEST_F(SoldaonDictTest, BadArgumentsExitWithTwoAndChangeNothing) {
     // "家具@" and 253 two-byte characters make the 511 bytes a text may hold.
     const std::string longest = [] {

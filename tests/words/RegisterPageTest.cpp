@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <filesystem>
 
 #include "core/Messages.h"
 #include "platform/FileLock.h"
@@ -13,6 +15,7 @@
 #include "tests/words/WordPagesFixture.h"
 #include "words/CPageRegister.h"
 #include "words/HanjaConvertDialog.h"
+#include "words/RepairOffer.h"
 
 namespace soldaon {
 namespace {
@@ -317,6 +320,45 @@ TEST_F(RegisterPageTest, FilesThatCannotBeOpenedOrABusyDictionaryWriteNothing) {
     // The form is still there: once the files are back, the same press registers.
     ASSERT_TRUE(Register().shown);
     EXPECT_EQ(Stored().back(), (StoredEntry{u"국어", u"國語", u""}));
+}
+
+// A registration refused because the dictionary is broken offers the repair: "취소" leaves
+// the files alone, "복구" repairs them (the old ones kept) and the next press registers.
+TEST_F(RegisterPageTest, ABrokenDictionaryIsOfferedItsRepair) {
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
+    test::Bytes memo = test::ReadBytes(File("WordDic.mem"));
+    std::fill(memo.begin(), memo.begin() + 4, 0);  // the memo head names no block
+    test::WriteBytes(File("WordDic.mem"), memo);
+    const test::Bytes broken = WordFiles();
+
+    for (const char16_t* answer : {RepairOffer::kCancel, RepairOffer::kRepair}) {
+        SCOPED_TRACE(QString::fromUtf16(answer).toStdString());
+        QString question;
+        ModalAnswer reply([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QString::fromUtf16(answer)) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+        notices_.clear();
+        QTest::mouseClick(RegisterButton(), Qt::LeftButton);
+        EXPECT_EQ(question, QString::fromUtf16(RepairOffer::kQuestion));
+    }
+    ASSERT_EQ(Notices().size(), 1U);
+    EXPECT_NE(Notices()[0].find(u"복구했습니다"), std::u16string::npos);
+    EXPECT_EQ(WordFaults(), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(File("WordDic-broken.mem")));
+    EXPECT_NE(WordFiles(), broken);
+
+    // Only the head was lost: 가가 is kept, and the form is still there for the next press.
+    ASSERT_TRUE(Register().shown);
+    EXPECT_EQ(Stored(),
+              (std::vector<StoredEntry>{{u"가가", u"家家", u""}, {u"국어", u"國語", u""}}));
 }
 
 TEST_F(RegisterPageTest, WithoutInstallDirRegisterStaysEnabledAndFailsToOpenTheDictionary) {

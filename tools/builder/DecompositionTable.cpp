@@ -47,7 +47,7 @@ bool DecompositionTable::LoadBuiltin(std::string* error) {
 }
 
 std::string_view DecompositionTable::BuiltinText() {
-    return kDecompositionRows;
+    return kDecomposition;
 }
 
 void DecompositionTable::Parse(std::string_view text) {
@@ -83,25 +83,31 @@ const std::vector<std::string>& DecompositionTable::Parts(const std::string& key
 
 bool DecompositionTable::Holds(char32_t character, const std::vector<char32_t>& forms,
                                char32_t stopAt) const {
+    return DepthOf(character, forms, stopAt) >= 0;
+}
+
+int DecompositionTable::DepthOf(char32_t character, const std::vector<char32_t>& forms,
+                                char32_t stopAt) const {
     std::set<std::string> wanted;
     for (char32_t f : forms) wanted.insert(EncodeUtf8(f));
     const std::string stop = EncodeUtf8(stopAt);
     const std::string start = EncodeUtf8(character);
-    std::vector<std::pair<std::string, int>> pending{{start, 0}};
+    // Breadth first, one depth at a time.
+    std::vector<std::string> level{start};
     std::set<std::string> seen{start};
-    while (!pending.empty()) {
-        auto [key, depth] = pending.back();
-        pending.pop_back();
-        if (depth >= kMaxDepth) continue;
-        for (const std::string& part : Parts(key)) {
-            if (wanted.count(part) != 0) return true;
-            if (part == stop || !seen.insert(part).second) continue;
-            pending.emplace_back(part, depth + 1);
+    for (int depth = 1; depth <= kMaxDepth && !level.empty(); ++depth) {
+        std::vector<std::string> next;
+        for (const std::string& key : level) {
+            for (const std::string& part : Parts(key)) {
+                if (wanted.count(part) != 0) return depth;
+                if (part == stop || !seen.insert(part).second) continue;
+                next.push_back(part);
+            }
         }
+        level = std::move(next);
     }
-    return false;
+    return -1;
 }
-
 
 std::vector<std::string> DecompositionTable::RowsReachableFrom(
     const std::vector<char32_t>& characters) const {

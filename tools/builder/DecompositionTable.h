@@ -37,6 +37,9 @@ class DecompositionTable {
     // of forms. A part equal to stopAt is seen but not opened: a full radical form is not
     // searched for its own side form (手 holds 扌, 玉 holds 王).
     bool Holds(char32_t character, const std::vector<char32_t>& forms, char32_t stopAt) const;
+    // How deep the shallowest of forms lies in the decomposition of character, as Holds
+    // follows it (1 for a part of the character's own row), or -1 when it holds none.
+    int DepthOf(char32_t character, const std::vector<char32_t>& forms, char32_t stopAt) const;
 
     // The keys of every row that the decompositions of characters reach, followed all the
     // way down, each once, sorted by key bytes.

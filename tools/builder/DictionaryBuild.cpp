@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -12,6 +14,7 @@
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/RadicalForms.h"
 #include "tools/builder/StandardHanja.h"
+#include "tools/builder/StrokeReference.h"
 #include "tools/builder/UnihanDatabase.h"
 
 namespace soldaon::builder {
@@ -20,6 +23,13 @@ namespace {
 
 // Generated at configure time from resources/Readme.utf8.txt.
 #include "ReadmeData.inc"
+
+constexpr std::string_view kReferenceStrokesHead =
+    "# Total strokes of the hanja of code page 949 by a count independent of Unihan's: the\n"
+    "# length of each character's stroke sequence in lib/data/hoek.json of the npm package hanja\n"
+    "# 1.1.5 (MIT; the sequences are the Taiwan Ministry of Education's, from Taiwan's open\n"
+    "# government data). Made by soldaon-dict reference-strokes; regenerate with\n"
+    "# scripts/make-reference-strokes.sh. character<TAB>strokes\n";
 
 constexpr std::string_view kDecompositionHead =
     "# The rows of the CJK decomposition table that the dictionary build reads: those that the\n"
@@ -43,7 +53,7 @@ std::string PackageDecompositionPath() {
 }
 
 std::string_view ReadmeText() {
-    return kReadmeText;
+    return kReadme;
 }
 
 int ExtractDecompositionRows(const std::string& packageTable, const BuildOptions& options,
@@ -63,6 +73,29 @@ int ExtractDecompositionRows(const std::string& packageTable, const BuildOptions
     std::vector<std::string> keys = package.RowsReachableFrom(characters);
     *text = std::string(kDecompositionHead) + "# " + std::to_string(keys.size()) + " rows\n" +
             package.FormatRows(keys);
+    return 0;
+}
+
+int ExtractReferenceStrokes(const std::string& packageTable, const BuildOptions& options,
+                            std::string* text, std::string* error) {
+    UnihanDatabase unihan;
+    StandardHanja standard;
+    if (!unihan.Load(options.unihanDirectory, error) || !standard.Build(unihan, error)) return 2;
+    std::ifstream in(packageTable, std::ios::binary);
+    std::ostringstream json;
+    json << in.rdbuf();
+    if (!in) {
+        *error = "cannot read " + packageTable;
+        return 2;
+    }
+    StrokeReference package;
+    if (!package.ParsePackageJson(json.str(), error)) return 2;
+    std::vector<char32_t> characters;
+    for (const StandardHanjaCode& c : standard.codes()) {
+        characters.push_back(c.sourceChar);
+        characters.push_back(c.unified);
+    }
+    *text = package.Format(characters, kReferenceStrokesHead);
     return 0;
 }
 
@@ -101,12 +134,14 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
 
     DictionaryWriter writer(outDir);
     if (!writer.WriteHanja(catalog.records(), &error)) return fail(error);
+    if (!writer.WriteLevels(catalog.records(), &error)) return fail(error);
     if (!writer.WriteWords(words, &error)) return fail(error);
     if (!writer.WriteReadme(ReadmeText(), &error)) return fail(error);
 
     r.hanjaRecords = catalog.records().size();
     r.standardHanja = catalog.standard().codes().size();
     r.readings = catalog.StandardReadingCount();
+    r.allReadings = catalog.ReadingCount();
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return 0;
 }

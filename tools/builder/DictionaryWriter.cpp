@@ -1,5 +1,8 @@
 #include "tools/builder/DictionaryWriter.h"
 
+#include <algorithm>
+
+#include "core/HanjaLevels.h"
 #include "core/HanjaSchema.h"
 #include "core/WordSchema.h"
 #include "index/Compare.h"
@@ -163,7 +166,8 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
                         kHanjaIndexes, error)) {
         return false;
     }
-    for (const HanjaRecord& r : records) {
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const HanjaRecord& r = *it;
         table.ClearRec();
         const char hanja[2] = {static_cast<char>(r.code >> 8), static_cast<char>(r.code & 0xFF)};
         table.Field(HanjaSchema::kReading)->SetText(EncodeCp949(std::u32string(1, r.reading)));
@@ -175,6 +179,47 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
     }
     bool ok = SortAndCheck(table, error) && SyncAll(table, memo, error);
     memo.Close();
+    table.Close();
+    return ok;
+}
+
+bool DictionaryWriter::WriteLevels(const std::vector<HanjaRecord>& records,
+                                   std::string* error) const {
+    using Schema = HanjaLevelsSchema;
+    const std::string dat = PathOf("HanjaLevels.dat");
+    if (!CreateEmpty(dat, error)) return false;
+    DbTable table(dat, Schema::kFieldCount);
+    if (!Schema::kRecord.DeclareIn(table)) {
+        *error = EngineFailure("cannot declare the fields of " + dat);
+        return false;
+    }
+    if (table.Open() != 0) {
+        *error = EngineFailure("cannot open " + dat);
+        return false;
+    }
+    std::vector<const HanjaRecord*> codes;
+    for (const HanjaRecord& r : records) {
+        if (!r.extra) codes.push_back(&r);
+    }
+    std::sort(codes.begin(), codes.end(),
+              [](const HanjaRecord* a, const HanjaRecord* b) { return a->code < b->code; });
+    bool ok = true;
+    for (const HanjaRecord* r : codes) {
+        table.ClearRec();
+        const char hanja[2] = {static_cast<char>(r->code >> 8), static_cast<char>(r->code & 0xFF)};
+        table.Field(Schema::kHanja)->SetText(std::string_view(hanja, 2));
+        table.Field(Schema::kEducationList)->SetText(r->educationList);
+        table.Field(Schema::kNameList)->SetText(r->nameList);
+        if (table.AddRec() < DbTable::kHeaderSize) {
+            *error = EngineFailure("cannot add a record to " + dat);
+            ok = false;
+            break;
+        }
+    }
+    if (ok && !table.SyncFile()) {
+        *error = "cannot write " + dat;
+        ok = false;
+    }
     table.Close();
     return ok;
 }

@@ -22,8 +22,14 @@ class DictionaryWriter {
     explicit DictionaryWriter(std::string directory);
 
     // HanjaDic.dat, HanjaDic.mem, HanjaDic1.idx (reading), HanjaDic2.idx (radical index),
-    // HanjaDic3.idx (total strokes).
+    // HanjaDic3.idx (total strokes). The records are laid out last first: an index keeps equal
+    // keys in record order and a search lists them from the last entry back, so the pages
+    // show each key's records in the order of records (a reading's commonest hanja first,
+    // one stroke count's hanja in reading order).
     bool WriteHanja(const std::vector<HanjaRecord>& records, std::string* error) const;
+    // HanjaLevels.dat, the side table of the codes' lists beside the hanja dictionary, whose
+    // record layout the pages read stays as it is.
+    bool WriteLevels(const std::vector<HanjaRecord>& records, std::string* error) const;
     // WordDic.dat, WordDic.mem, WordDic.idx (word).
     bool WriteWords(const std::vector<WordRecord>& words, std::string* error) const;
     // Readme.txt: utf8Text as UTF-16 little-endian with a byte-order mark, its line breaks

@@ -1,7 +1,9 @@
 #include "tools/builder/HanjaCatalog.h"
 
+#include <algorithm>
 #include <set>
 
+#include "tools/builder/Corrections.h"
 #include "tools/builder/HangulReadings.h"
 #include "tools/builder/MeaningComposer.h"
 #include "tools/builder/RadicalFiler.h"
@@ -13,12 +15,23 @@ namespace soldaon::builder {
 namespace {
 
 // Readings the reading page offers that no standard code has, with the standard character a
-// source gives that reading (libhangul's table lists 闖 under both 틈 and 츰).
+// source gives that reading: libhangul's table lists 闖 under both 틈 and 츰; Unihan's kKorean
+// reads 乶 PHOL, which the standard set reads 볼. A record is made only while a source still
+// says so.
 struct ExtraReading {
     char32_t hanja;
     char32_t reading;
+    std::string_view romanization;  // the kKorean reading that is the same syllable
 };
-constexpr ExtraReading kExtraReadings[] = {{U'闖', U'츰'}};
+constexpr ExtraReading kExtraReadings[] = {{U'闖', U'츰', "CHUM"}, {U'乶', U'폴', "PHOL"}};
+
+bool SaysReading(const HanjaSources& sources, const ExtraReading& extra) {
+    if (!sources.table.Descriptions(extra.reading, extra.hanja).empty()) return true;
+    for (std::string_view r : Split(sources.unihan.Get(extra.hanja, UnihanField::kKorean), ' ')) {
+        if (r == extra.romanization) return true;
+    }
+    return false;
+}
 
 const std::vector<size_t> kNoRecords;
 
@@ -55,6 +68,9 @@ bool HanjaCatalog::Build(const HanjaSources& sources, std::string* error) {
         r.radical = place.entry;
         r.remaining = place.remaining;
         r.total = place.total;
+        r.educationList = std::string(Trim(sources.unihan.Get(
+            Corrections::Builtin().ListForm(c.unified), UnihanField::kKoreanEducationHanja)));
+        r.nameList = std::string(Trim(sources.unihan.Get(c.unified, UnihanField::kKoreanName)));
         byUnified_[c.unified].push_back(records_.size());
         records_.push_back(std::move(r));
         return true;
@@ -65,10 +81,11 @@ bool HanjaCatalog::Build(const HanjaSources& sources, std::string* error) {
     for (const ExtraReading& extra : kExtraReadings) {
         auto it = byUnified_.find(extra.hanja);
         if (it == byUnified_.end()) continue;
-        if (sources.table.Descriptions(extra.reading, extra.hanja).empty()) continue;
+        if (!SaysReading(sources, extra)) continue;
         const HanjaRecord& first = records_[it->second.front()];
         StandardHanjaCode c{first.code, 0, first.sourceChar, first.unified};
         if (!addRecord(c, extra.reading)) return false;
+        records_.back().extra = true;
     }
 
     MeaningComposer composer(sources.table, sources.unihan);
@@ -77,6 +94,23 @@ bool HanjaCatalog::Build(const HanjaSources& sources, std::string* error) {
         for (size_t k : byUnified_[r.unified]) codeReadings.push_back(records_[k].reading);
         r.meaning = MeaningComposer::Encode(
             composer.Compose(r.reading, r.sourceChar, r.unified, codeReadings));
+        r.rank = sources.table.Rank(r.reading, r.unified);
+    }
+
+    // Common characters first within each reading. The sort is stable over the code order,
+    // so unlisted characters and a character's two codes of one reading keep it.
+    std::stable_sort(records_.begin(), records_.end(),
+                     [](const HanjaRecord& a, const HanjaRecord& b) {
+                         if (a.reading != b.reading) return a.reading < b.reading;
+                         const unsigned ra = static_cast<unsigned>(a.rank);  // -1 goes last
+                         const unsigned rb = static_cast<unsigned>(b.rank);
+                         return ra < rb;
+                     });
+    byUnified_.clear();
+    for (size_t i = 0; i < records_.size(); ++i) byUnified_[records_[i].unified].push_back(i);
+    for (auto& [unified, list] : byUnified_) {
+        std::sort(list.begin(), list.end(),
+                  [&](size_t a, size_t b) { return records_[a].code < records_[b].code; });
     }
     return true;
 }
@@ -88,9 +122,15 @@ const std::vector<size_t>& HanjaCatalog::RecordsOf(char32_t unified) const {
 
 size_t HanjaCatalog::StandardReadingCount() const {
     std::set<char32_t> distinct;
-    for (size_t i = 0; i < standard_.codes().size() && i < records_.size(); ++i) {
-        distinct.insert(records_[i].reading);
+    for (const HanjaRecord& r : records_) {
+        if (!r.extra) distinct.insert(r.reading);
     }
+    return distinct.size();
+}
+
+size_t HanjaCatalog::ReadingCount() const {
+    std::set<char32_t> distinct;
+    for (const HanjaRecord& r : records_) distinct.insert(r.reading);
     return distinct.size();
 }
 

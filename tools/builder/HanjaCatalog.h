@@ -12,8 +12,15 @@
 #include "tools/builder/UnihanDatabase.h"
 
 // The records of the hanja dictionary, made from the sources: one per hanja of code page 949
-// (4,888) with the reading its place in the code order gives it, then the few records for a
-// further reading that the reading page offers and no standard code has (闖 read 츰).
+// (4,888) with the reading its place in the code order gives it, and the few records for a
+// further reading that the reading page offers and no standard code has (闖 read 츰, 乶 read
+// 폴).
+//
+// Records are ordered by reading (the code order's), and within a reading by how common the
+// hanja is, libhangul's order of the reading's characters (韓 漢 寒 … under 한), the commonest
+// first; characters the table does not list under the reading follow in code order. This is
+// the order the pages list them in (DictionaryWriter lays the records out so), and an index
+// rebuilt from the table keeps it.
 //
 // Every record's texts are in code page 949 and fit their fields: a reading of one syllable,
 // the hanja's own two bytes, a radical index 0 to 233, stroke counts of at most two digits,
@@ -27,6 +34,12 @@ struct HanjaRecord {
     int remaining = 0;
     int total = 0;
     std::string meaning;  // code page 949: gloss, "@", explanation
+    int rank = -1;        // libhangul's place of the hanja among the reading's; -1 unlisted
+    bool extra = false;   // a further reading's record, beside the code's own
+    // Unihan's years of the Korean lists the character is on, empty when on none: basic
+    // education (kKoreanEducationHanja, "2007") and personal names (kKoreanName, "2015").
+    std::string educationList;
+    std::string nameList;
 
     char32_t sourceChar = 0;  // the Unihan character of the code
     char32_t unified = 0;     // its unified form
@@ -46,11 +59,14 @@ class HanjaCatalog {
     const std::vector<HanjaRecord>& records() const { return records_; }
     const StandardHanja& standard() const { return standard_; }
 
-    // Records of a unified character, in record order; empty for a character outside the set.
+    // Records of a unified character, in code order; empty for a character outside the set.
     const std::vector<size_t>& RecordsOf(char32_t unified) const;
 
     // Number of distinct readings of the standard codes (473 with the Debian sources).
     size_t StandardReadingCount() const;
+    // Number of distinct readings of all records, the further readings' included (475: 츰
+    // and 폴).
+    size_t ReadingCount() const;
 
   private:
     StandardHanja standard_;

@@ -34,6 +34,8 @@ bool HanjaTableFile::Load(const std::string& path, std::string* error) {
 void HanjaTableFile::Parse(std::string_view text) {
     characters_.clear();
     readings_.clear();
+    ranks_.clear();
+    charactersOfReading_.clear();
     words_.clear();
     for (std::string_view line : Split(text, '\n')) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -46,7 +48,9 @@ void HanjaTableFile::Parse(std::string_view text) {
                              DecodeUtf8(line.substr(second + 1))};
         if (entry.hangul.empty() || entry.hanja.empty()) continue;
         if (entry.hangul.size() == 1 && entry.hanja.size() == 1) {
-            characters_[{entry.hangul[0], entry.hanja[0]}].push_back(entry.description);
+            const std::pair<char32_t, char32_t> pair{entry.hangul[0], entry.hanja[0]};
+            if (ranks_.count(pair) == 0) ranks_[pair] = charactersOfReading_[pair.first]++;
+            characters_[pair].push_back(entry.description);
             std::vector<char32_t>& readings = readings_[entry.hanja[0]];
             if (std::find(readings.begin(), readings.end(), entry.hangul[0]) == readings.end()) {
                 readings.push_back(entry.hangul[0]);
@@ -61,6 +65,11 @@ const std::vector<std::u32string>& HanjaTableFile::Descriptions(char32_t reading
                                                                 char32_t hanja) const {
     auto it = characters_.find({reading, hanja});
     return it == characters_.end() ? kNoDescriptions : it->second;
+}
+
+int HanjaTableFile::Rank(char32_t reading, char32_t hanja) const {
+    auto it = ranks_.find({reading, hanja});
+    return it == ranks_.end() ? -1 : it->second;
 }
 
 const std::vector<char32_t>& HanjaTableFile::Readings(char32_t hanja) const {

@@ -25,6 +25,11 @@ class HanjaTableFile {
     // Parses the file's text. Lines without two ":" are skipped, as libhangul does.
     void Parse(std::string_view text);
 
+    // Every one-character line's description, by (reading, hanja).
+    const std::map<std::pair<char32_t, char32_t>, std::vector<std::u32string>>& characters() const {
+        return characters_;
+    }
+
     // The lines whose hanja part is more than one character, in file order.
     const std::vector<HanjaTableLine>& words() const { return words_; }
 
@@ -35,9 +40,16 @@ class HanjaTableFile {
     // The readings under which hanja has one-character lines, in file order, each once.
     const std::vector<char32_t>& Readings(char32_t hanja) const;
 
+    // The place of hanja among the characters of reading, counted from 0 in the order of
+    // their first one-character lines (the table lists a reading's characters commonest
+    // first: 韓 漢 寒 … under 한); -1 when the table has no line for the pair.
+    int Rank(char32_t reading, char32_t hanja) const;
+
   private:
     std::map<std::pair<char32_t, char32_t>, std::vector<std::u32string>> characters_;
     std::map<char32_t, std::vector<char32_t>> readings_;
+    std::map<std::pair<char32_t, char32_t>, int> ranks_;
+    std::map<char32_t, int> charactersOfReading_;
     std::vector<HanjaTableLine> words_;
 };
 

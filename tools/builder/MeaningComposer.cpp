@@ -15,6 +15,9 @@ constexpr int kInitialN = 2;   // ㄴ
 constexpr int kInitialR = 5;   // ㄹ
 constexpr int kInitialO = 11;  // ㅇ
 
+// A gloss the table's lines use this often or less may be a typo of a common one.
+constexpr int kRareUses = 2;
+
 std::u32string TrimmedU32(std::u32string_view s) {
     size_t a = s.find_first_not_of(U' ');
     if (a == std::u32string_view::npos) return {};
@@ -69,8 +72,49 @@ std::u32string EncodableDefinition(std::u32string_view definition) {
 
 }  // namespace
 
-MeaningComposer::MeaningComposer(const HanjaTableFile& table, const UnihanDatabase& unihan)
-    : table_(table), unihan_(unihan) {}
+MeaningComposer::MeaningComposer(const HanjaTableFile& table, const UnihanDatabase& unihan,
+                                 const Corrections& corrections)
+    : table_(table), unihan_(unihan), corrections_(corrections) {
+    for (const auto& [pair, descriptions] : table_.characters()) {
+        for (const Phrase& p : Phrases(pair.first, pair.second)) {
+            if (!p.isNote && !p.gloss.empty()) ++glossUses_[p.gloss];
+        }
+    }
+}
+
+bool MeaningComposer::OneLetterApart(std::u32string_view a, std::u32string_view b) {
+    if (a.size() != b.size()) return false;
+    int differences = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (!IsHangulSyllable(a[i]) || !IsHangulSyllable(b[i])) return false;
+        const int x = static_cast<int>(a[i] - 0xAC00);
+        const int y = static_cast<int>(b[i] - 0xAC00);
+        differences += (x / kSyllablesPerInitial != y / kSyllablesPerInitial) +
+                       (x / 28 % 21 != y / 28 % 21) + (x % 28 != y % 28);
+    }
+    return differences == 1;
+}
+
+std::u32string MeaningComposer::ChosenGloss(char32_t reading, char32_t hanja) const {
+    std::vector<char32_t> readings{reading};
+    for (char32_t v : InitialSoundVariants(reading)) readings.push_back(v);
+    for (char32_t r : readings) {
+        if (const std::u32string* gloss = corrections_.Gloss(r, hanja)) return *gloss;
+    }
+    std::u32string first = FirstGloss(reading, hanja);
+    if (first.empty()) return first;
+    auto uses = [&](const std::u32string& g) {
+        auto it = glossUses_.find(g);
+        return it == glossUses_.end() ? 0 : it->second;
+    };
+    for (const Phrase& p : Phrases(reading, hanja)) {
+        if (p.isNote || p.gloss == first || !OneLetterApart(p.gloss, first)) continue;
+        // A typo is rare where its right form is common: 깆출 once, 갖출 many times.
+        if (uses(first) <= kRareUses && uses(p.gloss) > uses(first)) return p.gloss;
+    }
+    return first;
+}
 
 std::vector<char32_t> MeaningComposer::InitialSoundVariants(char32_t syllable) {
     if (!IsHangulSyllable(syllable)) return {};
@@ -123,7 +167,7 @@ std::u32string MeaningComposer::FirstGloss(char32_t reading, char32_t hanja) con
 // the glosses (0 when none did).
 std::u32string MeaningComposer::GlossOf(char32_t reading, char32_t unified, char32_t* from) const {
     *from = 0;
-    std::u32string gloss = FirstGloss(reading, unified);
+    std::u32string gloss = ChosenGloss(reading, unified);
     if (!gloss.empty()) {
         *from = reading;
         return gloss;
@@ -132,7 +176,7 @@ std::u32string MeaningComposer::GlossOf(char32_t reading, char32_t unified, char
     for (char32_t r : table_.Readings(unified)) AddOnce(others, r);
     for (char32_t r : others) {
         if (r == reading) continue;
-        gloss = FirstGloss(r, unified);
+        gloss = ChosenGloss(r, unified);
         if (!gloss.empty()) {
             *from = r;
             return gloss;

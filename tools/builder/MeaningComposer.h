@@ -1,20 +1,26 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/HanjaSchema.h"
+#include "tools/builder/Corrections.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
 
 // Composes the meaning text of one hanja record: the gloss (훈) for the record's reading,
 // then "@", then an explanation for a Korean reader.
 //
-// - Gloss: the first gloss of libhangul's line for (reading, hanja), without the reading
-//   that ends it ("집 가" gives "집"). Variant notes ("歌와 同字") are passed over; when the
-//   line has no gloss, the gloss of the same character under another reading is taken
-//   (the other initial sound first: 郞 낭 from 랑), then that of the character a note
-//   points to under this reading.
+// - Gloss, the 대표훈 the grid and the detail panel show: a "gloss" row of the corrections
+//   for (reading, hanja), or for the reading with the other initial sound (旅 려 and 여);
+//   else the first gloss of libhangul's line for (reading, hanja), without the reading that
+//   ends it ("집 가" gives "집"), where a gloss of the same line one letter (jamo) away from
+//   it is taken as its right form when the first is rare in the whole table (two lines or
+//   fewer) and the other more common (깆출 → 갖출, 미질 → 미칠, 꺽을 → 꺾을). Variant notes ("歌와
+//   同字") are passed over; when the line has no gloss, the gloss of the same character under
+//   another reading is taken (the other initial sound first: 郞 낭 from 랑), then that of the
+//   character a note points to under this reading.
 // - Explanation, parts joined by " / ": the source's glosses for this reading ("훈 음",
 //   the reading written as the record's), the other readings of the character with their
 //   first gloss ("다른 음: 락(즐거울), 악(풍류)"), and Unihan's English definition.
@@ -35,7 +41,8 @@ class MeaningComposer {
     static constexpr std::u32string_view kPartSeparator = U" / ";
     static constexpr std::u32string_view kOtherReadings = U"다른 음: ";
 
-    MeaningComposer(const HanjaTableFile& table, const UnihanDatabase& unihan);
+    MeaningComposer(const HanjaTableFile& table, const UnihanDatabase& unihan,
+                    const Corrections& corrections = Corrections::Builtin());
 
     // codeReadings: the readings of all codes of the character in the standard set, in code
     // order (the record's own reading among them).
@@ -48,6 +55,10 @@ class MeaningComposer {
     // Syllables that differ from syllable only in an initial ㄴ, ㄹ or ㅇ (려 → 녀, 여).
     static std::vector<char32_t> InitialSoundVariants(char32_t syllable);
 
+    // True when a and b have the same number of syllables and differ in exactly one of
+    // their letters (initial, medial or final jamo): 깆출 and 갖출, 별 and 볕.
+    static bool OneLetterApart(std::u32string_view a, std::u32string_view b);
+
   private:
     struct Phrase {
         std::u32string text;
@@ -57,10 +68,14 @@ class MeaningComposer {
     };
     std::vector<Phrase> Phrases(char32_t reading, char32_t hanja) const;
     std::u32string FirstGloss(char32_t reading, char32_t hanja) const;
+    // The gloss the record shows: the correction's, or the first gloss set right.
+    std::u32string ChosenGloss(char32_t reading, char32_t hanja) const;
     std::u32string GlossOf(char32_t reading, char32_t unified, char32_t* from) const;
 
     const HanjaTableFile& table_;
     const UnihanDatabase& unihan_;
+    const Corrections& corrections_;
+    std::map<std::u32string, int> glossUses_;  // how often the table's lines use each gloss
 };
 
 }  // namespace soldaon::builder

@@ -40,8 +40,24 @@ std::optional<RadicalStrokes> ParseRadicalStrokes(std::string_view field) {
 }  // namespace
 
 RadicalFiler::RadicalFiler(const RadicalForms& forms, const DecompositionTable& decompositions,
-                           const UnihanDatabase& unihan)
-    : forms_(forms), decompositions_(decompositions), unihan_(unihan) {}
+                           const UnihanDatabase& unihan, const StrokeReference& reference,
+                           const Corrections& corrections)
+    : forms_(forms),
+      decompositions_(decompositions),
+      unihan_(unihan),
+      reference_(reference),
+      corrections_(corrections) {}
+
+int RadicalFiler::KangxiRadicalStrokes(int kangxi) {
+    // The first radical of each stroke count, 1 to 17.
+    static constexpr int kFirstOfCount[] = {1,   7,   30,  61,  95,  118, 147, 167, 176,
+                                            187, 195, 201, 205, 209, 211, 212, 214};
+    int strokes = 0;
+    for (int first : kFirstOfCount) {
+        if (kangxi >= first) ++strokes;
+    }
+    return strokes;
+}
 
 std::vector<char32_t> RadicalFiler::SideFormSpellings(char32_t picture) {
     // The radical supplement characters as the decomposition table writes them.
@@ -73,35 +89,68 @@ int RadicalFiler::CountedStrokes(int entry) const {
     const RadicalForm& f = forms_.entry(entry);
     if (IsGrassEntry(entry)) return 4;  // 艹 is counted as 十十
     if (f.picture == U'⺭') return 5;   // 礻 is counted as 示
+    if (!IsSideFormPicture(f.picture)) return KangxiRadicalStrokes(f.kangxi);
     return f.strokeGroup;
 }
 
 bool RadicalFiler::File(char32_t sourceChar, char32_t unified, RadicalPlace* place,
                         std::string* error) const {
     std::optional<RadicalStrokes> rs =
-        ParseRadicalStrokes(unihan_.Get(sourceChar, UnihanField::kRsKangXi));
+        ParseRadicalStrokes(unihan_.Get(unified, UnihanField::kRsKangXi));
+    if (!rs) rs = ParseRadicalStrokes(unihan_.Get(sourceChar, UnihanField::kRsKangXi));
+    if (!rs) rs = ParseRadicalStrokes(unihan_.Get(unified, UnihanField::kRsUnicode));
     if (!rs) rs = ParseRadicalStrokes(unihan_.Get(sourceChar, UnihanField::kRsUnicode));
-    if (!rs) rs = ParseRadicalStrokes(unihan_.Get(unified, UnihanField::kRsKangXi));
     if (!rs) {
         *error = "no radical for " + EncodeUtf8(sourceChar);
         return false;
     }
-    int kangxi = rs->kangxi == kKangxiWithoutEntry ? kKangxiStandIn : rs->kangxi;
-    const std::vector<int>& entries = forms_.EntriesOfKangxi(kangxi);
-    if (entries.empty()) {
-        *error = "Kangxi radical " + std::to_string(rs->kangxi) + " of " + EncodeUtf8(sourceChar) +
-                 " has no entry";
-        return false;
-    }
-    place->entry = entries.size() == 1 ? entries[0] : ChooseEntry(entries, unified, rs->remaining);
-    place->remaining = std::max(rs->remaining, 0);
-    if (rs->remaining <= 0 && unified != forms_.entry(place->entry).picture) {
-        std::vector<std::string_view> own =
-            Split(Trim(unihan_.Get(sourceChar, UnihanField::kTotalStrokes)), ' ');
-        std::optional<int> strokes = ParseInt(own[0]);
-        place->total = strokes ? *strokes : CountedStrokes(place->entry);
+    auto ownStrokes = [&]() -> std::optional<int> {
+        for (char32_t c : {unified, sourceChar}) {
+            std::vector<std::string_view> values =
+                Split(Trim(unihan_.Get(c, UnihanField::kTotalStrokes)), ' ');
+            if (std::optional<int> n = ParseInt(values[0])) return n;
+        }
+        return std::nullopt;
+    };
+    if (std::optional<int> entry = corrections_.RadicalEntry(unified)) {
+        if (*entry >= RadicalForms::kEntryCount) {
+            *error = "corrections file " + EncodeUtf8(unified) + " under no entry";
+            return false;
+        }
+        // The character's own strokes decide: the Kangxi count belongs to another radical.
+        place->entry = *entry;
+        place->total = ownStrokes().value_or(CountedStrokes(*entry));
+        place->remaining = std::max(place->total - CountedStrokes(*entry), 0);
     } else {
-        place->total = CountedStrokes(place->entry) + rs->remaining;
+        int kangxi = rs->kangxi == kKangxiWithoutEntry ? kKangxiStandIn : rs->kangxi;
+        const std::vector<int>& entries = forms_.EntriesOfKangxi(kangxi);
+        if (entries.empty()) {
+            *error = "Kangxi radical " + std::to_string(rs->kangxi) + " of " +
+                     EncodeUtf8(sourceChar) + " has no entry";
+            return false;
+        }
+        place->entry =
+            entries.size() == 1 ? entries[0] : ChooseEntry(entries, unified, rs->remaining);
+        place->remaining = std::max(rs->remaining, 0);
+        if (rs->remaining <= 0 && unified != forms_.entry(place->entry).picture) {
+            place->total = ownStrokes().value_or(CountedStrokes(place->entry));
+        } else {
+            place->total = CountedStrokes(place->entry) + rs->remaining;
+        }
+    }
+
+    const int counted = CountedStrokes(place->entry);
+    if (std::optional<int> total = corrections_.Strokes(unified)) {
+        place->total = *total;
+        place->remaining = std::max(*total - counted, 0);
+        return true;
+    }
+    std::optional<int> chinese = ownStrokes();
+    std::optional<int> second = reference_.Count(unified);
+    if (chinese && second && place->total < std::min(*chinese, *second) &&
+        place->remaining == place->total - counted) {
+        place->total = std::min(*chinese, *second);
+        place->remaining = place->total - counted;
     }
     return true;
 }
@@ -119,13 +168,18 @@ int RadicalFiler::ChooseEntry(const std::vector<int>& entries, char32_t unified,
     const char32_t fullPicture = forms_.entry(full).picture;
     if (unified == fullPicture) return full;
 
+    const int fullDepth = decompositions_.DepthOf(unified, {fullPicture}, 0);
     std::vector<int> sides;
     bool isSideForm = false;
     for (int e : entries) {
         std::vector<char32_t> spellings = SideFormSpellings(forms_.entry(e).picture);
         if (e == full || spellings.empty()) continue;
         bool is = std::find(spellings.begin(), spellings.end(), unified) != spellings.end();
-        if (is || decompositions_.Holds(unified, spellings, fullPicture)) sides.push_back(e);
+        int depth = decompositions_.DepthOf(unified, spellings, fullPicture);
+        // The full form standing nearer the top (燃: 火 beside 然) outweighs a side form
+        // inside one of its parts.
+        bool fullAbove = fullDepth >= 0 && depth > fullDepth;
+        if (is || (depth >= 0 && !fullAbove)) sides.push_back(e);
         isSideForm = isSideForm || is;
     }
     // A character with no strokes beyond its radical is the radical in another shape (考 for

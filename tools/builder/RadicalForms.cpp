@@ -66,7 +66,7 @@ const RadicalForms& RadicalForms::Builtin() {
     static const RadicalForms forms = [] {
         RadicalForms f;
         std::string error;
-        f.Parse(kRadicalFormsTsv, &error);  // checked by the tests; empty on a fault
+        f.Parse(kRadicalForms, &error);  // checked by the tests; empty on a fault
         return f;
     }();
     return forms;

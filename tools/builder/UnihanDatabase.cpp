@@ -19,6 +19,8 @@ constexpr std::pair<std::string_view, UnihanField> kFieldNames[] = {
     {"kTotalStrokes", UnihanField::kTotalStrokes},
     {"kCompatibilityVariant", UnihanField::kCompatibilityVariant},
     {"kKoreanEducationHanja", UnihanField::kKoreanEducationHanja},
+    {"kKoreanName", UnihanField::kKoreanName},
+    {"kKorean", UnihanField::kKorean},
 };
 
 constexpr const char* kFiles[] = {

@@ -21,6 +21,8 @@ enum class UnihanField : uint8_t {
     kTotalStrokes,          // "15"
     kCompatibilityVariant,  // "U+6A02" for a compatibility ideograph
     kKoreanEducationHanja,  // year of the Korean basic education list
+    kKoreanName,            // year of the Korean list of hanja for personal names
+    kKorean,                // Korean readings in romanization: "PHOL"
     kCount,
 };
 

@@ -5,12 +5,23 @@
 #include <utility>
 
 #include "tools/builder/CodePageText.h"
+#include "tools/builder/MeaningComposer.h"
 #include "tools/builder/StandardHanja.h"
 #include "tools/builder/Text.h"
 
 namespace soldaon::builder {
 
 namespace {
+
+constexpr int kFinals = 28;
+constexpr int kFinalS = 19;  // ㅅ
+
+// The syllable without a final ㅅ, or 0 when it has none.
+char32_t WithoutFinalS(char32_t syllable) {
+    int offset = static_cast<int>(syllable - 0xAC00);
+    if (!IsHangulSyllable(syllable) || offset % kFinals != kFinalS) return 0;
+    return static_cast<char32_t>(syllable - kFinalS);
+}
 
 void AppendCode(std::string& out, uint16_t code) {
     out.push_back(static_cast<char>(code >> 8));
@@ -21,7 +32,8 @@ void AppendCode(std::string& out, uint16_t code) {
 
 std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
                                                const UnihanDatabase& unihan,
-                                               const HanjaCatalog& catalog, WordCounts* counts) {
+                                               const HanjaCatalog& catalog, WordCounts* counts,
+                                               const Corrections& corrections) {
     WordCounts n;
     struct Keyed {
         std::u16string word;
@@ -45,27 +57,47 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
             continue;
         }
         std::string form;
+        std::u32string unifiedForm;
         bool inCodePage = true;
         bool otherReading = false;
+        bool unsupported = false;
+        bool saisiot = true;  // every unsupported syllable is a supported one with a final ㅅ
+        bool customary = false;
         bool compatibility = false;
         for (size_t i = 0; i < word.size() && inCodePage; ++i) {
             char32_t hanja = StandardHanja::Unify(unihan, line.hanja[i]);
-            const std::vector<size_t>& own = catalog.RecordsOf(hanja);
+            unifiedForm.push_back(hanja);
+            const std::vector<size_t>& own = catalog.RecordsOf(hanja);  // in code order
             if (own.empty()) {
                 inCodePage = false;
                 break;
             }
-            const HanjaRecord* chosen = nullptr;
-            for (size_t k : own) {
-                if (records[k].reading == word[i]) {
-                    chosen = &records[k];
-                    break;
+            auto codeReading = [&](char32_t syllable, bool variants) -> const HanjaRecord* {
+                for (size_t k : own) {
+                    if (records[k].reading == syllable) return &records[k];
                 }
-            }
+                if (!variants) return nullptr;
+                for (char32_t v : MeaningComposer::InitialSoundVariants(syllable)) {
+                    for (size_t k : own) {
+                        if (records[k].reading == v) return &records[k];
+                    }
+                }
+                return nullptr;
+            };
+            const HanjaRecord* chosen = codeReading(word[i], false);
             if (chosen == nullptr) {
                 otherReading = true;
-                chosen = &records[own.front()];
-                for (size_t k : own) chosen = records[k].code < chosen->code ? &records[k] : chosen;
+                chosen = codeReading(word[i], true);
+                if (chosen == nullptr) {
+                    if (corrections.IsCustomaryReading(word[i], hanja)) {
+                        customary = true;
+                    } else {
+                        unsupported = true;
+                        char32_t plain = WithoutFinalS(word[i]);
+                        saisiot = saisiot && plain != 0 && codeReading(plain, true) != nullptr;
+                    }
+                    chosen = &records[own.front()];
+                }
             }
             compatibility = compatibility || chosen->sourceChar != chosen->unified;
             AppendCode(form, chosen->code);
@@ -73,6 +105,14 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         if (!inCodePage) {
             ++n.notInCodePage;
             continue;
+        }
+        if (unsupported) {
+            if (!corrections.IsAllowedWord(word, unifiedForm)) {
+                ++n.unsupported;
+                n.unsupportedSaisiot += saisiot ? 1 : 0;
+                continue;
+            }
+            ++n.allowedWord;
         }
         if (!seen.insert({word, form}).second) {
             ++n.duplicates;
@@ -93,6 +133,7 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         k.record.word = EncodeCp949(word);
         k.record.memo = form + "@" + EncodeCp949(explanation);
         n.otherReading += otherReading ? 1 : 0;
+        n.customary += customary && !unsupported ? 1 : 0;
         n.compatibilityForm += compatibility ? 1 : 0;
         n.withExplanation += explanation.empty() ? 0 : 1;
         words.push_back(std::move(k));

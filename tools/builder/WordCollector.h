@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/WordSchema.h"
+#include "tools/builder/Corrections.h"
 #include "tools/builder/HanjaCatalog.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
@@ -13,9 +14,16 @@
 // syllables written with one code page 949 hanja per syllable. One record per (word, hanja
 // form), the first description the table gives it as explanation.
 //
+// Every syllable must be a reading the hanja has: a code's reading, that reading with the
+// other initial sound of 두음법칙 (肺炎 폐렴, 困難 곤란), or a customary reading of the
+// corrections (菩提 보리, 十月 시월); a word with any other syllable is left out (사이시옷
+// misspellings such as 댓가 代價, and source errors such as 잡문 閘門), except the words the
+// corrections keep (the six 사이시옷 words 곳간 셋방 숫자 찻간 툇간 횟수).
+//
 // The form takes, for each syllable, the code of that hanja whose reading is the syllable
-// (樂 read 낙 is 0xCBD0, not 0xE4C5), as the registration page would; when no code of the
-// hanja has that reading (菩提 read 보리), the hanja's first code in code order.
+// (樂 read 낙 is 0xCBD0, not 0xE4C5), as the registration page would; else the code whose
+// reading differs from it only in the initial sound; else the hanja's first code in code
+// order.
 //
 // Records come sorted by word (UTF-16 code units, the index order) and then by form bytes.
 // Every memo text is form, "@", explanation, in code page 949, at most 511 bytes.
@@ -34,6 +42,10 @@ struct WordCounts {
     size_t notHangul = 0;          // the word is not all Hangul syllables
     size_t notInCodePage = 0;      // a hanja outside code page 949
     size_t otherReading = 0;       // kept, with a syllable no code of its hanja reads
+    size_t customary = 0;          // kept by a customary reading (otherReading counts it too)
+    size_t allowedWord = 0;        // kept as a word of the corrections (otherReading too)
+    size_t unsupported = 0;        // left out: a syllable the hanja has no reading for
+    size_t unsupportedSaisiot = 0;  // of those, a 사이시옷 spelling of a supported reading
     size_t compatibilityForm = 0;  // kept, with a syllable written by a compatibility code
     size_t withExplanation = 0;
 };
@@ -46,7 +58,8 @@ class WordCollector {
 
     static std::vector<WordRecord> Collect(const HanjaTableFile& table,
                                            const UnihanDatabase& unihan,
-                                           const HanjaCatalog& catalog, WordCounts* counts);
+                                           const HanjaCatalog& catalog, WordCounts* counts,
+                                           const Corrections& corrections = Corrections::Builtin());
 };
 
 }  // namespace soldaon::builder

@@ -30,7 +30,8 @@ std::vector<StrokeF> ToFloat(const Ink& ink) {
     for (const InkStroke& s : ink.strokes) {
         StrokeF f;
         f.reserve(s.size());
-        for (const InkPoint& p : s) f.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+        for (const InkPoint& p : s)
+            f.push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
         strokes.push_back(std::move(f));
     }
     return strokes;
@@ -82,7 +83,8 @@ Ink ToInk(const std::vector<StrokeF>& strokes) {
         stroke.reserve(s.size());
         for (const PointF& p : s) {
             const auto clamp = [](double v) {
-                return static_cast<int>(std::clamp(std::lround(v), 0L, static_cast<long>(kInkBox - 1)));
+                return static_cast<int>(
+                    std::clamp(std::lround(v), 0L, static_cast<long>(kInkBox - 1)));
             };
             stroke.push_back({clamp(p.x), clamp(p.y)});
         }

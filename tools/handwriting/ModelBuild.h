@@ -16,7 +16,7 @@ namespace soldaon::handwriting {
 
 struct ModelBuildOptions {
     std::filesystem::path output;
-    std::filesystem::path medians;                      // core/StrokeMedians.h's file
+    std::filesystem::path medians;                        // core/StrokeMedians.h's file
     std::filesystem::path unihan = "/usr/share/unicode";  // Debian unicode-data
     // Debian tegaki-zinnia-japanese; empty: none.
     std::filesystem::path japaneseModel = "/usr/share/tegaki/models/zinnia/handwriting-ja.model";

@@ -66,8 +66,10 @@ bool TrainClasses(const std::vector<TrainingSample>& samples, const TrainingPlan
     bool failed = false;
     int next = 0;
     while (next < chunks || !running.empty()) {
-        while (!failed && next < chunks && static_cast<int>(running.size()) < std::max(1, plan.jobs)) {
-            const size_t first = labels.size() * static_cast<size_t>(next) / static_cast<size_t>(chunks);
+        while (!failed && next < chunks &&
+               static_cast<int>(running.size()) < std::max(1, plan.jobs)) {
+            const size_t first =
+                labels.size() * static_cast<size_t>(next) / static_cast<size_t>(chunks);
             const size_t last =
                 labels.size() * static_cast<size_t>(next + 1) / static_cast<size_t>(chunks);
             std::fflush(nullptr);

@@ -25,7 +25,7 @@ struct TrainingSample {
 
 struct TrainingPlan {
     int chunks = 64;
-    int jobs = 8;                        // processes at once
+    int jobs = 8;                      // processes at once
     std::filesystem::path workFolder;  // must exist; the chunk files are removed after use
 };
 

@@ -51,10 +51,10 @@ class JsonCursor {
     bool Number(double* out) {
         SkipSpace();
         const size_t start = pos_;
-        while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) ||
-                                       text_[pos_] == '-' || text_[pos_] == '+' ||
-                                       text_[pos_] == '.' || text_[pos_] == 'e' ||
-                                       text_[pos_] == 'E')) {
+        while (pos_ < text_.size() &&
+               (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '-' ||
+                text_[pos_] == '+' || text_[pos_] == '.' || text_[pos_] == 'e' ||
+                text_[pos_] == 'E')) {
             ++pos_;
         }
         if (start == pos_) return false;
@@ -163,7 +163,7 @@ bool StrokePackage::Exists() const {
 }
 
 bool StrokePackage::Read(std::string_view character, CharacterStrokes* strokes,
-                      std::string* error) const {
+                         std::string* error) const {
     std::filesystem::path file = folder_ / (std::string(character) + ".json");
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -208,8 +208,8 @@ bool StrokePackage::Parse(std::string_view json, CharacterStrokes* strokes, std:
         *error = "not a stroke data file";
         return false;
     }
-    if (!sawOutlines || !sawMedians || strokes->outlines.size() != strokes->medians.strokes.size() ||
-        strokes->outlines.empty()) {
+    if (!sawOutlines || !sawMedians ||
+        strokes->outlines.size() != strokes->medians.strokes.size() || strokes->outlines.empty()) {
         *error = "strokes and medians do not match";
         return false;
     }

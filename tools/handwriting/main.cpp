@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/handwriting/StrokePackage.h"
 #include "tools/handwriting/ModelBuild.h"
+#include "tools/handwriting/StrokePackage.h"
 
 namespace {
 

@@ -52,9 +52,20 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         err << "build: " << report.error << "\n";
         return kFailed;
     }
-    out << "hanja\t" << report.hanjaRecords << "\n"
-        << "readings\t" << report.readings << "\n"
-        << "words\t" << report.words.kept << "\n"
+    const builder::WordCounts& w = report.words;
+    out << "hanja\t" << report.hanjaRecords << "\t"
+        << "records: one per hanja of code page 949, and one per further reading\n"
+        << "standard-readings\t" << report.readings << "\t"
+        << "readings of the code page's hanja, each code read by its place\n"
+        << "readings\t" << report.allReadings << "\t"
+        << "readings of all records, with the further readings (츰, 폴)\n"
+        << "words\t" << w.kept << "\t"
+        << "word records: 2 to 7 syllables, one code page 949 hanja each\n"
+        << "words-unsupported\t" << w.unsupported << "\t"
+        << "word lines left out for a syllable their hanja has no reading for, "
+        << w.unsupportedSaisiot << " of them 사이시옷 spellings\n"
+        << "words-customary\t" << w.customary + w.allowedWord << "\t"
+        << "word records kept by a customary reading or an allowed 사이시옷\n"
         << "seconds\t" << std::fixed << std::setprecision(2) << report.seconds << "\n";
     return kDone;
 }
@@ -89,8 +100,14 @@ int RunRemainingStrokesCommand(const std::vector<std::string>& args, std::ostrea
 
 namespace soldaon::dict {
 
-int RunDecompositionCommand(const std::vector<std::string>& args, std::ostream& out,
-                            std::ostream& err) {
+namespace {
+
+using Extractor = int (*)(const std::string&, const builder::BuildOptions&, std::string*,
+                          std::string*);
+
+// NAME SOURCE OUT [--unihan DIR]: writes what extract makes of SOURCE to OUT.
+int RunExtractCommand(const char* name, Extractor extract, const std::vector<std::string>& args,
+                      std::ostream& out, std::ostream& err) {
     builder::BuildOptions options;
     std::vector<std::string> paths;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -104,24 +121,36 @@ int RunDecompositionCommand(const std::vector<std::string>& args, std::ostream& 
         }
     }
     if (paths.size() != 2) {
-        err << "usage: soldaon-dict decomposition TABLE OUT [--unihan DIR]\n";
+        err << "usage: soldaon-dict " << name << " SOURCE OUT [--unihan DIR]\n";
         return kFailed;
     }
     std::string text;
     std::string error;
-    if (builder::ExtractDecompositionRows(paths[0], options, &text, &error) != 0) {
-        err << "decomposition: " << error << "\n";
+    if (extract(paths[0], options, &text, &error) != 0) {
+        err << name << ": " << error << "\n";
         return kFailed;
     }
     std::ofstream file(paths[1], std::ios::binary | std::ios::trunc);
     file << text;
     file.close();
     if (!file) {
-        err << "decomposition: cannot write " << paths[1] << "\n";
+        err << name << ": cannot write " << paths[1] << "\n";
         return kFailed;
     }
-    out << "rows\t" << std::count(text.begin(), text.end(), '\n') << "\n";
+    out << "lines\t" << std::count(text.begin(), text.end(), '\n') << "\n";
     return kDone;
+}
+
+}  // namespace
+
+int RunDecompositionCommand(const std::vector<std::string>& args, std::ostream& out,
+                            std::ostream& err) {
+    return RunExtractCommand("decomposition", builder::ExtractDecompositionRows, args, out, err);
+}
+
+int RunReferenceStrokesCommand(const std::vector<std::string>& args, std::ostream& out,
+                               std::ostream& err) {
+    return RunExtractCommand("reference-strokes", builder::ExtractReferenceStrokes, args, out, err);
 }
 
 }  // namespace soldaon::dict

@@ -550,7 +550,8 @@ void DictionaryChecker::CheckReadme(const FileImage& readme) {
     Summarise();
 }
 
-int DictionaryChecker::CheckFolder(const std::u16string& installDir) {
+int DictionaryChecker::CheckFolder(const std::u16string& installDir,
+                                   const std::function<void()>& loaded) {
     const int before = faults_;
     auto load = [&](const char16_t* name) { return Load(DictionaryPath(installDir, name)); };
 
@@ -558,16 +559,17 @@ int DictionaryChecker::CheckFolder(const std::u16string& installDir) {
     LoadedFile hanjaMemo = load(u"\\HanjaDic.mem");
     LoadedFile hanjaIndex[3] = {load(u"\\HanjaDic1.idx"), load(u"\\HanjaDic2.idx"),
                                 load(u"\\HanjaDic3.idx")};
-    const FileImage indexImages[3] = {hanjaIndex[0].image, hanjaIndex[1].image,
-                                      hanjaIndex[2].image};
-    CheckHanja(hanjaTable.image, hanjaMemo.image, indexImages);
-
     LoadedFile wordTable = load(u"\\WordDic.dat");
     LoadedFile wordIndex = load(u"\\WordDic.idx");
     LoadedFile wordMemo = load(u"\\WordDic.mem");
-    CheckWords(wordTable.image, wordIndex.image, wordMemo.image);
+    LoadedFile readme = load(u"\\Readme.txt");
+    if (loaded) loaded();
 
-    CheckReadme(load(u"\\Readme.txt").image);
+    const FileImage indexImages[3] = {hanjaIndex[0].image, hanjaIndex[1].image,
+                                      hanjaIndex[2].image};
+    CheckHanja(hanjaTable.image, hanjaMemo.image, indexImages);
+    CheckWords(wordTable.image, wordIndex.image, wordMemo.image);
+    CheckReadme(readme.image);
     return faults_ - before;
 }
 

@@ -40,8 +40,9 @@ class DictionaryChecker {
     explicit DictionaryChecker(FaultSink sink);
 
     // Checks every file of the folder installDir (the text the file names are appended to).
-    // Returns the number of faults found.
-    int CheckFolder(const std::u16string& installDir);
+    // Returns the number of faults found. loaded, when given, runs once every file has been
+    // read and before any check, so that a caller can let go of what it held for the reading.
+    int CheckFolder(const std::u16string& installDir, const std::function<void()>& loaded = {});
 
     // The checks of one dictionary or file. index[k] is HanjaDic{k+1}.idx.
     void CheckHanja(const FileImage& table, const FileImage& memo, const FileImage index[3]);

@@ -13,6 +13,7 @@
 #include "core/LookupHistory.h"
 #include "core/Messages.h"
 #include "core/Notices.h"
+#include "core/UnifiedIdeograph.h"
 #include "core/UserDataFile.h"
 #include "platform/Utf8.h"
 #include "tools/builder/RadicalForms.h"
@@ -26,8 +27,9 @@ constexpr int kDone = 0;
 constexpr int kNothing = 1;
 constexpr int kFailed = 2;
 
+// In unified ideographs, as every output of the tool.
 void Print(const std::u16string& text) {
-    const std::string bytes = Utf16ToUtf8(text) + '\n';
+    const std::string bytes = Utf16ToUtf8(UnifiedIdeographs(text)) + '\n';
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
 }
 

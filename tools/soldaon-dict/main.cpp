@@ -19,8 +19,11 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/Settings.h"
+#include "core/UnifiedIdeograph.h"
 #include "core/WordDictionary.h"
+#include "core/WordRepair.h"
 #include "platform/DevicePath.h"
+#include "platform/File.h"
 #include "platform/FileLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
@@ -60,11 +63,15 @@ constexpr char kUsage[] =
     "  import 파일                  단어 카드 파일(탭 구분)의 단어 등록\n"
     "  export-favourites [파일]     즐겨찾기를 단어 카드 파일로\n"
     "  check                        사전 파일 검사, 오류마다 한 줄\n"
+    "  repair                       손상된 단어사전에서 읽을 수 있는 단어를 모두 살려\n"
+    "                               새 단어사전을 만듦 (옛 파일은 WordDic-broken.*로 남김)\n"
     "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
     "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
     "  decomposition 표 파일 [--unihan 폴더]\n"
     "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
+    "  reference-strokes 표 파일 [--unihan 폴더]\n"
+    "                               hanja 패키지의 필순으로 data/reference-strokes.tsv 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
@@ -77,8 +84,10 @@ void WriteLine(FILE* stream, const std::string& text) {
     std::fputc('\n', stream);
 }
 
+// Output names each hanja by its unified ideograph, never by the compatibility ideograph
+// that a second code page 949 code of the character decodes to.
 void Print(const std::u16string& text) {
-    WriteLine(stdout, Utf16ToUtf8(text));
+    WriteLine(stdout, Utf16ToUtf8(UnifiedIdeographs(text)));
 }
 
 // The notice sink of the tool: every message of the stores, on standard error.
@@ -304,7 +313,8 @@ int DeleteWord(const Invocation& call) {
     for (int32_t p = first; p <= last; ++p) {
         WordEntry entry;
         if (words.EntryAt(p, entry) != WordStatus::kOk) break;  // the listing ends here
-        if (entry.form != form) continue;
+        // Either code of a character names it.
+        if (UnifiedIdeographs(entry.form) != UnifiedIdeographs(form)) continue;
         const WordStatus status = words.DeleteEntry(p);
         words.Close();
         if (status != WordStatus::kOk) {
@@ -329,7 +339,38 @@ int Check(const Invocation& call) {
         return kFailed;
     }
     DictionaryChecker checker([](const std::string& line) { WriteLine(stdout, line); });
-    return checker.CheckFolder(*dir) == 0 ? kDone : kNothing;
+    // The lock is held while the files are read, not while they are checked.
+    const int faults = checker.CheckFolder(*dir, [&lock] { lock.Release(); });
+    // A change that a program left unfinished is undone by the next opening; until then the
+    // files hold part of it, which the lines above may show.
+    File journal;
+    const bool hot =
+        journal.OpenReadOnly(WordDictionaryPaths::In(*dir).Journal()) && journal.Length() > 0;
+    if (hot) {
+        WriteLine(stdout,
+                  "WordDic.jnl: 끝나지 않은 변경의 기록이 있습니다. 단어사전을 다음에 "
+                  "열 때 되돌립니다 (soldaon-dict words).");
+    }
+    return faults == 0 && !hot ? kDone : kNothing;
+}
+
+// repair: salvages every readable entry of the word dictionary into sound files, keeping the
+// old ones under a second name; one line on standard output per entry that could not be kept.
+int Repair(const Invocation& call) {
+    if (!call.args.empty()) return Usage();
+    std::optional<WordDictionaryPaths> paths = WordPaths(call);
+    if (!paths) return kFailed;
+    const WordRepair::Outcome outcome = WordRepair::Run(*paths);
+    if (outcome.status != WordStatus::kOk) {
+        ShowWordStatus(outcome.status);
+        return kFailed;
+    }
+    for (const WordRepair::Lost& lost : outcome.lost) {
+        WriteLine(stdout, "WordDic.dat: " + std::to_string(lost.address) + "\t" +
+                              Utf16ToUtf8(lost.word) + "\t" + Utf16ToUtf8(lost.reason));
+    }
+    ShowNoticeText(WordRepair::Report(outcome));
+    return kDone;
 }
 
 // setup DIR: makes DIR the installation directory when InstallDir is not set (or cannot be
@@ -375,6 +416,10 @@ int Decomposition(const Invocation& call) {
     return RunDecompositionCommand(call.args, std::cout, std::cerr);
 }
 
+int ReferenceStrokes(const Invocation& call) {
+    return RunReferenceStrokesCommand(call.args, std::cout, std::cerr);
+}
+
 int Recognize(const Invocation& call) {
     return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
 }
@@ -399,9 +444,11 @@ constexpr Command kCommands[] = {
     {"import", OnFolder<RunImport>},
     {"export-favourites", OnFolder<RunExportFavourites>},
     {"check", Check},
+    {"repair", Repair},
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
     {"decomposition", Decomposition},
+    {"reference-strokes", ReferenceStrokes},
     {"setup", Setup},
     {"recognize", Recognize},
 };

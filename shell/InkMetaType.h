@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QMetaType>
+
+#include "core/Ink.h"
+
+// A drawing travels in queued signals and calls between the window's thread and the
+// recogniser's.
+Q_DECLARE_METATYPE(soldaon::Ink)

@@ -1,0 +1,117 @@
+// The drawing pad with the shipped model: characters drawn with real mouse events, stroke by
+// stroke, and the candidates that follow; undo, clear, and choosing a candidate.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/StrokeMedians.h"
+#include "shell/HandwritingPad.h"
+#include "shell/InkCanvas.h"
+
+namespace soldaon {
+namespace {
+
+const StrokeMedians& Medians() {
+    static const StrokeMedians medians = [] {
+        StrokeMedians m;
+        std::string error;
+        EXPECT_TRUE(m.Load(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt", &error))
+            << error;
+        return m;
+    }();
+    return medians;
+}
+
+class HandwritingPadTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        pad_.resize(360, 520);
+        pad_.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&pad_));
+        pad_.activateWindow();
+        QApplication::setActiveWindow(&pad_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&pad_));
+    }
+
+    // One stroke with the left button: press at the first point, a move to every further
+    // point, release at the last. The points are in the Ink box; the canvas maps them.
+    void DrawStroke(const InkStroke& stroke) {
+        InkCanvas* canvas = pad_.Canvas();
+        const auto at = [canvas](InkPoint p) { return canvas->ToWidget(p).toPoint(); };
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(stroke.front()));
+        for (size_t i = 1; i < stroke.size(); ++i) QTest::mouseMove(canvas, at(stroke[i]));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(stroke.back()));
+    }
+
+    // Draws the character stroke by stroke; after every stroke the candidates must come.
+    void Draw(const char16_t* character) {
+        const Ink* ink = Medians().Find(character);
+        ASSERT_NE(ink, nullptr);
+        for (const InkStroke& stroke : ink->strokes) {
+            const size_t before = pad_.Canvas()->ink().strokes.size();
+            DrawStroke(stroke);
+            ASSERT_EQ(pad_.Canvas()->ink().strokes.size(), before + 1);
+            QTRY_VERIFY_WITH_TIMEOUT(!pad_.Waiting(), 5000);
+            EXPECT_FALSE(pad_.Candidates().isEmpty());
+        }
+    }
+
+    void ClickButton(const QString& text) {
+        for (QPushButton* button : pad_.findChildren<QPushButton*>()) {
+            if (button->text() == text) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+    }
+
+    HandwritingPad pad_{SOLDAON_HANDWRITING_MODEL};
+};
+
+TEST_F(HandwritingPadTest, CharactersDrawnWithTheMouseAreAmongTheCandidates) {
+    for (const char16_t* character : {u"永", u"木", u"漢", u"語"}) {
+        SCOPED_TRACE(QString::fromUtf16(character).toStdString());
+        ASSERT_NO_FATAL_FAILURE(Draw(character));
+        const QStringList candidates = pad_.Candidates();
+        EXPECT_EQ(candidates.size(), HandwritingPad::kCandidates);
+        EXPECT_EQ(candidates.value(0), QString::fromUtf16(character))
+            << candidates.join(' ').toStdString();
+        ClickButton(QStringLiteral("모두 지우기"));
+        QTRY_VERIFY(pad_.Candidates().isEmpty());
+        EXPECT_TRUE(pad_.Canvas()->ink().strokes.empty());
+    }
+}
+
+TEST_F(HandwritingPadTest, UndoTakesBackTheLastStrokeAndAsksAgain) {
+    ASSERT_NO_FATAL_FAILURE(Draw(u"木"));
+    const QStringList whole = pad_.Candidates();
+    ASSERT_EQ(whole.value(0), QStringLiteral("木"));
+    ClickButton(QStringLiteral("획 지우기"));
+    EXPECT_EQ(pad_.Canvas()->ink().strokes.size(), 3u);
+    QTRY_VERIFY(!pad_.Waiting());
+    // The candidates of three strokes.
+    EXPECT_NE(pad_.Candidates(), whole);
+    // The last stroke drawn again gives the first answer again.
+    DrawStroke(Medians().Find(u"木")->strokes.back());
+    QTRY_VERIFY(!pad_.Waiting());
+    EXPECT_EQ(pad_.Candidates(), whole);
+}
+
+TEST_F(HandwritingPadTest, ClickingACandidateChoosesIt) {
+    ASSERT_NO_FATAL_FAILURE(Draw(u"永"));
+    QSignalSpy chosen(&pad_, &HandwritingPad::candidateChosen);
+    QListWidget* list = pad_.CandidateList();
+    ASSERT_GE(list->count(), 2);
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), list->item(1)->text());
+}
+
+}  // namespace
+}  // namespace soldaon

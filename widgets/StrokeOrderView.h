@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QPolygonF>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+#include "core/Ink.h"
+
+class QToolButton;
+
+// A character's stroke order: its strokes drawn one after another, each along the way the pen
+// goes, numbered at the point where it starts; the strokes still to come show faintly. When
+// the drawing has finished, every stroke stands with its number; 다시 보기 draws it again.
+// A character without stroke data shows "획순 자료가 없습니다".
+//
+// The strokes are the stroke medians (core/StrokeMedians.h) in the Ink box, which the view
+// maps onto the largest centred square it holds. The view owns its timer and its button.
+namespace soldaon {
+
+class StrokeOrderView : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kStrokeMilliseconds = 450;  // to draw one stroke
+    static constexpr int kPauseMilliseconds = 150;   // between two strokes
+
+    explicit StrokeOrderView(QWidget* parent = nullptr);
+
+    // The strokes to show (copied), or null for a character without stroke data. Starts the
+    // drawing from its first stroke.
+    void SetStrokes(const Ink* strokes);
+
+    bool HasStrokes() const { return !strokes_.strokes.empty(); }
+    int StrokeCount() const { return static_cast<int>(strokes_.strokes.size()); }
+    // Strokes drawn whole so far (all of them once the drawing has finished).
+    int StrokesShown() const { return shown_; }
+    bool Playing() const { return timer_.isActive(); }
+    QToolButton* ReplayButton() const { return replay_; }
+    // The widget point of a box point.
+    QPointF ToWidget(InkPoint p) const;
+
+    QSize sizeHint() const override { return {200, 200}; }
+
+  public slots:
+    void Replay();
+    // Shows every stroke at once and stops the drawing.
+    void Finish();
+
+  signals:
+    void finished();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QRectF Square() const;
+    QPolygonF ToWidget(const InkStroke& stroke) const;
+    void Step();
+
+    Ink strokes_;
+    QVector<QPolygonF> whole_;  // strokes_ in widget points, remade on resize
+    int shown_ = 0;             // strokes drawn whole
+    int elapsed_ = 0;           // milliseconds into the present stroke and its pause
+    QPolygonF partial_;         // the part of the present stroke drawn so far
+    QTimer timer_;
+    QToolButton* replay_;
+};
+
+}  // namespace soldaon

@@ -1,0 +1,35 @@
+#include "words/RepairOffer.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/Notices.h"
+#include "core/WordRepair.h"
+#include "platform/ui/InformationBox.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace soldaon {
+
+bool RepairOffer::Ask(QWidget* parent, const WordDictionaryPaths& paths) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf16(ui::kInformationCaption),
+                    QString::fromUtf16(kQuestion), QMessageBox::NoButton, parent);
+    QPushButton* repair = box.addButton(QString::fromUtf16(kRepair), QMessageBox::AcceptRole);
+    box.addButton(QString::fromUtf16(kCancel), QMessageBox::RejectRole);
+    box.setDefaultButton(repair);
+    box.exec();
+    if (box.clickedButton() != repair) return false;
+
+    WordRepair::Outcome outcome;
+    {
+        ui::WaitCursor wait;
+        outcome = WordRepair::Run(paths);
+    }
+    if (outcome.status != WordStatus::kOk) {
+        ShowWordStatus(outcome.status);
+        return false;
+    }
+    ShowNoticeText(WordRepair::Report(outcome));
+    return true;
+}
+
+}  // namespace soldaon
