@@ -15,6 +15,7 @@
 #include "core/Notices.h"
 #include "core/Settings.h"
 #include "index/Compare.h"
+#include "index/EngineError.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
 #include "platform/FileLock.h"
@@ -65,20 +66,23 @@ std::u16string FieldText(const DbTable& table, Field field) {
     return cp949::Decode(table.Field(field)->GetText());
 }
 
+// Shows the message of a failure and returns it.
+HanjaLookup Failure(HanjaStatus status, const char16_t* message) {
+    ShowNoticeText(message);
+    return {status, 0};
+}
+
 }  // namespace
 
-int FindHanja(int mode, const std::u16string& key, const std::u16string& filter) {
+HanjaLookup FindHanja(int mode, const std::u16string& key, const std::u16string& filter) {
     std::optional<std::u16string> dir = ReadInstallDir();
-    if (!dir) {
-        ShowNoticeText(msg::kBadInstall);
-        return 0;
-    }
+    if (!dir) return Failure(HanjaStatus::kNoInstallDir, msg::kBadInstall);
     return FindHanjaIn(*dir, mode, key, filter);
 }
 
-int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
-                const std::u16string& filter) {
-    if (mode < kByReading || mode > kByStrokes) return -1;
+HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
+                        const std::u16string& filter) {
+    if (mode < kByReading || mode > kByStrokes) return {HanjaStatus::kBadMode, 0};
     const ModeIndex& modeIndex = kModeIndexes[mode];
     const std::string tablePath = DictionaryPath(installDir, u"\\HanjaDic.dat");
     const std::string indexPath = DictionaryPath(installDir, modeIndex.fileName);
@@ -90,31 +94,29 @@ int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string
     const FileLock::Mode lockMode =
         InStep(tablePath, indexPath, mode) ? FileLock::Mode::kShared : FileLock::Mode::kExclusive;
     if (lock.Acquire(tablePath, lockMode, kLockWait) == FileLock::Result::kBusy) {
-        ShowNoticeText(kBusy);
-        return -1;
+        return Failure(HanjaStatus::kBusy, kBusy);
     }
 
     DbTable table(tablePath, HanjaSchema::kFieldCount);
-    if (!HanjaSchema::kRecord.DeclareIn(table) || table.Open() != 0) {
-        ShowNoticeText(msg::kHanjaDataError);
-        return -1;
+    if (!HanjaSchema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0) {
+        return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
     }
 
     // Declared after the table so that it is closed first on every way out.
     MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
-    if (memo.Open(MemoFile::kTextMode) != 0) {
-        ShowNoticeText(msg::kHanjaMemoError);
-        return -1;
+    if (memo.OpenReadOnly(MemoFile::kTextMode) != 0) {
+        return Failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
     }
 
     const DbField* keyField = table.Field(HanjaSchema::kIndexFields[mode]);
+    const int16_t attached =
+        table.AttachIndex(indexPath, 0, keyField->Length(), keyField->Value(), CompareWideText);
+    // An index rebuild that finds the table's free chain or count damaged reports the table.
+    if (attached == kDamagedFile) return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
     // An index that attaching could not bring into step (its rebuild failed) is not searched.
-    if (table.AttachIndex(indexPath, 0, keyField->Length(), keyField->Value(), CompareWideText) !=
-            0 ||
-        table.Index(0)->EntryCount() != table.RecCount()) {
-        ShowNoticeText(modeIndex.errorText);
-        return -1;
+    if (attached != 0 || table.Index(0)->EntryCount() != table.RecCount()) {
+        return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
     }
     DbIndex* index = table.Index(0);
 
@@ -126,21 +128,28 @@ int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string
 
     int32_t first = -1;
     int32_t last = -1;
-    index->FindRange(keyBytes.data(), keyLength, first, last);
-    if (first < 0 || last < first) return 0;
+    if (index->FindRange(keyBytes.data(), keyLength, first, last) != 0) {
+        return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
+    }
+    if (first < 0 || last < first) return {HanjaStatus::kNothingFound, 0};
 
     std::vector<std::u16string>& results = HanjaResults();
     results.clear();
     for (int32_t p = last; p >= first; --p) {
         const int32_t address = index->ReadEntry(p);
-        if (address < 0 || table.GotoRec(address) != 0) return -1;
+        if (address < 0 || table.GotoRec(address) != 0) {
+            return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
+        }
         if (mode == kByRadical && FieldText(table, kRemaining) != filter) continue;
 
         std::array<uint8_t, kMeaningBuffer> meaningBytes{};
-        memo.ReadText(table.Field(kMeaning)->GetInt32(), meaningBytes.data(), kMeaningBuffer);
+        const int32_t meaningAddress = table.Field(kMeaning)->GetInt32();
+        const int32_t read = memo.ReadText(meaningAddress, meaningBytes.data(), kMeaningBuffer);
         const std::u16string meaning = cp949::Decode(meaningBytes.data(), meaningBytes.size());
         const size_t at = meaning.find(u'@');
-        if (at == std::u16string::npos) return -1;
+        if (read < 0 || at == std::u16string::npos) {
+            return Failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
+        }
 
         const std::u16string parts[] = {FieldText(table, kHanja),     FieldText(table, kTotal),
                                         FieldText(table, kReading),   meaning.substr(0, at),
@@ -153,7 +162,7 @@ int FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string
         }
         results.push_back(std::move(line));
     }
-    return last - first + 1;
+    return {HanjaStatus::kFound, last - first + 1};
 }
 
 }  // namespace soldaon

@@ -34,13 +34,15 @@ int FindReadingCandidates(const std::u16string& installDir, std::u16string_view 
     // The search starts from an empty list, so that whatever it holds afterwards is this
     // search's: nothing after a file error or a miss, the lines read so far after a meaning
     // text without "@".
-    const int found = FindHanjaIn(installDir, kByReading, std::u16string(syllable), u"");
-    if (found == 0) return 0;
+    const HanjaLookup search = FindHanjaIn(installDir, kByReading, std::u16string(syllable), u"");
+    if (search.status == HanjaStatus::kNothingFound || search.status == HanjaStatus::kBadMode) {
+        return 0;
+    }
     for (const std::u16string& line : HanjaResults()) {
         std::vector<std::u16string> parts = SplitResultLine(line);
         candidates.push_back({std::move(parts[kHanjaPart]), std::move(parts[kGlossPart])});
     }
-    return found;
+    return search.Failed() ? -1 : search.matches;
 }
 
 }  // namespace soldaon

@@ -148,7 +148,7 @@ void CPageChong::Search() {
     // trailing text typed into the edit field) matches no record: it gets the answer a
     // search would give, without one.
     if (entry.size() > kMaxDigits || !IsAscii(entry)) {
-        ShowFound(0);
+        ShowFound(HanjaLookup{});
         return;
     }
     ShowFound(FindHanja(kByStrokes, entry.toStdU16String(), std::u16string()));

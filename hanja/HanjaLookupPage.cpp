@@ -206,16 +206,22 @@ void HanjaLookupPage::ClearDisplay() {
     FollowChoice();
 }
 
-void HanjaLookupPage::ShowFound(int found) {
-    if (found == 0) {
-        ShowNotice(kNothingFound);
-        if (QLineEdit* detail = Detail()) detail->clear();
-        HanjaResults().clear();
-    } else if (found > 0) {
-        if (CGridCtrl* grid = Grid()) FillHanjaGrid(*grid);
-    } else {
-        // A search that failed part way keeps the lines it made; the grid shows none of them.
-        HanjaResults().clear();
+void HanjaLookupPage::ShowFound(const HanjaLookup& search) {
+    switch (search.status) {
+        case HanjaStatus::kFound:
+            if (CGridCtrl* grid = Grid()) FillHanjaGrid(*grid);
+            break;
+        case HanjaStatus::kNothingFound:
+        case HanjaStatus::kNoInstallDir:  // its message is shown; then nothing is found
+            ShowNotice(kNothingFound);
+            if (QLineEdit* detail = Detail()) detail->clear();
+            HanjaResults().clear();
+            break;
+        default:
+            // The search has said which file it could not use. One that failed part way keeps
+            // the lines it made; the grid shows none of them.
+            HanjaResults().clear();
+            break;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/HanjaDictionary.h"
 #include "widgets/SheetPage.h"
 
 class QLineEdit;
@@ -57,11 +58,12 @@ class HanjaLookupPage : public SheetPage {
     // selection, empties HanjaResults and repaints the panel, which is then white.
     void ClearDisplay();
 
-    // After FindHanja: for 0 tells the user that nothing was found (string 1) and empties
-    // the detail field and HanjaResults; above 0 fills the grid, which selects its first row
-    // and so has the panel draw it; below 0 empties HanjaResults of the lines a failed search
-    // may have left (the search has reported the failure).
-    void ShowFound(int found);
+    // After FindHanja: when nothing was found (or InstallDir could not be read) tells the user
+    // that nothing was found (string 1) and empties the detail field and HanjaResults; when
+    // something was found fills the grid, which selects its first row and so has the panel draw
+    // it; after a failure empties HanjaResults of the lines the search may have left (the search
+    // has said which file it could not use).
+    void ShowFound(const HanjaLookup& search);
 
     CGridCtrl* Grid() const;
     GlyphPanel* Panel() const;

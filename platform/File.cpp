@@ -86,6 +86,9 @@ constexpr int64_t kProbeBlock = 4 * 1024;
 ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
     size_t done = 0;
     while (done < count) {
+#ifdef SOLDAON_FILE_FAULTS
+        faults::CountRead();
+#endif
         ssize_t n = ::pread(fd, data + done, count - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return done > 0 ? static_cast<ssize_t>(done) : -1;

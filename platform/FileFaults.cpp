@@ -52,6 +52,8 @@ struct State {
     int64_t failAt = -1;  // -1: none armed
     bool struck = false;
     Watch watch;
+    // Read counts.
+    int64_t reads = 0;
 };
 
 State& Current() {
@@ -174,6 +176,18 @@ int64_t OperationsSoFar() {
 
 bool FaultStruck() {
     return Current().struck;
+}
+
+void CountReadsFromZero() {
+    Current().reads = 0;
+}
+
+int64_t ReadsSoFar() {
+    return Current().reads;
+}
+
+void CountRead() {
+    ++Current().reads;
 }
 
 bool May(Operation op) {

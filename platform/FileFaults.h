@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// Faults for tests. The tests' build of the file layer (the object library soldaon_file_faults,
-// File.cpp compiled with SOLDAON_FILE_FAULTS) asks this module before every operation that
-// changes the disk or puts data on it, and tells it what each one did. Three kinds of fault:
+// Faults and read counts for tests. The tests' build of the file layer (the object library
+// soldaon_file_faults, File.cpp compiled with SOLDAON_FILE_FAULTS) asks this module before
+// every operation that changes the disk or puts data on it, and tells it what each one did.
+// Three kinds of fault, and a count:
 //
 // - Crash stops. Armed with StopChangesAfter(n), the first n changes (each write that leaves
 //   its buffer, each length change, each create, which may truncate, remove and rename)
@@ -22,6 +23,9 @@
 //   remove). LosePower(seed) then rewrites the folder as a power cut would leave it: the
 //   durable state with a random subset of the pending operations, each kept or dropped by
 //   the toss of a coin seeded by seed, applied in their order.
+//
+// - Read counts: every read the file layer asks of the system is counted (CountReadsFromZero,
+//   ReadsSoFar), so that a test can tell what an action costs.
 //
 // The tests' build never asks the system itself to sync: what a sync makes last is what the
 // watch records. The program's own build of the file layer has none of this. Process-wide;
@@ -42,6 +46,11 @@ int64_t ChangesSoFar();
 // True when a change was refused since the last StopChangesAfter or RefuseOnlyChange.
 bool ChangesStopped();
 
+// Read counts: the reads asked of the operating system (each pread, whatever its size) since
+// the last CountReadsFromZero, so that a test can tell what an action costs.
+void CountReadsFromZero();
+int64_t ReadsSoFar();
+
 // Single faults: operation n (0 = the very next) fails, all others succeed.
 void FailOnly(int64_t n);
 // Operations counted since the last FailOnly or AllowAllChanges.
@@ -59,6 +68,8 @@ int64_t PendingOperations();
 
 // For the file layer: counts one operation and says whether it may happen.
 bool May(Operation op);
+// For the file layer: counts one read.
+void CountRead();
 // For the file layer: what an operation that happened did (each ignored when unwatched).
 void Wrote(int fd, int64_t offset, const uint8_t* data, size_t count);
 void LengthSet(int fd, int64_t length);

@@ -1,5 +1,6 @@
 #include "store/DbTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -7,6 +8,7 @@
 
 #include "index/EngineError.h"
 #include "platform/ByteOrder.h"
+#include "store/SlotLinks.h"
 
 namespace soldaon {
 
@@ -80,8 +82,10 @@ int64_t DbTable::SlotCount(int64_t length) const {
 }
 
 bool DbTable::IsOnChain(int64_t address, int64_t length) {
-    // The chain visits distinct slots (Open and AddRec keep it so), so it ends within as many
-    // links as there are slots; the walk never takes more.
+    if (chainMap_ && SlotCount(length) == chainMapSlots_) return IsFreeIn(chainMap_.get(), address);
+    // No map of this opening (no memory for it, or the file grew since): the chain visits
+    // distinct slots (Open and AddRec keep it so), so it ends within as many links as there
+    // are slots; the walk never takes more.
     const int64_t slots = SlotCount(length);
     int64_t link = freeHead_;
     for (int64_t steps = 0; steps <= slots && link != length && IsSlot(link, length); ++steps) {
@@ -93,14 +97,38 @@ bool DbTable::IsOnChain(int64_t address, int64_t length) {
     return false;
 }
 
+void DbTable::MarkInChainMap(int64_t address, bool free) {
+    if (!chainMap_) return;
+    if (!IsSlot(address, kHeaderSize + chainMapSlots_ * recordSize_)) {
+        // A slot appended since the map was made: the map no longer covers the table.
+        chainMap_.reset();
+        return;
+    }
+    const int64_t k = (address - kHeaderSize) / recordSize_;
+    const auto bit = static_cast<uint8_t>(1u << (k % 8));
+    uint8_t& byte = chainMap_[static_cast<size_t>(k / 8)];
+    byte = free ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+}
+
 int16_t DbTable::Open() {
+    return OpenWith(true);
+}
+
+int16_t DbTable::OpenReadOnly() {
+    return OpenWith(false);
+}
+
+int16_t DbTable::OpenWith(bool writable) {
     if (recordSize_ <= 0) return kCannotOpen;  // no record layout declared
     if (!isOpen_) {
         freeHead_ = kHeaderSize;
         recordCount_ = 0;
         indexCount_ = 0;
-        if (!file_.Open(fileName_)) return kCannotOpen;
+        if (!(writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_))) {
+            return kCannotOpen;
+        }
         isOpen_ = 1;
+        readOnly_ = !writable;
         ReadHeader();
     }
     const size_t bufferSize = static_cast<size_t>(recordSize_) + DbField::kRecordSlack;
@@ -116,6 +144,18 @@ int16_t DbTable::Open() {
 
 int16_t DbTable::CheckHeader() {
     int64_t length = file_.Length();
+    // A read-only table reports what a writer would repair, and writes nothing.
+    if (readOnly_) {
+        const int64_t room = length - kHeaderSize;
+        if (length < kHeaderSize || room % recordSize_ != 0 || recordCount_ < 0 ||
+            room < static_cast<int64_t>(recordSize_) * recordCount_ ||
+            (freeHead_ != length && !IsSlot(freeHead_, length))) {
+            return Fail(kDamagedFile);
+        }
+        // Lookups do not depend on the free chain: it is walked only by an index rebuild.
+        inFlight_ = 0;
+        return kOk;
+    }
     if (length < kHeaderSize) {
         // Too short for a header: no record can be in it, so it becomes an empty table.
         freeHead_ = kHeaderSize;
@@ -147,15 +187,18 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
     const int64_t slots = SlotCount(length);
     const size_t mapBytes = static_cast<size_t>(slots / 8 + 1);
     bool changed = false;
+    chainMap_.reset();
     if (freeHead_ != length && !IsSlot(freeHead_, length)) {
+        if (readOnly_) return Fail(kDamagedFile);
         freeHead_ = static_cast<int32_t>(length);  // the head names no slot: no chain to follow
         changed = true;
     }
-    std::unique_ptr<uint8_t[]> map;
-    if (freeMap != nullptr || freeHead_ != length) {
-        map.reset(new (std::nothrow) uint8_t[mapBytes]());
-        if (!map) return Fail(kNoMemory);
-    }
+    std::unique_ptr<uint8_t[]> map(new (std::nothrow) uint8_t[mapBytes]());
+    if (!map) return Fail(kNoMemory);
+    // A long chain is read with the whole table in a few long reads rather than one read per
+    // free slot, so that the walk costs the same whatever the number of deletions made.
+    SlotLinks links(file_, kHeaderSize, slots, recordSize_);
+    auto linkOf = [&](int64_t slot, int32_t& link) { return links.Read(slot, link); };
     auto bit = [&](int64_t address) -> bool {
         int64_t k = (address - kHeaderSize) / recordSize_;
         return (map[static_cast<size_t>(k / 8)] >> (k % 8)) & 1;
@@ -169,10 +212,11 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
             map[static_cast<size_t>(k / 8)] |= static_cast<uint8_t>(1u << (k % 8));
             ++freeSlots;
             int32_t link = 0;
-            bool readOk = ReadInt32At(file_, slot, link);
+            bool readOk = linkOf(slot, link);
             if (readOk && link == length) break;
             if (!readOk || !IsSlot(link, length) || bit(link)) {
                 // The chain leaves the slots or loops: it ends at this slot.
+                if (readOnly_) return Fail(kDamagedFile);
                 if (int16_t written = WriteLink(slot, static_cast<int32_t>(length));
                     written != kOk) {
                     return written;
@@ -184,6 +228,7 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
     }
     const int32_t live = static_cast<int32_t>(slots - freeSlots);
     if (recordCount_ > live || recordCount_ < 0) {
+        if (readOnly_) return Fail(kDamagedFile);
         recordCount_ = live;
         changed = true;
     }
@@ -193,6 +238,13 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
     if (changed) {
         if (int16_t written = WriteHeader(); written != kOk) return written;
     }
+    // The map stays for this opening's deletions, which then look a slot up in it instead of
+    // walking the chain; AddRec and DelRec keep it true.
+    chainMap_.reset(new (std::nothrow) uint8_t[mapBytes]);
+    if (chainMap_) {
+        std::memcpy(chainMap_.get(), map.get(), mapBytes);
+        chainMapSlots_ = slots;
+    }
     if (freeMap != nullptr) *freeMap = std::move(map);
     return kOk;
 }
@@ -201,6 +253,8 @@ void DbTable::Close() {
     if (!isOpen_) return;
     file_.Close();
     isOpen_ = 0;
+    readOnly_ = false;
+    chainMap_.reset();
     for (int i = 0; i < indexCount_; ++i) indexes_[static_cast<size_t>(i)].reset();
     indexCount_ = 0;
     for (int i = 0; i < fieldCount_; ++i) fields_[static_cast<size_t>(i)]->Attach(nullptr);
@@ -337,6 +391,7 @@ int16_t DbTable::GotoRec(int32_t address) {
 
 int16_t DbTable::UpdateRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
     if (recordCount_ == 0) return Fail(kEmptyTable);
     if (!IsSlot(address, file_.Length())) return Fail(kBadAddress);
     if (file_.Seek(address, File::Origin::kBegin) < 0 ||
@@ -348,7 +403,12 @@ int16_t DbTable::UpdateRec(int32_t address) {
 
 int32_t DbTable::AddRec() {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
+    const int32_t headBefore = freeHead_;
     if (int16_t read = ReadHeader(); read != kOk) return read;
+    // A head that moved beneath the table (a program that changed the file without the lock)
+    // leaves this opening's map of the chain behind.
+    if (freeHead_ != headBefore) chainMap_.reset();
     int64_t length = file_.Length();
     if ((length - kHeaderSize) % recordSize_ != 0 || length < kHeaderSize) {
         // The file changed beneath the table: check it as Open does.
@@ -377,6 +437,7 @@ int32_t DbTable::AddRec() {
             // The link cannot be followed: the chain ends with this slot.
             freeHead_ = static_cast<int32_t>(length);
             chainDropped = true;
+            chainMap_.reset();
         }
     }
     // Three writes, each leaving a state that the next Open and AttachIndex settle: the head
@@ -393,12 +454,14 @@ int32_t DbTable::AddRec() {
     }
     recordCount_ = chainDropped ? static_cast<int32_t>(slots) : recordCount_ + 1;
     if (int16_t written = WriteHeader(); written != kOk) return Undo(written);
+    MarkInChainMap(address, false);
     currentAddress_ = static_cast<int32_t>(address);
     return currentAddress_;
 }
 
 int16_t DbTable::DelRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
     if (recordCount_ == 0) return Fail(kEmptyTable);
     // A slot on the free chain is already free: deleting it again would make the chain loop,
     // and AddRec would then hand the same slot out twice. An index that names a free slot
@@ -417,12 +480,15 @@ int16_t DbTable::DelRec(int32_t address) {
     if (int16_t written = WriteLink(address, freeHead_); written != kOk) return Undo(written);
     freeHead_ = address;
     if (int16_t written = WriteHeader(); written != kOk) return Undo(written);
+    MarkInChainMap(address, true);
     return kOk;
 }
 
 int16_t DbTable::Undo(int16_t code) {
-    // The header as the disk holds it; the file layer dropped what it could not write.
+    // The header as the disk holds it; the file layer dropped what it could not write. What
+    // the chain now holds is for the next opening to find.
     ReadHeader();
+    chainMap_.reset();
     SetLastError(code);
     return code;
 }

@@ -87,7 +87,16 @@ class DbTable {
     // buffer (or the chain check's work map) cannot be allocated; kCannotOpen when the file
     // cannot be opened or no field is declared; kWriteError when a repair cannot be written.
     virtual int16_t Open();
+    // Opens the existing file for reading only: lookups, FindRec and GotoRec; AddRec, DelRec
+    // and UpdateRec fail with kWriteError. Nothing is ever written to the table: a header that
+    // Open would repair is reported as kDamagedFile (-15), and the free chain, which no lookup
+    // uses, is not walked, so that the opening costs the same whatever the deletions made. An
+    // index attached to it is still brought into step with the records when its count differs
+    // (the index file alone is written); a table whose chain or count would need a repair for
+    // that gives kDamagedFile. Otherwise as Open.
+    virtual int16_t OpenReadOnly();
     virtual void Close();
+    bool IsReadOnly() const { return readOnly_; }
 
     // Attaches the index file name with the next index number. Returns 0; -5 when ten indexes
     // are attached; -6 when the file can be neither opened nor created; -1 when the index
@@ -184,6 +193,9 @@ class DbTable {
     const uint8_t* RecordBuffer() const { return recordBuffer_.get(); }
 
   private:
+    int16_t OpenWith(bool writable);
+    // Keeps the map of the free chain true after a slot joined (free) or left it.
+    void MarkInChainMap(int64_t address, bool free);
     int16_t Attach(std::unique_ptr<DbIndex> index, bool compareCounts);
     // Writes link into the first bytes of slot and flushes: 0 or kWriteError.
     int16_t WriteLink(int64_t slot, int32_t link);
@@ -218,6 +230,11 @@ class DbTable {
     int32_t freeHead_ = kHeaderSize;
     int32_t recordCount_ = 0;
     int32_t inFlight_ = 0;  // slots neither on the chain nor counted, found by RepairChain
+    bool readOnly_ = false;
+    // One bit per slot, set for the slots on the free chain, as the last RepairChain of this
+    // opening found it and AddRec and DelRec have kept it since; null when there is none.
+    std::unique_ptr<uint8_t[]> chainMap_;
+    int64_t chainMapSlots_ = 0;
     uint8_t isOpen_ = 0;
     uint8_t maxFields_ = 0;
     std::string fileName_;

@@ -81,6 +81,12 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
         }
         ++found;
     }
+    if (readOnly_ && found != recordCount_) {
+        // Slots that are neither free nor counted: only a writer may settle them.
+        side.Close();
+        File::Remove(sideName);
+        return Fail(kDamagedFile);
+    }
     int16_t sorted = sort ? side.SortEntries() : int16_t{kOk};
     if (sorted != 0) {
         side.Close();
@@ -98,8 +104,9 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
     }
     if (!index->Reopen(false)) return Fail(kCannotCreateIndex);
     index->SetEntryCount(found);
-    recordCount_ = found;
     inFlight_ = 0;
+    if (readOnly_) return kOk;
+    recordCount_ = found;
     return WriteHeader();
 }
 
@@ -136,6 +143,7 @@ int16_t DbTable::WritePackedFile(const std::string& packName, DbIndex& order) {
 
 int16_t DbTable::Pack(int i) {
     if (!IsOpen() || !recordBuffer_) return kPackNotOpen;
+    if (readOnly_) return Fail(kWriteError);
     if (freeHead_ == file_.Length()) return kPackNothingToDo;
     DbIndex* order = Index(i);
     if (order == nullptr || !order->IsOpen()) return Fail(kBadAddress);

@@ -1,5 +1,6 @@
 #include "store/MemoFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <utility>
 
 #include "platform/ByteOrder.h"
+#include "store/SlotLinks.h"
 
 namespace soldaon {
 
@@ -84,6 +86,8 @@ int16_t MemoFile::OpenWith(uint8_t mode, bool writable) {
 
 void MemoFile::Close() {
     if (file_.IsOpen()) file_.Close();
+    freeMap_.reset();
+    freeMapBlocks_ = 0;
 }
 
 void MemoFile::Drop() {
@@ -123,10 +127,12 @@ int32_t MemoFile::TakeBlock() {
             freeHead_ = link;
         } else {
             // The last free block, or a link that cannot be followed: the chain ends here.
+            if (linkRead && link != 0) freeMap_.reset();  // blocks after it leave the chain
             freeHead_ = static_cast<int32_t>(length);
         }
     } else {
         // The head names no block of the file: the free chain is lost, so it is dropped.
+        freeMap_.reset();
         freeHead_ = static_cast<int32_t>(length);
         if (int16_t written = WriteHeader(); written != kOk) return written;
         return Fail(kBadAddress);
@@ -144,8 +150,10 @@ int32_t MemoFile::TakeBlock() {
     if (!written) {
         // The head as the disk holds it; the file layer dropped what it could not write.
         ReadLink(file_, 0, freeHead_);
+        freeMap_.reset();
         return Fail(kWriteError);
     }
+    if (block != length && freeMap_) MarkFree(block, false);
     return static_cast<int32_t>(block);
 }
 
@@ -286,6 +294,53 @@ int32_t MemoFile::ReadCountedChain(int32_t address, uint8_t* out, int32_t size, 
     }
 }
 
+bool MemoFile::IsMarkedFree(int64_t block) const {
+    const int64_t k = (block - kHeaderSize) / blockSize_;
+    if (k >= freeMapBlocks_) return false;  // appended since the map was made: taken
+    return (freeMap_[static_cast<size_t>(k / 8)] >> (k % 8)) & 1;
+}
+
+void MemoFile::MarkFree(int64_t block, bool free) {
+    if (!freeMap_) return;
+    const int64_t k = (block - kHeaderSize) / blockSize_;
+    if (k >= freeMapBlocks_) {
+        if (!free) return;
+        // The map grows to the blocks appended since it was made, which were all taken.
+        const int64_t blocks = BlocksIn(file_.Length());
+        const size_t oldBytes = static_cast<size_t>(freeMapBlocks_ / 8 + 1);
+        const size_t newBytes = static_cast<size_t>(blocks / 8 + 1);
+        std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[newBytes]());
+        if (!grown || k >= blocks) {
+            freeMap_.reset();
+            return;
+        }
+        std::memcpy(grown.get(), freeMap_.get(), oldBytes);
+        freeMap_ = std::move(grown);
+        freeMapBlocks_ = blocks;
+    }
+    const auto bit = static_cast<uint8_t>(1u << (k % 8));
+    uint8_t& byte = freeMap_[static_cast<size_t>(k / 8)];
+    byte = free ? static_cast<uint8_t>(byte | bit) : static_cast<uint8_t>(byte & ~bit);
+}
+
+void MemoFile::MapFreeChain(int64_t length) {
+    const int64_t blocks = BlocksIn(length);
+    freeMap_.reset(new (std::nothrow) uint8_t[static_cast<size_t>(blocks / 8 + 1)]());
+    freeMapBlocks_ = blocks;
+    if (!freeMap_ || freeHead_ == length) return;
+    // A long chain is read with the whole file in a few long reads (SlotLinks.h), so that the
+    // walk costs the same whatever the number of texts ever freed.
+    const int64_t whole = (length - kHeaderSize) / blockSize_;  // blocks that hold a link
+    SlotLinks links(file_, kHeaderSize, whole, blockSize_);
+    int64_t block = freeHead_;
+    while (IsBlockStart(block, length) && !IsMarkedFree(block)) {
+        MarkFree(block, true);
+        int32_t link = 0;
+        if (!links.Read(block, link) || link == 0) break;
+        block = link;
+    }
+}
+
 int16_t MemoFile::DelText(int32_t address) {
     if (!file_.IsOpen()) return Fail(kFileNotOpen);
     const int64_t length = file_.Length();
@@ -293,33 +348,31 @@ int16_t MemoFile::DelText(int32_t address) {
     const bool freeChainEmpty = freeHead_ == length;
     const int64_t blocks = BlocksIn(length);
 
-    // One bit per block: the free chain's blocks, then the blocks of the chain being freed.
-    // Without the map (no memory) the walk is still bounded, by counting.
-    std::unique_ptr<uint8_t[]> map(new (std::nothrow)
-                                       uint8_t[static_cast<size_t>(blocks / 8 + 1)]());
-    auto mark = [&](int64_t block) {  // false when the block was marked already
-        int64_t k = (block - kHeaderSize) / blockSize_;
-        uint8_t bit = static_cast<uint8_t>(1u << (k % 8));
-        uint8_t& byte = map[static_cast<size_t>(k / 8)];
+    // The free chain's blocks, mapped once an opening and kept true by AddText and DelText, and
+    // the blocks of the chain being freed. Without memory for the maps the walk is still
+    // bounded, by counting, and only the head is known to be free.
+    if (!freeMap_) MapFreeChain(length);
+    std::unique_ptr<uint8_t[]> chain(new (std::nothrow)
+                                         uint8_t[static_cast<size_t>(blocks / 8 + 1)]());
+    auto isFree = [&](int64_t block) {
+        return freeMap_ ? IsMarkedFree(block) : !freeChainEmpty && block == freeHead_;
+    };
+    auto firstVisit = [&](int64_t block) {  // false when the chain came here before
+        if (!chain) return true;
+        const int64_t k = (block - kHeaderSize) / blockSize_;
+        const auto bit = static_cast<uint8_t>(1u << (k % 8));
+        uint8_t& byte = chain[static_cast<size_t>(k / 8)];
         if (byte & bit) return false;
         byte |= bit;
         return true;
     };
-    if (map && !freeChainEmpty) {
-        int64_t block = freeHead_;
-        while (IsBlockStart(block, length) && mark(block)) {
-            int32_t link = 0;
-            if (!ReadLink(file_, block, link) || link == 0) break;
-            block = link;
-        }
-    }
 
     // Find the chain's last block before anything is written, so that a corrupt chain, or one
     // that is already free, changes nothing.
     int64_t last = address;
     for (int64_t visited = 1;; ++visited) {
         if (visited > blocks) return Fail(kBrokenChain);
-        if (map ? !mark(last) : (!freeChainEmpty && last == freeHead_)) return Fail(kBrokenChain);
+        if (isFree(last) || !firstVisit(last)) return Fail(kBrokenChain);
         int32_t link = 0;
         if (!ReadLink(file_, last, link)) return Fail(kReadError);
         if (link == 0) break;
@@ -338,6 +391,14 @@ int16_t MemoFile::DelText(int32_t address) {
     if (int16_t written = WriteHeader(); written != kOk) {
         freeHead_ = oldHead;
         return written;
+    }
+    if (!chain) {
+        freeMap_.reset();
+        return kOk;
+    }
+    for (int64_t k = 0; k < blocks; ++k) {
+        if ((chain[static_cast<size_t>(k / 8)] >> (k % 8)) & 1)
+            MarkFree(kHeaderSize + k * blockSize_, true);
     }
     return kOk;
 }

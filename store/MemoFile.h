@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,11 @@ class MemoFile {
 
   private:
     int16_t OpenWith(uint8_t mode, bool writable);
+    // Maps the free chain's blocks into freeMap_ (null without memory for it).
+    void MapFreeChain(int64_t length);
+    bool IsMarkedFree(int64_t block) const;
+    // Keeps freeMap_ true after a block joined (free) or left the free chain.
+    void MarkFree(int64_t block, bool free);
     int16_t WriteHeader();
     // Takes one block for AddText as the format prescribes; returns its offset, kBadAddress
     // when the head is not a usable block (the free chain is then dropped) or the file cannot
@@ -125,6 +131,10 @@ class MemoFile {
     File file_;
     int32_t blockSize_ = kDefaultBlockSize;
     uint8_t mode_ = kTextMode;
+    // One bit per block of the first freeMapBlocks_, set for the blocks on the free chain; made
+    // by the first DelText of an opening, null until then and after any change it cannot follow.
+    std::unique_ptr<uint8_t[]> freeMap_;
+    int64_t freeMapBlocks_ = 0;
 };
 
 }  // namespace soldaon

@@ -3,6 +3,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/File.h"
 #include "store/DbTable.h"
+#include "store/SlotLinks.h"
 
 namespace soldaon {
 
@@ -22,17 +23,18 @@ TableProbe::Result TableProbe::Probe(const std::string& path, int32_t recordSize
     const int64_t slots = room / recordSize;
     if (room % recordSize != 0 || count < 0 || count > slots) return result;
 
-    // The chain runs from the head through slots to a link equal to the file length.
+    // The chain runs from the head through slots to a link equal to the file length; a long one
+    // is read with the whole file in a few long reads (SlotLinks.h).
+    SlotLinks links(table, DbTable::kHeaderSize, slots, recordSize);
     int64_t freeSlots = 0;
     for (int64_t link = LoadI32(header + DbTable::kFreeHeadOffset); link != length; ++freeSlots) {
-        uint8_t bytes[DbTable::kLinkSize];
+        int32_t next = 0;
         if (freeSlots >= slots || link < DbTable::kHeaderSize ||
             (link - DbTable::kHeaderSize) % recordSize != 0 || link + recordSize > length ||
-            table.Seek(link, File::Origin::kBegin) != link ||
-            table.Read(bytes, sizeof bytes) != sizeof bytes) {
+            !links.Read(link, next)) {
             return result;
         }
-        link = LoadI32(bytes);
+        link = next;
     }
     // A lower count means slots in flight.
     if (count != slots - freeSlots) return result;

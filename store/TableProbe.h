@@ -9,8 +9,9 @@ namespace soldaon {
 // repairs what it finds and so needs the right to write. It tells a reader beforehand
 // whether opening would change the file.
 //
-// The probe only reads: the header, one link per free slot and the file length. Its walk
-// stops after as many links as the file has slots, so it ends whatever the file holds.
+// The probe only reads: the header, the links of the slots (in a few long reads of the file,
+// SlotLinks.h) and the file length. Its walk stops after as many links as the file has slots,
+// so it ends whatever the file holds.
 class TableProbe {
   public:
     enum class State {

@@ -529,7 +529,7 @@ void HanjaByReading_Warm_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
     int found = 0;
     for (auto _ : state) {
-        found = FindHanja(0, kReading, u"");
+        found = FindHanja(0, kReading, u"").matches;
         if (found <= 0) {
             state.SkipWithError("FindHanja found nothing");
             break;
@@ -569,7 +569,7 @@ void HanjaByReading_NoSettings_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
     Shared& s = Data();
     for (auto _ : state) {
-        if (FindHanjaIn(s.installDir, 0, kReading, u"") <= 0) {
+        if (FindHanjaIn(s.installDir, 0, kReading, u"").matches <= 0) {
             state.SkipWithError("FindHanjaIn found nothing");
             break;
         }

@@ -63,33 +63,35 @@ TEST_F(BadInstallTest, InstallDirThatNamesNoDictionary) {
     struct Case {
         const char* what;
         std::function<void()> set;
-        int result;
+        HanjaStatus result;
         const char16_t* message;
     };
     const std::string installed = folder_.path();
     const Case cases[] = {
-        {"missing", [] { RemoveSetting(u"InstallDir"); }, 0, msg::kBadInstall},
+        {"missing", [] { RemoveSetting(u"InstallDir"); }, HanjaStatus::kNoInstallDir,
+         msg::kBadInstall},
         // 130 characters and the terminating zero do not fit 260 bytes.
         {"too long for the buffer",
-         [&] { WriteSetting(u"InstallDir", U16(installed) + std::u16string(130, u'x')); }, 0,
-         msg::kBadInstall},
+         [&] { WriteSetting(u"InstallDir", U16(installed) + std::u16string(130, u'x')); },
+         HanjaStatus::kNoInstallDir, msg::kBadInstall},
         // An empty value puts the file names right after the device root's "\".
-        {"empty", [] { WriteSetting(u"InstallDir", u""); }, -1, msg::kHanjaDataError},
+        {"empty", [] { WriteSetting(u"InstallDir", u""); }, HanjaStatus::kTableError,
+         msg::kHanjaDataError},
         {"129 characters, a folder that is not there",
          [&] {
              const std::u16string dir =
                  U16(installed + "/") + std::u16string(128 - installed.size(), u'y');
              WriteSetting(u"InstallDir", dir);
          },
-         -1, msg::kHanjaDataError},
-        {"a folder without the files", [&] { WriteSetting(u"InstallDir", U16(installed)); }, -1,
-         msg::kHanjaDataError},
+         HanjaStatus::kTableError, msg::kHanjaDataError},
+        {"a folder without the files", [&] { WriteSetting(u"InstallDir", U16(installed)); },
+         HanjaStatus::kTableError, msg::kHanjaDataError},
         {"a file, not a folder",
          [&] {
              test::WriteBytes(installed + "/file", {1, 2, 3});
              WriteSetting(u"InstallDir", U16(installed + "/file"));
          },
-         -1, msg::kHanjaDataError},
+         HanjaStatus::kTableError, msg::kHanjaDataError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +100,7 @@ TEST_F(BadInstallTest, InstallDirThatNamesNoDictionary) {
         const auto rootBefore = SnapshotOf(root_.path());
         notices_.clear();
         for (int mode : {kByReading, kByRadical, kByStrokes}) {
-            EXPECT_EQ(FindHanja(mode, mode == kByReading ? u"가" : u"30", u"2"), c.result);
+            EXPECT_EQ(FindHanja(mode, mode == kByReading ? u"가" : u"30", u"2").status, c.result);
         }
         EXPECT_EQ(notices_.notices(), std::vector<std::u16string>(3, c.message));
         EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
@@ -131,44 +133,51 @@ TEST_F(BadInstallTest, MissingFilesAreReportedBeforeAnyIndexIsMade) {
         }
         const auto before = SnapshotOf(folder_.path());
         notices_.clear();
-        EXPECT_EQ(FindHanja(kByReading, u"가", u""), -1);
+        EXPECT_TRUE(FindHanja(kByReading, u"가", u"").Failed());
         EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
         EXPECT_EQ(SnapshotOf(folder_.path()), before);
     }
 }
 
-// Damaged files: each search ends with the hanja search's own result for that damage and no
-// message beyond its own; the engine's repair of a damaged table, memo or index file is made by the first
-// search, and a second search finds the files as the first one left them.
-TEST_F(BadInstallTest, DamagedFilesGiveTheirResultAndAreRepairedOnce) {
+// Damaged files. The hanja dictionary is read-only: a damaged table or memo file is reported
+// with its own message and left exactly as it is; only a damaged index is rebuilt, by the
+// first search. A second search gives the same result and changes nothing more.
+TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
     std::mt19937 rng(260);
     auto garbage = [&](size_t n) {
         Bytes b(n);
         for (uint8_t& x : b) x = static_cast<uint8_t>(rng());
         return b;
     };
+    constexpr int kAny = -2;  // a garbage file: any result, but never a repair of it
     struct Case {
         const char* what;
         const char* file;
         std::function<Bytes(const Bytes&)> damage;
-        int result;  // of a search for 가 by reading; -2: any result, with no message
+        int matches;  // of a search for 가 by reading; -1 a failure with message, kAny
+        const char16_t* message;
     };
     const Case cases[] = {
         {"a table cut inside its last record", "HanjaDic.dat",
-         [](const Bytes& b) { return Bytes(b.begin(), b.end() - 7); }, 2},
-        {"an empty table", "HanjaDic.dat", [](const Bytes&) { return Bytes(); }, 0},
+         [](const Bytes& b) { return Bytes(b.begin(), b.end() - 7); }, -1, msg::kHanjaDataError},
+        {"an empty table", "HanjaDic.dat", [](const Bytes&) { return Bytes(); }, -1,
+         msg::kHanjaDataError},
         {"a table of garbage", "HanjaDic.dat", [&](const Bytes& b) { return garbage(b.size()); },
-         -2},
+         kAny, nullptr},
         {"a memo file cut inside its first text", "HanjaDic.mem",
-         [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 20); }, -1},
-        {"an empty memo file", "HanjaDic.mem", [](const Bytes&) { return Bytes(); }, -1},
+         [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 20); }, -1, msg::kHanjaMemoError},
+        {"a memo file 5 bytes past a block boundary", "HanjaDic.mem",
+         [](const Bytes& b) { return Bytes(b.begin(), b.begin() + 4 + 32 * 3 + 5); }, -1,
+         msg::kHanjaMemoError},
+        {"an empty memo file", "HanjaDic.mem", [](const Bytes&) { return Bytes(); }, -1,
+         msg::kHanjaMemoError},
         {"a memo file of garbage", "HanjaDic.mem",
-         [&](const Bytes& b) { return garbage(b.size()); }, -2},
+         [&](const Bytes& b) { return garbage(b.size()); }, kAny, nullptr},
         {"an index cut inside an entry", "HanjaDic1.idx",
-         [](const Bytes& b) { return Bytes(b.begin(), b.end() - 3); }, 2},
-        {"an empty index", "HanjaDic1.idx", [](const Bytes&) { return Bytes(); }, 2},
+         [](const Bytes& b) { return Bytes(b.begin(), b.end() - 3); }, 2, nullptr},
+        {"an empty index", "HanjaDic1.idx", [](const Bytes&) { return Bytes(); }, 2, nullptr},
         {"an index of garbage", "HanjaDic1.idx", [&](const Bytes& b) { return garbage(b.size()); },
-         -2},
+         kAny, nullptr},
     };
     ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
     for (const Case& c : cases) {
@@ -176,20 +185,35 @@ TEST_F(BadInstallTest, DamagedFilesGiveTheirResultAndAreRepairedOnce) {
         ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), kRecords));
         const std::string path = folder_.File(c.file);
         test::WriteBytes(path, c.damage(test::ReadBytes(path)));
+        const Bytes damaged = test::ReadBytes(path);
+        const bool isIndex = std::string(c.file) == "HanjaDic1.idx";
         notices_.clear();
-        const int first = FindHanja(kByReading, u"가", u"");
-        if (c.result != -2) {
-            EXPECT_EQ(first, c.result);
+        const HanjaLookup first = FindHanja(kByReading, u"가", u"");
+        if (c.matches == -1) {
+            EXPECT_TRUE(first.Failed());
+            EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
+        } else if (c.matches != kAny) {
+            EXPECT_EQ(first.status, HanjaStatus::kFound);
+            EXPECT_EQ(first.matches, c.matches);
+            EXPECT_TRUE(notices_.notices().empty());
         }
-        EXPECT_TRUE(notices_.notices().empty());
+        // A failure is always said, and only once.
+        EXPECT_EQ(notices_.notices().size(), first.Failed() ? 1u : 0u);
         for (const std::u16string& line : HanjaResults()) {
             EXPECT_EQ(SplitResultLine(line).size(), 7u);
         }
-        const auto repaired = SnapshotOf(folder_.path());
-        EXPECT_EQ(FindHanja(kByReading, u"가", u""), first);
-        EXPECT_EQ(SnapshotOf(folder_.path()), repaired);
+        if (!isIndex) {
+            EXPECT_EQ(test::ReadBytes(path), damaged) << "a lookup wrote to it";
+        }
+        const auto afterFirst = SnapshotOf(folder_.path());
+        const HanjaLookup second = FindHanja(kByReading, u"가", u"");
+        EXPECT_EQ(second.status, first.status);
+        EXPECT_EQ(second.matches, first.matches);
+        EXPECT_EQ(SnapshotOf(folder_.path()), afterFirst);
         for (int mode : {kByRadical, kByStrokes}) FindHanja(mode, u"30", u"2");
-        EXPECT_TRUE(notices_.notices().empty());
+        if (!isIndex) {
+            EXPECT_EQ(test::ReadBytes(path), damaged) << "a lookup wrote to it";
+        }
     }
 }
 

@@ -75,9 +75,11 @@ class HanjaDictionaryTest : public ::testing::Test {
         return lines;
     }
 
+    // The number of matches, 0 for none, -1 for a failure.
     int Find(int mode, const std::u16string& key, const std::u16string& filter = u"") {
-        return FindHanjaIn(folder_.dir(), mode, key, filter);
+        return Count(FindHanjaIn(folder_.dir(), mode, key, filter));
     }
+    static int Count(const HanjaLookup& search) { return search.Failed() ? -1 : search.matches; }
 
     TempDir folder_;
     NoticeRecorder notices_;
@@ -181,13 +183,14 @@ TEST_F(HanjaDictionaryTest, MeaningWithoutAtStopsTheSearchKeepingEarlierLines) {
     const bool badIsLast = order[1] == 8 + kRecordSize;  // walked first
 
     HanjaResults() = {u"앞의 결과"};
-    EXPECT_EQ(Find(kByReading, u"다"), -1);
+    EXPECT_EQ(FindHanjaIn(folder_.dir(), kByReading, u"다", u"").status, HanjaStatus::kMemoError);
     if (badIsLast) {
         EXPECT_TRUE(HanjaResults().empty());
     } else {
         EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{LineOf(records[0])});
     }
-    EXPECT_TRUE(notices_.notices().empty());
+    // The meaning file is damaged, and the search says so.
+    EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{msg::kHanjaMemoError});
 }
 
 TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
@@ -196,13 +199,14 @@ TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
         int mode;
         std::u16string key;
         const char16_t* message;
+        HanjaStatus status;
     };
     const Case cases[] = {
-        {"HanjaDic.dat", kByReading, u"가", msg::kHanjaDataError},
-        {"HanjaDic.mem", kByReading, u"가", msg::kHanjaMemoError},
-        {"HanjaDic1.idx", kByReading, u"가", msg::kReadingIndexError},
-        {"HanjaDic2.idx", kByRadical, u"30", msg::kRadicalIndexError},
-        {"HanjaDic3.idx", kByStrokes, u"3", msg::kStrokesIndexError},
+        {"HanjaDic.dat", kByReading, u"가", msg::kHanjaDataError, HanjaStatus::kTableError},
+        {"HanjaDic.mem", kByReading, u"가", msg::kHanjaMemoError, HanjaStatus::kMemoError},
+        {"HanjaDic1.idx", kByReading, u"가", msg::kReadingIndexError, HanjaStatus::kIndexError},
+        {"HanjaDic2.idx", kByRadical, u"30", msg::kRadicalIndexError, HanjaStatus::kIndexError},
+        {"HanjaDic3.idx", kByStrokes, u"3", msg::kStrokesIndexError, HanjaStatus::kIndexError},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -213,7 +217,7 @@ TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
         HanjaResults() = {u"앞의 결과"};
         const int descriptors = OpenDescriptors();
 
-        EXPECT_EQ(Find(c.mode, c.key, u"3"), -1);
+        EXPECT_EQ(FindHanjaIn(folder_.dir(), c.mode, c.key, u"3").status, c.status);
         EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
         EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
         EXPECT_EQ(OpenDescriptors(), descriptors);
@@ -228,13 +232,13 @@ TEST_F(HanjaDictionaryTest, InstallDirIsReadAtEverySearch) {
 
     RemoveSetting(u"InstallDir");
     HanjaResults() = {u"앞의 결과"};
-    EXPECT_EQ(FindHanja(kByReading, u"가", u""), 0);
+    EXPECT_EQ(FindHanja(kByReading, u"가", u"").status, HanjaStatus::kNoInstallDir);
     EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{msg::kBadInstall});
     EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
 
     notices_.clear();
     ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
-    EXPECT_EQ(FindHanja(kByReading, u"가", u""), 3);
+    EXPECT_EQ(Count(FindHanja(kByReading, u"가", u"")), 3);
     EXPECT_TRUE(notices_.notices().empty());
 }
 

@@ -61,7 +61,7 @@ TEST(HanjaRebuildRaceTest, SearchesBesideARebuildFindEveryMatchAndLeaveASoundInd
                 // index that is missing when it starts.
                 const char16_t reading = static_cast<char16_t>(kFirst + (s * 7 % kReadings) * 28);
                 const int found =
-                    FindHanjaIn(folder.dir(), kByReading, std::u16string(1, reading), u"");
+                    FindHanjaIn(folder.dir(), kByReading, std::u16string(1, reading), u"").matches;
                 _exit(found == kPerReading ? 0 : 1);
             }
             children.push_back(pid);

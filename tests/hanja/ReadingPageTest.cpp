@@ -205,11 +205,13 @@ TEST_F(ReadingPage, ASearchThatFailsPartWayLeavesNoCharacterToTap) {
         {u"가", u"佳", u"9", u"6", u"8", u"아름다울@아름다울 가"},
         {u"가", u"加", u"20", u"3", u"5", u"더할@더할 가"},
     });
-    ASSERT_EQ(FindHanja(kByReading, u"가", u""), -1);
+    ASSERT_EQ(FindHanja(kByReading, u"가", u"").status, HanjaStatus::kMemoError);
     ASSERT_FALSE(HanjaResults().empty());
 
+    notices.clear();
     Search();
-    EXPECT_TRUE(notices.texts().empty());  // the search reports nothing for it
+    // The page says which file is damaged.
+    EXPECT_EQ(notices.texts(), std::vector<std::u16string>{msg::kHanjaMemoError});
     EXPECT_TRUE(HanjaResults().empty());
     EXPECT_TRUE(GridColumn(*Grid(), 0).isEmpty());
     TapRow(Grid(), 1);

@@ -537,7 +537,7 @@ TEST_F(ShippedDataTest, EveryWordIsSpelledWithReadingsOfItsHanja) {
 TEST_F(ShippedDataTest, CommonHanjaComeFirstAlsoAfterTheIndexIsRebuilt) {
     auto readingHan = [&] {
         std::vector<std::u16string> hanja;
-        if (FindHanjaIn(Utf8ToUtf16(*dir_), kByReading, u"한", u"") <= 0) {
+        if (FindHanjaIn(Utf8ToUtf16(*dir_), kByReading, u"한", u"").matches <= 0) {
             return hanja;
         }
         for (const std::u16string& line : HanjaResults()) hanja.push_back(line.substr(0, 1));

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,7 +153,7 @@ TEST_F(SoldaonDictTest, HanjaLookupsPrintTheResultLinesAsTabSeparatedParts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         // The lines the store itself makes, in its order.
-        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter), 0);
+        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter).matches, 0);
         std::vector<std::string> expected;
         for (const std::u16string& line : HanjaResults()) {
             std::vector<std::u16string> parts = SplitResultLine(line);
@@ -240,6 +241,48 @@ TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
     const ToolRun check = InDir({"check"});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "");
+}
+
+// A broken word dictionary: changes are refused with the way to repair it, lookups go on,
+// and repair leaves a sound dictionary with the old files kept and the lost entry listed.
+TEST_F(SoldaonDictTest, ABrokenWordDictionaryIsRefusedAndRepaired) {
+    Bytes table = ReadBytes(dict_.File("WordDic.dat"));
+    StoreI32(table.data(), 8);  // the free chain's head names the live record 가구
+    StoreI32(table.data() + 8 + 19 + 15, 1 << 20);  // and a record's text lies past the end
+    test::WriteBytes(dict_.File("WordDic.dat"), table);
+    const auto before = Snapshot();
+    ToolRun run = InDir({"add-word", "한자", "漢字"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, U8(WordStatusText(WordStatus::kDamaged)) + "\n");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(InDir({"check"}).status, 1);
+
+    run = InDir({"repair"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Lines().size(), 1u);
+    EXPECT_NE(run.Lines()[0].find("\t뜻풀이를 읽을 수 없습니다"), std::string::npos);
+    EXPECT_NE(run.err.find("5개를 살렸습니다"), std::string::npos) << run.err;
+    const ToolRun check = InDir({"check"});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(Snapshot().at("WordDic-broken.dat"), before.at("WordDic.dat"));
+    EXPECT_EQ(InDir({"add-word", "한자", "漢字"}).status, 0);
+}
+
+// A FIFO in place of a dictionary file is refused at once, by every command that opens it.
+TEST_F(SoldaonDictTest, AFifoInPlaceOfAFileIsRefusedAtOnce) {
+    for (const char* name : {"WordDic.dat", "WordDic.mem", "HanjaDic.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dict_.File(name);
+        const Bytes saved = ReadBytes(path);
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        const bool words = std::string(name).starts_with("Word");
+        EXPECT_EQ(InDir({"add-word", "한자", "漢字"}).status, words ? 2 : 0);
+        EXPECT_EQ(InDir({"reading", "가"}).status, words ? 0 : 2);
+        EXPECT_EQ(InDir({"check"}).status, 1);
+        std::filesystem::remove(path);
+        test::WriteBytes(path, saved);
+    }
 }
 
 TEST_F(SoldaonDictTest, OutputNamesHanjaByTheirUnifiedIdeographsAndInputTakesEitherCode) {

@@ -77,8 +77,6 @@ constexpr char kUsage[] =
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
 
-int noticesShown = 0;
-
 void WriteLine(FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fputc('\n', stream);
@@ -92,10 +90,7 @@ void Print(const std::u16string& text) {
 
 // The notice sink of the tool: every message of the stores, on standard error.
 void InstallNoticeSink() {
-    SetNoticeSink([](const std::u16string& text) {
-        ++noticesShown;
-        WriteLine(stderr, Utf16ToUtf8(text));
-    });
+    SetNoticeSink([](const std::u16string& text) { WriteLine(stderr, Utf16ToUtf8(text)); });
 }
 
 // Shows a message and gives the exit status.
@@ -147,20 +142,16 @@ int PrintHanja(const Invocation& call, int mode, const std::u16string& key,
     std::optional<std::u16string> dir = DictionaryFolder(call);
     if (!dir) return kFailed;
     HanjaResults().clear();
-    const int before = noticesShown;
-    const int found = FindHanjaIn(*dir, mode, key, filter);
+    // The search shows the message of a file it cannot use.
+    const HanjaLookup search = FindHanjaIn(*dir, mode, key, filter);
     for (const std::u16string& line : HanjaResults()) {
         const std::vector<std::u16string> parts = SplitResultLine(line);
         std::u16string out = EscapeField(parts[0]);
         for (size_t k = 1; k < parts.size(); ++k) out += u'\t' + EscapeField(parts[k]);
         Print(out);
     }
-    if (found < 0) {
-        // A meaning text without "@" stops the search without a message of its own.
-        if (noticesShown == before) ShowNoticeText(msg::kHanjaMemoError);
-        return kFailed;
-    }
-    if (found == 0 || HanjaResults().empty()) {
+    if (search.Failed()) return kFailed;
+    if (search.status == HanjaStatus::kNothingFound || HanjaResults().empty()) {
         ShowNotice(kNoHanja);
         return kNothing;
     }

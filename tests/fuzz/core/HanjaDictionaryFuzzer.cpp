@@ -56,8 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::u16string key = Utf16(in);
         const std::u16string filter = Utf16(in);
         const std::vector<std::u16string> before = HanjaResults();
-        const int found = FindHanjaIn(dir, mode, key, filter);
-        FUZZ_CHECK(found >= -1);
+        const HanjaLookup search = FindHanjaIn(dir, mode, key, filter);
+        const int found = search.Failed() ? -1 : search.matches;
+        FUZZ_CHECK(found >= 0 || search.Failed());
+        FUZZ_CHECK(search.status != HanjaStatus::kFound || found > 0);
         if (found == 0) FUZZ_CHECK(HanjaResults() == before);
         if (found > 0) {
             FUZZ_CHECK(HanjaResults().size() <= static_cast<size_t>(found));
