@@ -221,8 +221,8 @@ double Contrast(const QColor& a, const QColor& b) {
 // background): the text it shows stands out by at least that much. The pages' designed
 // colours reach 3:1 at least (white on the pad buttons' blue is 3.1); a desktop's light text
 // on the white page gives about 1.2.
-double TextContrast(QWidget* widget) {
-    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+double Contrast(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
@@ -239,6 +239,10 @@ double TextContrast(QWidget* widget) {
     for (const auto& [rgb, n] : counts)
         best = std::max(best, Contrast(QColor(rgb), QColor(background)));
     return best;
+}
+
+double TextContrast(QWidget* widget) {
+    return Contrast(widget->grab().toImage());
 }
 
 // A dark desktop palette like Adwaita dark: light text on dark grey.
@@ -299,7 +303,12 @@ TEST_F(Desktop, EveryPageIsReadableUnderADarkPalette) {
             }
             EXPECT_GT(checked, 0) << tab;
         }
-        EXPECT_GE(TextContrast(window.Sheet()->Tabs()), 3.0);
+        // Each tab's caption on its face, inside its border.
+        QTabBar* tabs = window.Sheet()->Tabs();
+        const QImage bar = tabs->grab().toImage();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            EXPECT_GE(Contrast(bar.copy(tabs->tabRect(tab).adjusted(2, 2, -2, -2))), 3.0) << tab;
+        }
     }
     QApplication::setPalette(light);
 }
@@ -361,7 +370,9 @@ TEST_F(Desktop, ATextGivenAtStartIsLookedUpOnThePageThatFindsIt) {
             EXPECT_EQ(Item<QComboBox>(window, ctl::reading::kReadingList)->currentText(),
                       c.reading);
             const QString chosen = sheet.CurrentPage()->CopyText(CopyDetail::kChosen);
-            if (c.kind == LookUpKind::kHanja) EXPECT_EQ(chosen, QStringLiteral("\u6A02"));
+            if (c.kind == LookUpKind::kHanja) {
+                EXPECT_EQ(chosen, QStringLiteral("\u6A02"));
+            }
         } else {
             EXPECT_EQ(qobject_cast<CPageWord*>(sheet.CurrentPage())->Found().size(), 2u);
         }

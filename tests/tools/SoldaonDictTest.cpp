@@ -339,10 +339,24 @@ TEST_F(SoldaonDictTest, BadArgumentsExitWithTwoAndChangeNothing) {
     EXPECT_EQ(InDir({"add-word", "가구", "家具", longest}).status, 0);
 }
 
+// Without --dir and without InstallDir the tool works on the user's folder made from the
+// data installed beside it (the build's own share/soldaon), or, where there is none, says the
+// installation is bad.
 TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
+    const std::filesystem::path installed =
+        std::filesystem::path(SOLDAON_DICT_PROGRAM).parent_path().parent_path() / "share" /
+        "soldaon";
     ToolRun run = Tool({"reading", "가"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, U8(msg::kBadInstall) + "\n");
+    if (std::filesystem::exists(installed / "HanjaDic.dat")) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(run.Lines().size(), 10u);
+        const std::string user = home_.path() + "/.local/share/soldaon/dict";
+        EXPECT_EQ(ReadBytes(user + "/WordDic.dat"), ReadBytes(installed / "WordDic.dat"));
+        EXPECT_EQ(Tool({"setup", home_.File("no such folder")}).status, 2);
+    } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, U8(msg::kBadInstall) + "\n");
+    }
 
     TempDir other;
     ASSERT_TRUE(other.ok());
