@@ -27,9 +27,10 @@ namespace {
 
 const QString kZoomKey = QStringLiteral("Zoom");
 
+// The one settings file of the system, shared with the stores and the tool.
 QSettings DesktopSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("soldaon"),
-                     QStringLiteral("soldaon"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
+                     QStringLiteral("Taviresk"));
 }
 
 double StoredZoom() {

@@ -24,7 +24,7 @@ struct ToolRun {
 class FindCommands : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = new testing::ScratchFolder();
+        folder_ = new test::TempDir();
         built_ = folder_->ok() && Tool({"build", folder_->File("dict")}, false).status == 0;
     }
     static void TearDownTestSuite() { delete folder_; }
@@ -66,11 +66,11 @@ class FindCommands : public ::testing::Test {
         return false;
     }
 
-    static testing::ScratchFolder* folder_;
+    static test::TempDir* folder_;
     static bool built_;
 };
 
-testing::ScratchFolder* FindCommands::folder_ = nullptr;
+test::TempDir* FindCommands::folder_ = nullptr;
 bool FindCommands::built_ = false;
 
 TEST_F(FindCommands, FindHanjaAndWordsWith) {
