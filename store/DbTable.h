@@ -137,8 +137,8 @@ class DbTable {
     virtual int32_t AddRec();
     // Removes the record's entry from every permanent index, then puts its slot at the head
     // of the free chain. Returns 0; kEmptyTable on an empty table; kBadAddress when address is
-    // not a slot of the file or is a free slot (on the chain); the result of RemoveEntry when an index cannot
-    // remove its entry (the slot then stays); kWriteError.
+    // not a slot of the file or is a free slot (on the chain); the result of RemoveEntry when
+    // an index cannot remove its entry (the slot then stays); kWriteError.
     virtual int16_t DelRec(int32_t address);
     virtual int32_t RecCount() const;
     virtual int RecSize() const;
@@ -169,9 +169,10 @@ class DbTable {
     // one rename. Returns 0; kPackNotOpen; kPackNothingToDo when no slot is free;
     // kPackCannotCreate when the new file cannot be created, written or renamed (the table is
     // then unchanged, its indexes rebuilt); kBadAddress when index i does not hold exactly one
-    // entry per live record; kWriteError (on a read-only table too); the result of an index rebuild that fails (the table is packed, that index
-    // is left empty for the next AttachIndex to rebuild); kCannotOpen when the packed file
-    // cannot be reopened (the table is then closed).
+    // entry per live record; kWriteError (on a read-only table too); the result of an index
+    // rebuild that fails (the table is packed, that index is left empty for the next
+    // AttachIndex to rebuild); kCannotOpen when the packed file cannot be reopened (the table
+    // is then closed).
     virtual int16_t Pack(int i);
     // Closes the table and deletes its file.
     virtual void Drop();
