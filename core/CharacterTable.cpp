@@ -81,9 +81,10 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
     byReading_.clear();
 
     DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
-    // Read-only, as every reader of the hanja dictionary: a damaged file is reported, not repaired.
-    if (!HanjaSchema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0)
+    // Read-only, as every reader of the hanja dictionary: damage is reported, never repaired.
+    if (!HanjaSchema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0) {
         return Status::kTableError;
+    }
     MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
     if (memo.OpenReadOnly(MemoFile::kTextMode) != 0) return Status::kMemoError;
