@@ -45,6 +45,8 @@ bool DescribeCharacter(const CharacterTable& table, char32_t c, HanjaWordIndex* 
     for (const HanjaRecord* r : records) {
         info.readings.push_back({r->hanja, r->reading, r->gloss, r->Glosses()});
         if (info.english.empty()) info.english = r->English();
+        if (info.educationList == 0) info.educationList = r->educationList;
+        if (info.nameList == 0) info.nameList = r->nameList;
     }
     if (words != nullptr) {
         info.wordsAvailable = words->WordsWith(unified, info.words) == HanjaWordIndex::Status::kOk;

@@ -25,6 +25,8 @@ struct CharacterInfo {
     int remaining = 0;
     int total = 0;
     std::u16string english;
+    int educationList = 0;        // year of the basic education list any of its codes is on, or 0
+    int nameList = 0;             // year of the list for personal names, or 0
     std::u16string explanation;   // of the first reading's record
     std::vector<WordUse> words;   // the most useful first
     bool wordsAvailable = false;  // false when the word dictionary could not be read

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "core/HanjaCodes.h"
+#include "core/HanjaLevels.h"
 #include "core/HanjaSchema.h"
 #include "core/Settings.h"
 #include "index/Compare.h"
@@ -118,6 +120,16 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
         record.total = Number(table.Field(Field::kTotal));
         record.order = p;
         records.push_back(std::move(record));
+    }
+    // The lists are an addition: a folder without their table still has its characters.
+    HanjaLevels levels;
+    if (levels.Load(installDir)) {
+        for (HanjaRecord& record : records) {
+            if (const std::optional<HanjaLevel> level = levels.Of(cp949::Encode(record.hanja))) {
+                record.educationList = level->educationList;
+                record.nameList = level->nameList;
+            }
+        }
     }
     records_ = std::move(records);
     for (size_t i = 0; i < records_.size(); ++i) {

@@ -11,7 +11,8 @@
 // read character by character.
 //
 // Load reads HanjaDic.dat in the order of the reading index HanjaDic1.idx (the order the
-// reading page shows, common hanja first within a reading), through the engine, and closes
+// reading page shows, common hanja first within a reading), through the engine, with each
+// code's lists from the side table HanjaLevels.dat where the folder has one, and closes
 // every file before it returns. The table is then a plain value: no file stays open, and a
 // table that failed to load is empty.
 namespace soldaon {
@@ -26,6 +27,10 @@ struct HanjaRecord {
     int remaining = 0;           // remaining strokes
     int total = 0;               // total strokes
     int32_t order = 0;           // place in the reading index
+    // The lists the code is on (HanjaLevels.dat): the year of the basic education list and of
+    // the list for personal names, 0 when on none or when the dictionary has no such table.
+    int educationList = 0;
+    int nameList = 0;
 
     // The glosses of the explanation's first part ("즐거울 락, 즐길 락" → 즐거울, 즐길), with
     // the 대표훈 first when it is not among them.

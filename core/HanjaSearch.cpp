@@ -334,10 +334,14 @@ void HanjaSearch::RankByUse(std::vector<SearchHit>& hits) {
     characters.reserve(hits.size());
     for (const SearchHit& hit : hits) characters.push_back(hit.record->character);
     const std::vector<int32_t> counts = wordIndex_.CountsWith(characters);
-    // Within its tier (an integer band) a character used by more words comes first.
+    // Within its tier (an integer band) a character used by more words comes first, and one of
+    // the basic education list before one that is not.
     for (size_t i = 0; i < hits.size(); ++i) {
         const double use = std::min(1.0, std::log10(1.0 + counts[i]) / 4.0);
-        hits[i].score += 0.5 * (1.0 - use) + static_cast<double>(hits[i].record->order) * 1e-9;
+        // A character of the basic education list before others of its tier and use.
+        const double basic = hits[i].record->educationList != 0 ? 0.25 : 0.0;
+        hits[i].score +=
+            0.5 * (1.0 - use) + 0.25 - basic + static_cast<double>(hits[i].record->order) * 1e-9;
     }
 }
 

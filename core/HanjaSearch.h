@@ -16,8 +16,8 @@
 //   ways (리론 finds 이론, 노인 finds 로인 and 노인);
 // - a 훈 or meaning in Korean (against the glosses) or in English (against the English
 //   definitions): the characters whose 대표훈 or first definition is the query first, then
-//   other glosses, then the query as one word of a gloss; commoner characters (used by more
-//   words) first within a tier.
+//   other glosses, then the query as one word of a gloss; within a tier the characters of the
+//   basic education list and those used by more words first.
 // A Hangul query runs the reading, word and gloss searches together.
 //
 // The search reads the character table it is given (which must outlive it) and opens the word

@@ -44,6 +44,7 @@ CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidg
       readings_(new QLabel(this)),
       radical_(new QPushButton(this)),
       strokes_(new QLabel(this)),
+      levels_(new QLabel(this)),
       english_(new QLabel(this)),
       explanation_(new QPlainTextEdit(this)),
       wordsTitle_(new QLabel(this)),
@@ -79,6 +80,7 @@ CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidg
     side->addWidget(readings_);
     side->addWidget(radical_, 0, Qt::AlignLeft);
     side->addWidget(strokes_);
+    side->addWidget(levels_);
     top->addLayout(side, 1);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(star_);
@@ -134,6 +136,11 @@ bool CharacterCard::ShowCharacter(const QString& c) {
     radical_->setText(QStringLiteral("부수 %1").arg(Q(art.Name(info_.radical))));
     strokes_->setText(
         QStringLiteral("나머지 %1획 · 총 %2획").arg(info_.remaining).arg(info_.total));
+    QStringList marks;
+    if (info_.educationList != 0) marks << QStringLiteral("교육용 기초 한자");
+    if (info_.nameList != 0) marks << QStringLiteral("인명용 한자");
+    levels_->setText(marks.join(QStringLiteral(" · ")));
+    levels_->setVisible(!marks.isEmpty());
     english_->setText(Q(info_.english));
     english_->setVisible(!info_.english.empty());
     explanation_->setPlainText(Q(info_.explanation));
@@ -155,6 +162,7 @@ bool CharacterCard::ShowCharacter(const QString& c) {
 QString CharacterCard::CardText() const {
     QString text = Q(info_.character) + u'\n' + readings_->text() + u'\n' + radical_->text() +
                    u'\n' + strokes_->text() + u'\n';
+    if (!levels_->text().isEmpty()) text += levels_->text() + u'\n';
     if (!info_.english.empty()) text += Q(info_.english) + u'\n';
     text += Q(info_.explanation) + u'\n';
     return text;

@@ -13,7 +13,8 @@ class QToolButton;
 
 // The character card: a window that shows one hanja with everything the dictionaries know of
 // it: the character large, every reading at all its codes with each reading's 훈, the radical
-// with its name and picture (a button: radicalChosen), remaining and total strokes, the
+// with its name and picture (a button: radicalChosen), remaining and total strokes, its marks
+// of the basic education list and of the list for personal names, the
 // English definition, the whole explanation, and the words that use it (the most useful first,
 // all in a scrolling list; Enter or a double click asks for the word with wordChosen). A star
 // marks the character as a favourite; Ctrl+C copies the character, "카드 복사" the card as
@@ -44,6 +45,7 @@ class CharacterCard : public QWidget {
     QLabel* CharacterLabel() const { return character_; }
     QLabel* ReadingsLabel() const { return readings_; }
     QLabel* StrokesLabel() const { return strokes_; }
+    QLabel* LevelsLabel() const { return levels_; }
     QPushButton* RadicalButton() const { return radical_; }
     QToolButton* StarButton() const { return star_; }
     QListWidget* WordList() const { return words_; }
@@ -67,6 +69,7 @@ class CharacterCard : public QWidget {
     QLabel* readings_;
     QPushButton* radical_;
     QLabel* strokes_;
+    QLabel* levels_;
     QLabel* english_;
     QPlainTextEdit* explanation_;
     QLabel* wordsTitle_;

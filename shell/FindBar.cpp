@@ -5,10 +5,12 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "core/CardExport.h"
 #include "core/HanjaCodes.h"
@@ -227,8 +229,20 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     const int row = grid->FirstSelectedRow();
     const QString text = grid->ItemText(row, 0).trimmed();
     const std::u32string points = CodePoints(text.toStdU16String());
-    if (points.size() != 1 || !IsHanjaCode(points[0])) return false;
-    Open({Lookup::Kind::kHanja, text.toStdU16String(), u""});
+    if (points.empty() || !std::all_of(points.begin(), points.end(), IsHanjaCode)) return false;
+    if (points.size() == 1) {
+        Open({Lookup::Kind::kHanja, text.toStdU16String(), u""});
+        return enter;
+    }
+    // A word's form on the word page: its Hangul is the word chosen in the page's list.
+    const auto* list =
+        grid->parentWidget() != nullptr ? grid->parentWidget()->findChild<QListWidget*>() : nullptr;
+    const QList<QListWidgetItem*> chosen =
+        list != nullptr ? list->selectedItems() : QList<QListWidgetItem*>();
+    if (chosen.size() != 1) return false;
+    const QString word = chosen.front()->text().trimmed();
+    if (static_cast<size_t>(word.size()) != points.size()) return false;
+    Open({Lookup::Kind::kWord, text.toStdU16String(), word.toStdU16String()});
     return enter;
 }
 

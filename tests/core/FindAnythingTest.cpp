@@ -82,6 +82,7 @@ TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
         {u"배울", u"學", 3, SearchHit::Kind::kHanja},
         {u"music", u"樂", 10, SearchHit::Kind::kHanja},  // English
         {u"Gold", u"金", 10, SearchHit::Kind::kHanja},
+        {u"쇠", u"金", 5, SearchHit::Kind::kHanja},
         {u"大韓民國", u"大韓民國", 1, SearchHit::Kind::kWord},  // a word in hanja
         {u"학", u"學", 30, SearchHit::Kind::kHanja},            // a reading
         {u"  學  ", u"學", 1, SearchHit::Kind::kHanja},         // spaces around
@@ -152,7 +153,8 @@ TEST_F(FindAnything, TheCardHoldsEveryReadingAndTheWordsThatUseTheCharacter) {
     EXPECT_EQ(learn.readings.front().reading, u"학");
     EXPECT_EQ(learn.readings.front().gloss, u"배울");
     EXPECT_EQ(learn.total, 16);
-    EXPECT_EQ(learn.radical, 39);  // 아들자 子
+    EXPECT_EQ(learn.radical, 39);          // 아들자 子
+    EXPECT_EQ(learn.educationList, 2007);  // on the basic education list
 
     CharacterInfo school;
     ASSERT_TRUE(DescribeCharacter(*table_, U'校', &index, school));

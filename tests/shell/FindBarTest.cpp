@@ -26,6 +26,7 @@
 #include "hanja/CPageBusu.h"
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"
+#include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "shell/CharacterCard.h"
 #include "shell/FindBar.h"
@@ -39,6 +40,8 @@
 #include "shell/WordCard.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tools/builder/DictionaryBuild.h"
+#include "widgets/CGridCtrl.h"
+#include "widgets/SheetPage.h"
 #include "widgets/StrokeOrderView.h"
 
 namespace soldaon {
@@ -49,7 +52,8 @@ class FindBarTest : public ::testing::Test {
     static void SetUpTestSuite() {
         // The handwriting model and the stroke medians of the build, before any card reads them.
         qputenv("SOLDAON_HANDWRITING_MODEL", SOLDAON_HANDWRITING_MODEL);
-        qputenv("SOLDAON_STROKE_MEDIANS", SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt");
+        qputenv("SOLDAON_STROKE_MEDIANS",
+                SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt");
         folder_ = new testing::ScratchFolder();
         built_ = folder_->ok() && builder::BuildDictionaries(folder_->File("dict"), {}) == 0 &&
                  HanjaWordIndex(Dir()).Rebuild() == HanjaWordIndex::Status::kOk;
@@ -149,6 +153,7 @@ TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
     EXPECT_EQ(card->CharacterLabel()->text(), QStringLiteral("學"));
     EXPECT_TRUE(card->ReadingsLabel()->text().startsWith(QStringLiteral("학 배울")));
     EXPECT_EQ(card->StrokesLabel()->text(), QStringLiteral("나머지 13획 · 총 16획"));
+    EXPECT_TRUE(card->LevelsLabel()->text().contains(QStringLiteral("교육용 기초 한자")));
     const int radical = card->Info().radical;
     EXPECT_EQ(TheRadicalArtwork().Name(radical), u"아들자");  // 子
     EXPECT_TRUE(card->RadicalButton()->text().contains(QStringLiteral("아들자")));
@@ -262,6 +267,48 @@ TEST_F(FindBarTest, HistoryAndFavouritesSurviveARestart) {
     QTest::keyClick(bar_->Card(), Qt::Key_Right, Qt::AltModifier);
     EXPECT_EQ(bar_->Card()->CharacterLabel()->text(), QStringLiteral("校"));
     EXPECT_TRUE(bar_->FavouritesMenu()->actions()[0]->text().contains(QStringLiteral("學")));
+}
+
+TEST_F(FindBarTest, EnterOnAGridRowOfAHanjaPageOpensTheCardOfItsHanja) {
+    // The reading page, searched for its first reading (가).
+    SheetPage* page = sheet_->Page(0);
+    ASSERT_NE(page, nullptr);
+    QTest::mouseClick(page->Item(ctl::lookup::kSearchButton), Qt::LeftButton);
+    auto* grid = page->findChild<CGridCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    const int row = grid->FirstSelectedRow();
+    const QString hanja = grid->ItemText(row, 0);
+    ASSERT_FALSE(hanja.isEmpty());
+    sheet_->activateWindow();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(bar_->Card()->isVisible());
+    EXPECT_EQ(bar_->Card()->CharacterLabel()->text().toStdU16String(),
+              UnifiedText(hanja.toStdU16String()));
+}
+
+TEST_F(FindBarTest, EnterOnAFormOfTheWordPageOpensTheWordReadByCharacter) {
+    sheet_->Tabs()->setCurrentIndex(3);
+    SheetPage* page = sheet_->Page(3);
+    ASSERT_NE(page, nullptr);
+    auto* list = page->findChild<QListWidget*>();
+    auto* grid = page->findChild<CGridCtrl*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GT(list->count(), 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    const QString word = list->selectedItems().value(0) != nullptr
+                             ? list->selectedItems().value(0)->text()
+                             : QString();
+    const QString form = grid->ItemText(grid->FirstSelectedRow(), 0);
+    ASSERT_FALSE(word.isEmpty());
+    ASSERT_FALSE(form.isEmpty());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(bar_->WordWindow()->isVisible());
+    EXPECT_EQ(bar_->WordWindow()->FormLabel()->text(), form);
+    EXPECT_EQ(bar_->WordWindow()->CharacterList()->count(), word.size());
 }
 
 TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "tools/builder/Corrections.h"
 #include "tools/builder/MeaningComposer.h"
+#include "tools/builder/Text.h"
 
 namespace soldaon::builder {
 namespace {
@@ -77,6 +79,103 @@ TEST_F(MeaningComposerTest, NothingOutsideTheCodePageAndNoAtInTheGloss) {
     EXPECT_EQ(m.gloss, U"ab");
     std::string bytes = MeaningComposer::Encode(m);
     EXPECT_EQ(bytes.find('@'), 2u);
+}
+
+TEST(MeaningComposerGlossTest, CorrectionsFirstThenARareTypoSetRight) {
+    HanjaTableFile table;
+    table.Parse(
+        "비:備:깆출 비, 갖출 비\n"  // 깆출 once in the table, 갖출 three times
+        "구:具:갖출 구\n"
+        "해:該:갖출 해\n"
+        "경:景:별 경, 볕 경\n"  // 별 is common: no typo rule, a correction decides
+        "성:星:별 성\n"
+        "소:小:작을 소, 적을 소\n"  // both common: the first stays
+        "소:少:적을 소\n"
+        "다:多:많을 다, 적을 다\n"
+        "미:微:작을 미\n"
+        "세:細:가늘 세, 작을 세\n"
+        "려:旅:군사 려, 나그네 려\n");
+    Corrections corrections;
+    std::string error;
+    ASSERT_TRUE(corrections.Parse("gloss\t경\t景\t볕\tthe source's first is 별 (star)\n"
+                                  "gloss\t려\t旅\t나그네\tthe source's first is 군사\n",
+                                  &error))
+        << error;
+    UnihanDatabase unihan;
+    MeaningComposer composer(table, unihan, corrections);
+    struct Case {
+        char32_t reading, hanja;
+        std::u32string gloss;
+    } cases[] = {
+        {U'비', U'備', U"갖출"},    // one letter from a common gloss of the same line
+        {U'경', U'景', U"볕"},      // the corrections' row
+        {U'소', U'小', U"작을"},    // 적을 is one letter away but 작을 is no typo
+        {U'여', U'旅', U"나그네"},  // a row under 려 decides the code read 여 too
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(composer.Compose(c.reading, c.hanja, c.hanja, {c.reading}).gloss, c.gloss);
+    }
+    // Only the gloss changes: the explanation keeps every gloss of the line.
+    EXPECT_EQ(composer.Compose(U'비', U'備', U'備', {U'비'}).explanation, U"깆출 비, 갖출 비");
+}
+
+TEST(MeaningComposerGlossTest, OneLetterApart) {
+    struct Case {
+        std::u32string_view a, b;
+        bool apart;
+    } cases[] = {
+        {U"깆출", U"갖출", true},   // medial
+        {U"별", U"볕", true},       // final
+        {U"미질", U"미칠", true},   // initial
+        {U"굴궐", U"궁궐", true},   // final
+        {U"별", U"별", false},      // the same
+        {U"작을", U"적을", true},   //
+        {U"갖출", U"가질", false},  // two letters
+        {U"집", U"집안", false},    // lengths differ
+        {U"a", U"b", false},        // not Hangul
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MeaningComposer::OneLetterApart(c.a, c.b), c.apart)
+            << EncodeUtf8(c.a) << " " << EncodeUtf8(c.b);
+    }
+}
+
+TEST(CorrectionsTest, EveryRowIsWholeAndDecidesOnce) {
+    Corrections builtin;
+    std::string error;
+    ASSERT_TRUE(builtin.Parse(Corrections::BuiltinText(), &error)) << error;
+    EXPECT_GT(builtin.rows().size(), 300u);
+
+    const char* bad[] = {
+        "gloss\t경\t景\t볕\t\n",                    // no comment
+        "gloss\t경\t景\t볕\ta\ngloss\t경\t景\t빛\tb\n",  // the same decision twice
+        "strokes\t-\t者\tnine\tnot a number\n",
+        "radical\t-\t畓\t118\n",                     // four columns
+        "colour\t-\t畓\t1\twhat kind\n",
+        "word\t곳간\t庫\t-\tform and word lengths differ\n",
+    };
+    for (const char* text : bad) {
+        Corrections c;
+        EXPECT_FALSE(c.Parse(text, &error)) << text;
+        EXPECT_TRUE(c.rows().empty()) << text;
+    }
+    Corrections c;
+    ASSERT_TRUE(c.Parse("# a comment\n"
+                        "strokes\t-\t者\t9\twith its dot\n"
+                        "radical\t-\t畓\t118\tKorean-made\n"
+                        "reading\t리\t提\t-\t菩提\n"
+                        "word\t곳간\t庫間\t-\t사이시옷\n"
+                        "variant\t-\t畵\t畫\tthe list's form\n",
+                        &error))
+        << error;
+    EXPECT_EQ(c.Strokes(U'者'), 9);
+    EXPECT_EQ(c.RadicalEntry(U'畓'), 118);
+    EXPECT_FALSE(c.Strokes(U'畓').has_value());
+    EXPECT_TRUE(c.IsCustomaryReading(U'리', U'提'));
+    EXPECT_FALSE(c.IsCustomaryReading(U'제', U'提'));
+    EXPECT_TRUE(c.IsAllowedWord(U"곳간", U"庫間"));
+    EXPECT_EQ(c.ListForm(U'畵'), U'畫');
+    EXPECT_EQ(c.ListForm(U'家'), U'家');
 }
 
 }  // namespace

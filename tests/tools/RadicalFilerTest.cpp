@@ -100,5 +100,56 @@ TEST_F(RadicalFilerTest, RefusesACharacterWithoutRadical) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(RadicalFilerRulesTest, SideFormsBelowAFullFormReferencesAndCorrections) {
+    UnihanDatabase unihan;
+    std::string error;
+    ASSERT_TRUE(unihan.AddText("U+71C3\tkRSKangXi\t86.12\n"  // 燃
+                               "U+71C3\tkTotalStrokes\t16\n"
+                               "U+7167\tkRSKangXi\t86.9\n"  // 照
+                               "U+7167\tkTotalStrokes\t13\n"
+                               "U+653F\tkRSKangXi\t66.4\n"  // 政, one short
+                               "U+653F\tkTotalStrokes\t9\n"
+                               "U+6574\tkRSKangXi\t66.11\n"  // 整, one short, no second count
+                               "U+6574\tkTotalStrokes\t16\n"
+                               "U+9F20\tkRSKangXi\t208.0\n"  // 鼠
+                               "U+9F20\tkTotalStrokes\t13\n"
+                               "U+8005\tkRSKangXi\t125.4\n"  // 者
+                               "U+8005\tkTotalStrokes\t8\n"
+                               "U+7553\tkRSKangXi\t85.5\n"  // 畓
+                               "U+7553\tkTotalStrokes\t9\n",
+                               &error))
+        << error;
+    DecompositionTable decompositions;
+    decompositions.Parse("燃:a(火,然)\n然:d(肰,灬)\n照:d(昭,灬)\n政:a(正,⺙)\n整:d(敕,正)\n"
+                         "敕:a(束,⺙)\n者:d(耂,日)\n");
+    StrokeReference reference;
+    ASSERT_TRUE(reference.Parse("燃\t16\n照\t13\n政\t9\n鼠\t13\n者\t8\n", &error)) << error;
+    Corrections corrections;
+    ASSERT_TRUE(corrections.Parse("strokes\t-\t者\t9\twith its dot\n"
+                                  "radical\t-\t畓\t118\tKorean-made\n",
+                                  &error))
+        << error;
+    RadicalFiler filer(RadicalForms::Builtin(), decompositions, unihan, reference, corrections);
+    struct Case {
+        char32_t c;
+        int entry, remaining, total;
+    } cases[] = {
+        {U'燃', 95, 12, 16},  // 火 beside 然: the 灬 inside 然 does not make it 연화발
+        {U'照', 96, 9, 13},   // 灬 of its own: 연화발
+        {U'政', 74, 5, 9},    // below both references: raised to them
+        {U'整', 74, 11, 15},  // below kTotalStrokes only: Kangxi's count stays
+        {U'鼠', 227, 0, 13},  // the radical's own strokes, not the page's group of 14
+        {U'者', 105, 5, 9},   // the corrections' total
+        {U'畓', 118, 4, 9},   // the corrections' entry, its own strokes
+    };
+    for (const Case& c : cases) {
+        RadicalPlace p;
+        ASSERT_TRUE(filer.File(c.c, c.c, &p, &error)) << error;
+        EXPECT_EQ(p.entry, c.entry) << EncodeUtf8(c.c);
+        EXPECT_EQ(p.remaining, c.remaining) << EncodeUtf8(c.c);
+        EXPECT_EQ(p.total, c.total) << EncodeUtf8(c.c);
+    }
+}
+
 }  // namespace
 }  // namespace soldaon::builder

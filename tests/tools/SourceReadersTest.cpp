@@ -4,6 +4,7 @@
 #include "tools/builder/HangulReadings.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/RadicalForms.h"
+#include "tools/builder/StrokeReference.h"
 #include "tools/builder/UnihanDatabase.h"
 
 namespace soldaon::builder {
@@ -86,6 +87,27 @@ TEST(DecompositionTableTest, BuiltinRowsAreTheCommittedFile) {
     EXPECT_GT(builtin.size(), 5000u);
     EXPECT_EQ(builtin.Parts("江"), (std::vector<std::string>{"氵", "工"}));
     EXPECT_TRUE(builtin.Holds(U'燃', {U'灬'}, U'火'));  // 然 holds 灬
+}
+
+TEST(StrokeReferenceTest, ReadsTheKeptTableAndThePackagesSequences) {
+    StrokeReference kept;
+    std::string error;
+    ASSERT_TRUE(kept.Parse("# head\n一\t1\n政\t9\n", &error)) << error;
+    EXPECT_EQ(kept.Count(U'政'), 9);
+    EXPECT_FALSE(kept.Count(U'家').has_value());
+    for (const char* bad : {"政\t0\n", "政\tnine\n", "政政\t9\n", "政\t9\n政\t9\n"}) {
+        StrokeReference r;
+        EXPECT_FALSE(r.Parse(bad, &error)) << bad;
+        EXPECT_EQ(r.size(), 0u);
+    }
+    StrokeReference package;
+    ASSERT_TRUE(package.ParsePackageJson("{\n  \"一\": \"1\",\n  \"政\": \"121215314\",\n"
+                                         "  \"家\": \"4451353334\"\n}\n",
+                                         &error))
+        << error;
+    EXPECT_EQ(package.Format({U'家', U'政', U'政', U'丁'}, "# h\n"), "# h\n家\t10\n政\t9\n");
+    EXPECT_FALSE(StrokeReference().ParsePackageJson("{}", &error));
+    EXPECT_GT(StrokeReference::Builtin().size(), 4500u);
 }
 
 TEST(UnihanDatabaseTest, KeepsTheUsedFieldsAndTheKoreanStandardPlaces) {

@@ -130,6 +130,8 @@ int RunHanja(const std::u16string& dir, const std::vector<std::string>& args) {
     Print(Join({u"부수", Number(info.radical), picture, name}));
     Print(Join({u"나머지획", Number(info.remaining)}));
     Print(Join({u"총획", Number(info.total)}));
+    if (info.educationList != 0) Print(Join({u"교육용", Number(info.educationList)}));
+    if (info.nameList != 0) Print(Join({u"인명용", Number(info.nameList)}));
     if (!info.english.empty()) Print(Join({u"영어", info.english}));
     Print(Join({u"풀이", info.explanation}));
     Print(Join({u"단어", Number(static_cast<int>(info.words.size()))}));
