@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include "core/HanjaResults.h"
+#include "hanja/CPageBusu.h"
 #include "hanja/CPageSound.h"
-#include "resources/ControlIds.h"
+#include "hanja/RadicalStrip.h"
+#include "hanja/RadicalTable.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/GlyphPanel.h"
@@ -152,6 +157,25 @@ TEST_F(PageKeys, TheWholeExplanationIsInTheTooltipAndOpensInAWindow) {
     });
     Key(Detail(), Qt::Key_Return);
     EXPECT_EQ(shown, QString::fromStdU16String(kLongExplanation));
+}
+
+TEST(RadicalStripHover, EachCellNamesItsRadical) {
+    InstalledDictionary dictionary{SmallDictionary()};
+    CPageBusu page;
+    page.Create();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // The first page of the one-stroke radicals: index 0 onward, one cell each.
+    for (int cell : {0, 3}) {
+        const QPoint at(kStripLeft + kStripCellWidth * cell + kStripCellWidth / 2,
+                        (kStripTop + kStripBottom) / 2);
+        ASSERT_EQ(RadicalStripCellAt(at), cell);
+        QHelpEvent hover(QEvent::ToolTip, at, page.mapToGlobal(at));
+        QApplication::sendEvent(&page, &hover);
+        EXPECT_EQ(QToolTip::text(),
+                  QString::fromStdU16String(std::u16string(RadicalName(cell)) + u"부"));
+    }
+    QToolTip::hideText();
 }
 
 }  // namespace

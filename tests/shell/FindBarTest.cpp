@@ -146,7 +146,7 @@ TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
     ASSERT_TRUE(ListShown());
     const QStringList rows = Rows();
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(rows[0], QStringLiteral("한자  學  학 배울"));
+    EXPECT_EQ(rows[0], QStringLiteral("한자  學  배울 학 · 16획 · 아들자"));  // 子
     Key(Qt::Key_Return);
     CharacterCard* card = bar_->Card();
     ASSERT_TRUE(card->isVisible());
@@ -177,7 +177,7 @@ TEST_F(FindBarTest, TheCardOfAHanjaOfFourReadingsListsThemAll) {
     ASSERT_TRUE(bar_->Card()->isVisible());
     const QString readings = bar_->Card()->ReadingsLabel()->text();
     EXPECT_EQ(readings.split(QStringLiteral(", ")).size(), 4) << readings.toStdString();
-    for (const char16_t* r : {u"악 풍류", u"락 즐거울", u"낙 즐길", u"요 좋아할"}) {
+    for (const char16_t* r : {u"악 풍류", u"락 즐길", u"낙 즐길", u"요 좋아할"}) {
         EXPECT_TRUE(readings.contains(QString::fromUtf16(r))) << readings.toStdString();
     }
 }

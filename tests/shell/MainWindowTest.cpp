@@ -20,8 +20,8 @@ namespace soldaon {
 namespace {
 
 QSettings Desktop() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("soldaon"),
-                     QStringLiteral("soldaon"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
+                     QStringLiteral("Taviresk"));
 }
 
 // No zoom remembered, before the window is made.

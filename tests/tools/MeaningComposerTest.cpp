@@ -94,7 +94,9 @@ TEST(MeaningComposerGlossTest, CorrectionsFirstThenARareTypoSetRight) {
         "다:多:많을 다, 적을 다\n"
         "미:微:작을 미\n"
         "세:細:가늘 세, 작을 세\n"
-        "려:旅:군사 려, 나그네 려\n");
+        "려:旅:군사 려, 나그네 려\n"
+        "랭:冷:찰 랭\n"
+        "냉:冷:차가울 냉\n");
     Corrections corrections;
     std::string error;
     ASSERT_TRUE(corrections.Parse("gloss\t경\t景\t볕\tthe source's first is 별 (star)\n"
@@ -111,12 +113,16 @@ TEST(MeaningComposerGlossTest, CorrectionsFirstThenARareTypoSetRight) {
         {U'경', U'景', U"볕"},      // the corrections' row
         {U'소', U'小', U"작을"},    // 적을 is one letter away but 작을 is no typo
         {U'여', U'旅', U"나그네"},  // a row under 려 decides the code read 여 too
+        {U'냉', U'冷', U"찰"},      // the code read with 두음법칙 shows the original sound's
+        {U'랭', U'冷', U"찰"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(composer.Compose(c.reading, c.hanja, c.hanja, {c.reading}).gloss, c.gloss);
     }
     // Only the gloss changes: the explanation keeps every gloss of the line.
     EXPECT_EQ(composer.Compose(U'비', U'備', U'備', {U'비'}).explanation, U"깆출 비, 갖출 비");
+    EXPECT_EQ(composer.Compose(U'냉', U'冷', U'冷', {U'냉', U'랭'}).explanation,
+              U"차가울 냉 / 다른 음: 랭(찰)");
 }
 
 TEST(MeaningComposerGlossTest, OneLetterApart) {
@@ -137,6 +143,25 @@ TEST(MeaningComposerGlossTest, OneLetterApart) {
     for (const Case& c : cases) {
         EXPECT_EQ(MeaningComposer::OneLetterApart(c.a, c.b), c.apart)
             << EncodeUtf8(c.a) << " " << EncodeUtf8(c.b);
+    }
+}
+
+TEST(MeaningComposerGlossTest, OtherSoundsOfTheInitialSoundRule) {
+    struct Case {
+        char32_t syllable;
+        std::vector<char32_t> others;
+    } cases[] = {
+        {U'락', {U'낙'}},         // not 악, a reading of its own
+        {U'낙', {U'락'}},         //
+        {U'량', {U'양'}},         // before a y-vowel ㄹ becomes ㅇ
+        {U'양', {U'량', U'냥'}},  //
+        {U'녀', {U'여'}},         //
+        {U'리', {U'이'}},         //
+        {U'가', {}},              // no ㄴ, ㄹ or ㅇ
+        {U'a', {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MeaningComposer::OtherSounds(c.syllable), c.others) << EncodeUtf8(c.syllable);
     }
 }
 

@@ -412,7 +412,7 @@ TEST_F(ShippedDataTest, BasicEducationHanjaCarryTheirChosenGloss) {
         const std::u32string gloss = GlossOf(r);
         ASSERT_FALSE(gloss.empty()) << r.hanja;
         // A gloss of the sources or of a reviewed row, never one made up.
-        std::vector<char32_t> readings = MeaningComposer::InitialSoundVariants(ReadingOf(r));
+        std::vector<char32_t> readings = MeaningComposer::OtherSounds(ReadingOf(r));
         readings.push_back(ReadingOf(r));
         bool corrected = false;
         for (char32_t v : readings) corrected = corrected || corrections.Gloss(v, unified);
@@ -426,7 +426,7 @@ TEST_F(ShippedDataTest, BasicEducationHanjaCarryTheirChosenGloss) {
     for (const CorrectionRow& row : corrections.rows()) {
         if (row.kind != "gloss") continue;
         ++rows;
-        std::vector<char32_t> readings = MeaningComposer::InitialSoundVariants(row.key[0]);
+        std::vector<char32_t> readings = MeaningComposer::OtherSounds(row.key[0]);
         readings.insert(readings.begin(), row.key[0]);
         bool found = false;
         for (char32_t reading : readings) {

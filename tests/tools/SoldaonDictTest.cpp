@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +243,48 @@ TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
     EXPECT_EQ(check.out, "");
 }
 
+// A broken word dictionary: changes are refused with the way to repair it, lookups go on,
+// and repair leaves a sound dictionary with the old files kept and the lost entry listed.
+TEST_F(SoldaonDictTest, ABrokenWordDictionaryIsRefusedAndRepaired) {
+    Bytes table = ReadBytes(dict_.File("WordDic.dat"));
+    StoreI32(table.data(), 8);  // the free chain's head names the live record 가구
+    StoreI32(table.data() + 8 + 19 + 15, 1 << 20);  // and a record's text lies past the end
+    testing::WriteBytes(dict_.File("WordDic.dat"), table);
+    const auto before = Snapshot();
+    ToolRun run = InDir({"add-word", "한자", "漢字"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, U8(WordStatusText(WordStatus::kDamaged)) + "\n");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(InDir({"check"}).status, 1);
+
+    run = InDir({"repair"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Lines().size(), 1u);
+    EXPECT_NE(run.Lines()[0].find("\t뜻풀이를 읽을 수 없습니다"), std::string::npos);
+    EXPECT_NE(run.err.find("5개를 살렸습니다"), std::string::npos) << run.err;
+    const ToolRun check = InDir({"check"});
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(Snapshot().at("WordDic-broken.dat"), before.at("WordDic.dat"));
+    EXPECT_EQ(InDir({"add-word", "한자", "漢字"}).status, 0);
+}
+
+// A FIFO in place of a dictionary file is refused at once, by every command that opens it.
+TEST_F(SoldaonDictTest, AFifoInPlaceOfAFileIsRefusedAtOnce) {
+    for (const char* name : {"WordDic.dat", "WordDic.mem", "HanjaDic.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dict_.File(name);
+        const Bytes saved = ReadBytes(path);
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        const bool words = std::string(name).starts_with("Word");
+        EXPECT_EQ(InDir({"add-word", "한자", "漢字"}).status, words ? 2 : 0);
+        EXPECT_EQ(InDir({"reading", "가"}).status, words ? 0 : 2);
+        EXPECT_EQ(InDir({"check"}).status, 1);
+        std::filesystem::remove(path);
+        testing::WriteBytes(path, saved);
+    }
+}
+
 TEST_F(SoldaonDictTest, OutputNamesHanjaByTheirUnifiedIdeographsAndInputTakesEitherCode) {
     // 樂 under its 낙 code, which decodes to the compatibility ideograph U+F914.
     ASSERT_EQ(InDir({"add-word", "낙원", "\uF914園"}).status, 0);
@@ -296,10 +339,24 @@ TEST_F(SoldaonDictTest, BadArgumentsExitWithTwoAndChangeNothing) {
     EXPECT_EQ(InDir({"add-word", "가구", "家具", longest}).status, 0);
 }
 
+// Without --dir and without InstallDir the tool works on the user's folder made from the
+// data installed beside it (the build's own share/soldaon), or, where there is none, says the
+// installation is bad.
 TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
+    const std::filesystem::path installed =
+        std::filesystem::path(SOLDAON_DICT_PROGRAM).parent_path().parent_path() / "share" /
+        "soldaon";
     ToolRun run = Tool({"reading", "가"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, U8(msg::kBadInstall) + "\n");
+    if (std::filesystem::exists(installed / "HanjaDic.dat")) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(run.Lines().size(), 10u);
+        const std::string user = home_.path() + "/.local/share/soldaon/dict";
+        EXPECT_EQ(ReadBytes(user + "/WordDic.dat"), ReadBytes(installed / "WordDic.dat"));
+        EXPECT_EQ(Tool({"setup", home_.File("no such folder")}).status, 2);
+    } else {
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, U8(msg::kBadInstall) + "\n");
+    }
 
     ScratchFolder other;
     ASSERT_TRUE(other.ok());
