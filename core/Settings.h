@@ -6,9 +6,15 @@
 // The system's one setting: InstallDir, the folder that holds the dictionaries.
 namespace soldaon {
 
-// Reads InstallDir anew at every call. nullopt when the value is missing or does not fit the
-// 260-byte buffer the system reads it into (at most 129 UTF-16 characters).
+// The folder of the dictionaries: the setting InstallDir, read anew at every call, or, when
+// it is not set, the user's dictionary folder made from the installed data
+// (UserDictionaryFolder.h; prepared once per program). nullopt when the setting does not fit the
+// 260-byte buffer the system reads it into (at most 129 UTF-16 characters), or is missing
+// and there is no installed data or the user's folder cannot be prepared.
 std::optional<std::u16string> ReadInstallDir();
+
+// The setting InstallDir alone, with the same limit; nullopt when it is missing.
+std::optional<std::u16string> ReadInstallDirSetting();
 
 // The path of a dictionary file: the directory as read, followed by name (which begins
 // with "\"), as UTF-8 device path for the file layer.

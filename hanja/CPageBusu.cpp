@@ -1,9 +1,11 @@
 #include "hanja/CPageBusu.h"
 
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <string>
 
 #include "core/HanjaDictionary.h"
@@ -139,6 +141,23 @@ void CPageBusu::mousePressEvent(QMouseEvent* event) {
         }
     }
     HanjaLookupPage::mousePressEvent(event);
+}
+
+bool CPageBusu::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<int> cell = RadicalStripCellAt(help->pos());
+        if (cell && *cell < picker_.EntriesOnPage()) {
+            const std::u16string_view name = RadicalName(picker_.FirstOnPage() + *cell);
+            QToolTip::showText(help->globalPos(),
+                               QString::fromStdU16String(std::u16string(name) + u"부"), this);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return HanjaLookupPage::event(event);
 }
 
 void CPageBusu::ShowRadical(int r, int remaining) {

@@ -36,6 +36,8 @@ class CPageBusu : public HanjaLookupPage {
     void Deactivate() override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A cell of the strip names its radical on hover (its tooltip).
+    bool event(QEvent* event) override;
 
   private:
     void Reset();

@@ -123,8 +123,7 @@ bool HanjaLookupPage::ChooseHanja(const QString& hanja) {
 bool HanjaLookupPage::ShowWholeExplanation() {
     const std::vector<std::u16string> parts = ChosenResult();
     if (parts.empty()) return false;
-    WholeTextDialog dialog(ToQ(parts[0] + u" " + parts[3] + u" " + parts[2]), ToQ(parts[6]),
-                           this);
+    WholeTextDialog dialog(ToQ(parts[0] + u" " + parts[3] + u" " + parts[2]), ToQ(parts[6]), this);
     dialog.exec();
     return true;
 }
@@ -143,11 +142,10 @@ void HanjaLookupPage::FollowChoice() {
 
 bool HanjaLookupPage::eventFilter(QObject* watched, QEvent* event) {
     if (QLineEdit* detail = Detail(); detail != nullptr && watched == detail) {
-        const bool opens =
-            event->type() == QEvent::MouseButtonDblClick ||
-            (event->type() == QEvent::KeyPress &&
-             (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-              static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
+        const bool opens = event->type() == QEvent::MouseButtonDblClick ||
+                           (event->type() == QEvent::KeyPress &&
+                            (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter));
         if (opens && ShowWholeExplanation()) return true;
     }
     return SheetPage::eventFilter(watched, event);
@@ -155,8 +153,8 @@ bool HanjaLookupPage::eventFilter(QObject* watched, QEvent* event) {
 
 void HanjaLookupPage::InitializeResults() {
     if (auto* search = ItemAs<ColorButton>(kSearchButton)) SetSearchColors(*search);
-    auto* copy = new CopyActions(this, QStringLiteral("한자 복사"),
-                                 QStringLiteral("한자 훈 음 복사"));
+    auto* copy =
+        new CopyActions(this, QStringLiteral("한자 복사"), QStringLiteral("한자 훈 음 복사"));
     if (QLineEdit* detail = Detail()) {
         SetBlueOnWhite(*detail);
         detail->setAccessibleName(QStringLiteral("설명"));

@@ -1,43 +1,49 @@
 #include "platform/SettingsStore.h"
 
-#include <QSettings>
-#include <QString>
+#include "platform/SettingsFile.h"
+#include "platform/Utf8.h"
 
 namespace soldaon {
 
 namespace {
 
-QSettings OpenStore() { return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                                         QStringLiteral("Norvik"), QStringLiteral("Taviresk")); }
+constexpr char kOrganisation[] = "Norvik";
+constexpr char kApplication[] = "Taviresk";
 
-QString ToQ(const std::u16string& s) {
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+std::string StorePath() {
+    return UserSettingsPath(kOrganisation, kApplication);
 }
 
 }  // namespace
 
 std::optional<std::u16string> ReadSetting(const std::u16string& name) {
-    QSettings store = OpenStore();
-    QVariant v = store.value(ToQ(name));
-    if (!v.isValid()) return std::nullopt;
-    return v.toString().toStdU16String();
+    SettingsFile file;
+    if (!file.Load(StorePath())) return std::nullopt;
+    std::optional<std::string> value = file.Value(Utf16ToUtf8(name));
+    if (!value) return std::nullopt;
+    return Utf8ToUtf16(*value);
 }
 
 bool WriteSetting(const std::u16string& name, const std::u16string& value) {
-    QSettings store = OpenStore();
-    store.setValue(ToQ(name), ToQ(value));
-    store.sync();
-    return store.status() == QSettings::NoError;
+    SettingsFile file;
+    const std::string path = StorePath();
+    if (!file.Load(path)) return false;
+    file.SetValue(Utf16ToUtf8(name), Utf16ToUtf8(value));
+    return file.Save(path);
 }
 
 void RemoveSetting(const std::u16string& name) {
-    QSettings store = OpenStore();
-    store.remove(ToQ(name));
-    store.sync();
+    SettingsFile file;
+    const std::string path = StorePath();
+    if (file.Load(path) && file.Remove(Utf16ToUtf8(name))) file.Save(path);
 }
 
 void SetSettingsFolder(const std::string& dir) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir));
+    SetSettingsRoot(dir);
+}
+
+std::string SettingsFilePath() {
+    return StorePath();
 }
 
 }  // namespace soldaon

@@ -4,8 +4,11 @@
 #include <string>
 
 // The settings store that plays the device's registry: the current user's key
-// "Software\Norvik\Taviresk" is QSettings' native store for organisation "Norvik" and
-// application "Taviresk" (on Linux a file under the user's configuration folder).
+// "Software\Norvik\Taviresk" is the file QSettings keeps for organisation "Norvik" and
+// application "Taviresk" in its native format ($XDG_CONFIG_HOME/Norvik/Taviresk.conf, by
+// default ~/.config/Norvik/Taviresk.conf), read and written here without Qt (SettingsFile.h),
+// so that the tool never loads Qt and the application's QSettings sees the same values.
+// Every call reads the file anew.
 namespace soldaon {
 
 // Reads a text value; nullopt when the store or the value is missing.
@@ -15,7 +18,10 @@ bool WriteSetting(const std::u16string& name, const std::u16string& value);
 // Removes a value (tests).
 void RemoveSetting(const std::u16string& name);
 
-// Points the store at a folder of its own (tests): the settings file then lives under dir.
+// Points the store at a folder of its own (tests): the settings file then lives under dir,
+// where QSettings::setPath(NativeFormat, UserScope, dir) puts it.
 void SetSettingsFolder(const std::string& dir);
+// The settings file in use.
+std::string SettingsFilePath();
 
 }  // namespace soldaon

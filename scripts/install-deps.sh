@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev zlib1g-dev
   libzinnia-dev tegaki-zinnia-japanese xz-utils python3
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick libxcb1-dev
+  appstream desktop-file-utils dpkg-dev file
   "$@"
 )
 missing=()

@@ -32,7 +32,8 @@ CSheetMain::CSheetMain(QWidget* parent)
     setFont(sound_->font());
 
     // Tabs below the page, as on the handheld, compact enough for all six captions to fit
-    // the page's width without scroll arrows; the chosen tab is white like its page.
+    // the page's width without scroll arrows; the chosen tab is white like its page, and the
+    // captions black on both, whatever the desktop's palette.
     tabs_->setShape(QTabBar::RoundedSouth);
     tabs_->setUsesScrollButtons(false);
     tabs_->setElideMode(Qt::ElideNone);
@@ -40,7 +41,7 @@ CSheetMain::CSheetMain(QWidget* parent)
     tabs_->setDrawBase(false);
     tabs_->setStyleSheet(QStringLiteral(
         "QTabBar::tab { padding: 2px 3px 3px 3px; margin: 0px; border: 1px solid #808080;"
-        " border-top: none; background: #d8d8d8; }"
+        " border-top: none; background: #d8d8d8; color: black; }"
         "QTabBar::tab:selected { background: white; }"
         "QTabBar::tab:!selected { margin-top: 0px; }"));
 

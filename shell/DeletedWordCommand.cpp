@@ -26,8 +26,7 @@ std::optional<WordDictionaryPaths> InstalledWords() {
 
 }  // namespace
 
-DeletedWordCommand::DeletedWordCommand(QString word, QString form, QString explanation,
-                                       Done done)
+DeletedWordCommand::DeletedWordCommand(QString word, QString form, QString explanation, Done done)
     : word_(std::move(word)),
       form_(std::move(form)),
       explanation_(std::move(explanation)),
@@ -40,7 +39,8 @@ void DeletedWordCommand::undo() {
     if (!paths) return;
     {
         WordDictionary words(*paths);
-        WordStatus status = words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
+        WordStatus status =
+            words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
         if (status == WordStatus::kOk) {
             status = words.AddEntry(word_.toStdU16String(), form_.toStdU16String(),
                                     explanation_.toStdU16String());
@@ -65,7 +65,8 @@ void DeletedWordCommand::redo() {
     if (!paths) return;
     {
         WordDictionary words(*paths);
-        WordStatus status = words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
+        WordStatus status =
+            words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
         if (status == WordStatus::kOk) {
             int32_t first = -1;
             int32_t last = -1;
@@ -82,8 +83,10 @@ void DeletedWordCommand::redo() {
             }
             if (position >= 0) {
                 status = words.DeleteEntry(position);
-                if (status == WordStatus::kOk) stored_ = false;
-                else ShowWordStatus(status);
+                if (status == WordStatus::kOk)
+                    stored_ = false;
+                else
+                    ShowWordStatus(status);
             }
         } else {
             ShowWordStatus(status);

@@ -1,11 +1,11 @@
 #include "shell/DisplayScale.h"
 
 #include <QByteArray>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QSettings>
 #include <cmath>
 #include <cstring>
+
+#include "shell/ScreenProbe.h"
 
 namespace soldaon {
 
@@ -41,8 +41,9 @@ std::optional<double> ScaleFromArguments(int argc, const char* const* argv) {
 }
 
 std::optional<double> ScaleFromSetting() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("soldaon"),
-                       QStringLiteral("soldaon"));
+    // The one settings file, which also holds InstallDir.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
+                       QStringLiteral("Taviresk"));
     const QVariant value = settings.value(QStringLiteral("Scale"));
     if (!value.isValid()) return std::nullopt;
     bool ok = false;
@@ -62,11 +63,7 @@ double ApplyDisplayScale(int argc, char** argv) {
         return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
     }
     if (!scale) scale = ScaleFromSetting();
-    if (!scale) {
-        QGuiApplication probe(argc, argv);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        scale = DefaultScale(screen != nullptr ? screen->availableGeometry().size() : QSize());
-    }
+    if (!scale) scale = DefaultScale(AvailableScreenSize().value_or(QSize()));
     qputenv("QT_SCALE_FACTOR", QByteArray::number(*scale));
     return *scale;
 }

@@ -5,8 +5,9 @@
 
 // The one factor by which the whole interface is scaled (Qt's device-pixel ratio, through
 // QT_SCALE_FACTOR), so that the handheld's 243-pixel pages are comfortable on a desktop.
-// In order: the command line's "--scale F" (or "--scale=F"), the setting "Scale" of the
-// desktop shell (QSettings "soldaon"/"soldaon"), else a default chosen from the screen.
+// In order: the command line's "--scale F" (or "--scale=F"), the setting "Scale" (QSettings
+// "Norvik"/"Taviresk", the file that also holds InstallDir), else a default chosen from the
+// screen's size, which is read from the X server directly (ScreenProbe.h).
 // Accepted factors lie from 0.5 to 8; others are ignored.
 namespace soldaon {
 
@@ -22,9 +23,9 @@ std::optional<double> ScaleFromSetting();
 double DefaultScale(QSize available);
 
 // Chooses the factor and sets it for the application object about to be made. Leaves a
-// QT_SCALE_FACTOR of the environment alone unless the command line gives one. To know the
-// screen it briefly makes a QGuiApplication of its own, so call it before any application
-// object exists.
+// QT_SCALE_FACTOR of the environment alone unless the command line gives one. Call it before
+// the application object exists, which reads QT_SCALE_FACTOR when it is made. Where the
+// screen cannot be asked (a platform other than X) the default is 1.
 double ApplyDisplayScale(int argc, char** argv);
 
 }  // namespace soldaon

@@ -27,9 +27,10 @@ namespace {
 
 const QString kZoomKey = QStringLiteral("Zoom");
 
+// The one settings file of the system, shared with the stores and the tool.
 QSettings DesktopSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("soldaon"),
-                     QStringLiteral("soldaon"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
+                     QStringLiteral("Taviresk"));
 }
 
 double StoredZoom() {
@@ -94,7 +95,15 @@ QAction* MainWindow::AddAction(Menu menu, const QString& text, const QKeySequenc
 }
 
 void MainWindow::AddWidgetAboveSheet(QWidget* widget) {
-    if (widget != nullptr) above_->addWidget(widget);
+    if (widget == nullptr) return;
+    above_->addWidget(widget);
+    // Before the window first shows, it grows to hold the widget and the whole sheet (the
+    // layouts' cached size hints are dropped first: nothing has been shown to update them).
+    if (isVisible()) return;
+    centralWidget()->layout()->invalidate();
+    centralWidget()->updateGeometry();
+    layout()->invalidate();
+    resize(sizeHint());
 }
 
 void MainWindow::BuildMenus() {
@@ -115,8 +124,8 @@ void MainWindow::BuildMenus() {
     MenuOf(Menu::kEdit)->addAction(undo);
     MenuOf(Menu::kEdit)->addAction(redo);
     MenuOf(Menu::kEdit)->addSeparator();
-    QAction* copy = AddAction(Menu::kEdit, QStringLiteral("복사(&C)"),
-                              QKeySequence(Qt::CTRL | Qt::Key_C));
+    QAction* copy =
+        AddAction(Menu::kEdit, QStringLiteral("복사(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(copy, &QAction::triggered, this, [this] {
         if (SheetPage* page = sheet_->CurrentPage()) page->Copy(CopyDetail::kChosen);
     });

@@ -15,8 +15,9 @@ class QVBoxLayout;
 //
 // Zoom: resizing the window fits the sheet to it; 보기 → 확대 / 축소 / 원래 크기 (Ctrl+=,
 // Ctrl+-, Ctrl+0) step the zoom and resize the window to match (a maximised window keeps its
-// size and scrolls). The zoom is remembered in the desktop settings (QSettings "soldaon" /
-// "soldaon", value "Zoom") and restored at the next start. Closing the window, or 파일 → 끝내기
+// size and scrolls). The zoom is remembered in the one settings file (QSettings "Norvik" /
+// "Taviresk", which also holds InstallDir and Scale; value "Zoom") and restored at the next
+// start. Closing the window, or 파일 → 끝내기
 // (Ctrl+Q), ends the program; Esc does not.
 //
 // Extending the window (for the windows and tools of the shell):

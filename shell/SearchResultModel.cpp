@@ -1,6 +1,7 @@
 #include "shell/SearchResultModel.h"
 
 #include "core/CharacterInfo.h"
+#include "hanja/RadicalTable.h"
 
 namespace soldaon {
 
@@ -24,7 +25,12 @@ void SearchResultModel::SetHits(const QString& query, std::vector<SearchHit> hit
         QString text;
         if (hit.kind == SearchHit::Kind::kHanja) {
             const HanjaRecord& r = *hit.record;
-            text = QStringLiteral("한자  %1  %2 %3").arg(Q(r.hanja), Q(r.reading), Q(r.gloss));
+            text =
+                QStringLiteral("한자  %1  %2 %3 · %4획 · %5")
+                    .arg(Q(r.hanja), Q(r.gloss), Q(r.reading))
+                    .arg(r.total)
+                    .arg(QString::fromUtf16(RadicalName(r.radical).data(),
+                                            static_cast<qsizetype>(RadicalName(r.radical).size())));
             if (!hit.matched.empty() && hit.matched != r.gloss) {
                 text += QStringLiteral("  (%1)").arg(Q(hit.matched));
             }

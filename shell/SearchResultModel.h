@@ -6,8 +6,9 @@
 #include "core/HanjaSearch.h"
 
 // The hits of one search as a list: one row per hit, saying what it is (한자 or 단어) and
-// what it shows: "한자  學  학 배울" or "단어  學校  학교 — 學 배울 학 · 校 학교 교" (the word
-// read character by character, from the hanja dictionary, apart from its stored explanation).
+// what it shows: "한자  學  배울 학 · 16획 · 아들자" (훈 and reading, total strokes, radical) or
+// "단어  學校  학교 — 學 배울 학 · 校 학교 교" (the word read character by character, from the
+// hanja dictionary, apart from its stored explanation).
 //
 // The model holds its hits by value; their records point into the character table given to
 // SetHits, which must outlive the next SetHits call.

@@ -1,5 +1,7 @@
 // 솔다온: the hanja dictionary's program.
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 #include "core/HanjaResults.h"
 #include "core/Notices.h"
@@ -13,7 +15,35 @@
 #include "shell/SingleInstance.h"
 #include "widgets/DeviceFonts.h"
 
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: soldaon [--scale FACTOR] [TEXT]\n"
+    "솔다온 2.0, the hanja dictionary. TEXT, when given, is looked up; a program already\n"
+    "running takes it and comes to the front.\n"
+    "\n"
+    "  --scale FACTOR, --scale=FACTOR  scale the window by FACTOR (0.5 to 8) for this run\n"
+    "  --help                          show this help and exit\n"
+    "  --version                       show the version and exit\n"
+    "\n"
+    "Without --scale the setting Scale of ~/.config/Norvik/Taviresk.conf, else\n"
+    "QT_SCALE_FACTOR, else a factor fitted to the screen is used. The dictionaries are\n"
+    "those of the folder named by InstallDir in the same file, else the user's folder\n"
+    "~/.local/share/soldaon/dict, made from the installed data at the first start.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("soldaon " SOLDAON_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     soldaon::ApplyDisplayScale(argc, argv);
     QApplication qtApp(argc, argv);
     // A second start hands its arguments to the running program and ends.

@@ -1,14 +1,14 @@
 #include "widgets/CGridCtrl.h"
 
-#include "widgets/Accessibility.h"
-#include "widgets/GridAccessible.h"
-
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+
+#include "widgets/Accessibility.h"
+#include "widgets/GridAccessible.h"
 
 namespace soldaon {
 
@@ -373,13 +373,26 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
     const int page = std::max(1, visible / std::max(1, DefaultRowHeight()) - 1);
     int target = current;
     switch (key) {
-        case Qt::Key_Up: target = current < 0 ? first : current - 1; break;
-        case Qt::Key_Down: target = current < 0 ? first : current + 1; break;
-        case Qt::Key_PageUp: target = current < 0 ? first : current - page; break;
-        case Qt::Key_PageDown: target = current < 0 ? first : current + page; break;
-        case Qt::Key_Home: target = first; break;
-        case Qt::Key_End: target = last; break;
-        default: break;
+        case Qt::Key_Up:
+            target = current < 0 ? first : current - 1;
+            break;
+        case Qt::Key_Down:
+            target = current < 0 ? first : current + 1;
+            break;
+        case Qt::Key_PageUp:
+            target = current < 0 ? first : current - page;
+            break;
+        case Qt::Key_PageDown:
+            target = current < 0 ? first : current + page;
+            break;
+        case Qt::Key_Home:
+            target = first;
+            break;
+        case Qt::Key_End:
+            target = last;
+            break;
+        default:
+            break;
     }
     target = std::clamp(target, first, last);
     if (target == current) {

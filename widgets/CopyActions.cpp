@@ -39,8 +39,7 @@ CopyActions::CopyActions(SheetPage* page, const QString& chosenCaption,
         action->setShortcutVisibleInContextMenu(true);
     }
     connect(chosen_, &QAction::triggered, this, [this] { page_->Copy(CopyDetail::kChosen); });
-    connect(details_, &QAction::triggered, this,
-            [this] { page_->Copy(CopyDetail::kWithDetails); });
+    connect(details_, &QAction::triggered, this, [this] { page_->Copy(CopyDetail::kWithDetails); });
 }
 
 void CopyActions::Attach(QWidget* widget) {

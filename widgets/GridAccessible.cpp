@@ -217,7 +217,8 @@ QList<QAccessibleInterface*> GridCellAccessible::columnHeaderCells() const {
     QAccessibleInterface* t = table();
     if (t == nullptr) return {};
     QAccessibleInterface* heading = t->child(column_);
-    return heading != nullptr ? QList<QAccessibleInterface*>{heading} : QList<QAccessibleInterface*>{};
+    return heading != nullptr ? QList<QAccessibleInterface*>{heading}
+                              : QList<QAccessibleInterface*>{};
 }
 
 int GridCellAccessible::rowIndex() const {

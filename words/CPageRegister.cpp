@@ -94,8 +94,8 @@ void CPageRegister::Initialize() {
         target->click();
         return true;
     });
-    ChainTabOrder({wordEdit_, Item(kConvertButton), Item(kHanjaForm), explanationEdit_,
-                   RegisterButton()});
+    ChainTabOrder(
+        {wordEdit_, Item(kConvertButton), Item(kHanjaForm), explanationEdit_, RegisterButton()});
 
     const std::optional<std::u16string> dir = ReadInstallDir();
     if (!dir) {

@@ -117,8 +117,8 @@ void CPageWord::Initialize() {
     });
     list_->installEventFilter(this);
     EnterClicks::Install(wordEdit_, searchButton_);
-    auto* copy = new CopyActions(this, QStringLiteral("단어 복사"),
-                                 QStringLiteral("단어와 뜻 복사"));
+    auto* copy =
+        new CopyActions(this, QStringLiteral("단어 복사"), QStringLiteral("단어와 뜻 복사"));
     copy->Attach(grid_);
     list_->setAccessibleName(QStringLiteral("단어 목록"));
     grid_->setAccessibleName(QStringLiteral("한자 단어"));

@@ -76,7 +76,8 @@ void DialogPage::Build(const ControlFactory& factory) {
         control->show();
         // A static names the field that follows it, as a dialog's label does: the keyboard's
         // mnemonic goes to the field, and assistive technology reads the label as its name.
-        if (label != nullptr && desc.kind != ControlKind::kStatic && desc.kind != ControlKind::kIcon) {
+        if (label != nullptr && desc.kind != ControlKind::kStatic &&
+            desc.kind != ControlKind::kIcon) {
             label->setBuddy(control);
             if (control->accessibleName().isEmpty()) control->setAccessibleName(label->text());
             auto* combo = qobject_cast<QComboBox*>(control);

@@ -7,13 +7,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include "core/HanjaResults.h"
+#include "hanja/CPageBusu.h"
 #include "hanja/CPageSound.h"
-#include "resources/ControlIds.h"
+#include "hanja/RadicalStrip.h"
+#include "hanja/RadicalTable.h"
 #include "platform/ui/InputPanel.h"
+#include "resources/ControlIds.h"
 #include "tests/hanja/PageTestSupport.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/GlyphPanel.h"
@@ -30,8 +35,8 @@ const QString kJoy = QString(QChar(0x6A02));
 const std::u16string kLongExplanation =
     u"즐길 낙 / 풍류 악 / 좋아할 요 / music, joy, pleasure, to enjoy, to take delight in; glad";
 
-std::vector<testing::HanjaRecord> Records() {
-    std::vector<testing::HanjaRecord> records = SmallDictionary();
+std::vector<test::HanjaRecord> Records() {
+    std::vector<test::HanjaRecord> records = SmallDictionary();
     records.push_back({u"낙", kJoyUnderNak, u"75", u"11", u"15", u"즐길@" + kLongExplanation});
     records.push_back({u"낙", u"洛", u"85", u"6", u"9", u"물이름@물 이름 낙"});
     return records;
@@ -52,9 +57,9 @@ class PageKeys : public ::testing::Test {
     void TearDown() override { HanjaResults().clear(); }
 
     QComboBox* Readings() const { return page.ItemAs<QComboBox>(ctl::reading::kReadingList); }
-    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(1034); }
-    GlyphPanel* Panel() const { return page.ItemAs<GlyphPanel>(1023); }
-    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(1002); }
+    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(ctl::reading::kGrid); }
+    GlyphPanel* Panel() const { return page.ItemAs<GlyphPanel>(ctl::lookup::kPanel); }
+    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(ctl::lookup::kDetail); }
     // Types the reading and presses Return in the field.
     void TypeAndEnter(const QString& reading) {
         TypeInto(Readings()->lineEdit(), reading);
@@ -152,6 +157,25 @@ TEST_F(PageKeys, TheWholeExplanationIsInTheTooltipAndOpensInAWindow) {
     });
     Key(Detail(), Qt::Key_Return);
     EXPECT_EQ(shown, QString::fromStdU16String(kLongExplanation));
+}
+
+TEST(RadicalStripHover, EachCellNamesItsRadical) {
+    InstalledDictionary dictionary{SmallDictionary()};
+    CPageBusu page;
+    page.Create();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // The first page of the one-stroke radicals: index 0 onward, one cell each.
+    for (int cell : {0, 3}) {
+        const QPoint at(kStripLeft + kStripCellWidth * cell + kStripCellWidth / 2,
+                        (kStripTop + kStripBottom) / 2);
+        ASSERT_EQ(RadicalStripCellAt(at), cell);
+        QHelpEvent hover(QEvent::ToolTip, at, page.mapToGlobal(at));
+        QApplication::sendEvent(&page, &hover);
+        EXPECT_EQ(QToolTip::text(),
+                  QString::fromStdU16String(std::u16string(RadicalName(cell)) + u"부"));
+    }
+    QToolTip::hideText();
 }
 
 }  // namespace

@@ -36,25 +36,25 @@
 namespace soldaon {
 namespace {
 
-using testing::Type;
+using test::Type;
 
 // 樂 three times, as code page 949 holds it: under 낙 the compatibility ideograph U+F914,
 // under 악 the unified one.
-const std::vector<testing::HanjaRecord> kHanja = {
+const std::vector<test::HanjaRecord> kHanja = {
     {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
     {u"가", u"佳", u"9", u"6", u"8", u"아름다울@아름다울 가"},
     {u"가", u"加", u"20", u"3", u"5", u"더할@더할 가"},
     {u"낙", u"\uF914", u"75", u"11", u"15", u"즐길@즐길 낙"},
     {u"악", u"\u6A02", u"75", u"11", u"15", u"풍류@풍류 악"},
 };
-const std::vector<testing::WordRecord> kWords = {
+const std::vector<test::WordRecord> kWords = {
     {u"가구", u"家具@살림에 쓰는 기구"},
     {u"낙원", u"\uF914園@즐거운 동산\r\n둘째 줄"},
     {u"낙원", u"樂園@다른 뜻"},
     {u"하마", u"河馬@"},
 };
 
-class Desktop : public testing::WordPagesFixture {
+class Desktop : public test::WordPagesFixture {
   protected:
     void SetUp() override {
         WordPagesFixture::SetUp();
@@ -108,7 +108,7 @@ class Desktop : public testing::WordPagesFixture {
             WordEntry entry;
             if (words.EntryAt(p, entry) == WordStatus::kOk && entry.form == form) {
                 words.Close();
-                return testing::RawText(folder_, p);
+                return test::RawText(folder_, p);
             }
         }
         return {};
@@ -193,8 +193,8 @@ TEST_F(Desktop, TheAccessibilityTreeListsTheGridsCellsAndNamesEveryControl) {
     EXPECT_EQ(named[QStringLiteral("찾은 한자")], QAccessible::Table);
     EXPECT_EQ(named[QStringLiteral("加 더할 가")], QAccessible::Graphic);  // the big glyph
     // The reading list is labelled by the caption before it.
-    QAccessibleInterface* readings = QAccessible::queryAccessibleInterface(
-        Item<QComboBox>(window, ctl::reading::kReadingList));
+    QAccessibleInterface* readings =
+        QAccessible::queryAccessibleInterface(Item<QComboBox>(window, ctl::reading::kReadingList));
     ASSERT_NE(readings, nullptr);
     QStringList labels;
     for (const auto& [label, relation] : readings->relations(QAccessible::Label)) {
@@ -221,8 +221,8 @@ double Contrast(const QColor& a, const QColor& b) {
 // background): the text it shows stands out by at least that much. The pages' designed
 // colours reach 3:1 at least (white on the pad buttons' blue is 3.1); a desktop's light text
 // on the white page gives about 1.2.
-double TextContrast(QWidget* widget) {
-    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+double Contrast(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     std::map<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
@@ -236,8 +236,13 @@ double TextContrast(QWidget* widget) {
         }
     }
     double best = 1;
-    for (const auto& [rgb, n] : counts) best = std::max(best, Contrast(QColor(rgb), QColor(background)));
+    for (const auto& [rgb, n] : counts)
+        best = std::max(best, Contrast(QColor(rgb), QColor(background)));
     return best;
+}
+
+double TextContrast(QWidget* widget) {
+    return Contrast(widget->grab().toImage());
 }
 
 // A dark desktop palette like Adwaita dark: light text on dark grey.
@@ -285,7 +290,8 @@ TEST_F(Desktop, EveryPageIsReadableUnderADarkPalette) {
                     qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
                     qobject_cast<CGridCtrl*>(w) ||
                     (qobject_cast<QListWidget*>(w) && static_cast<QListWidget*>(w)->count() > 0) ||
-                    (qobject_cast<QLineEdit*>(w) && !static_cast<QLineEdit*>(w)->text().isEmpty()) ||
+                    (qobject_cast<QLineEdit*>(w) &&
+                     !static_cast<QLineEdit*>(w)->text().isEmpty()) ||
                     (qobject_cast<QPlainTextEdit*>(w) &&
                      !static_cast<QPlainTextEdit*>(w)->toPlainText().isEmpty());
                 if (!shows) continue;
@@ -297,13 +303,19 @@ TEST_F(Desktop, EveryPageIsReadableUnderADarkPalette) {
             }
             EXPECT_GT(checked, 0) << tab;
         }
-        EXPECT_GE(TextContrast(window.Sheet()->Tabs()), 3.0);
+        // Each tab's caption on its face, inside its border.
+        QTabBar* tabs = window.Sheet()->Tabs();
+        const QImage bar = tabs->grab().toImage();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            EXPECT_GE(Contrast(bar.copy(tabs->tabRect(tab).adjusted(2, 2, -2, -2))), 3.0) << tab;
+        }
     }
     QApplication::setPalette(light);
 }
 
 TEST(SecondStart, HandsItsArgumentsToTheFirstAndEnds) {
-    const QString name = QStringLiteral("soldaon-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString name =
+        QStringLiteral("soldaon-test-") + QUuid::createUuid().toString(QUuid::Id128);
     SingleInstance second(name);
     EXPECT_FALSE(second.HandOver({QStringLiteral("soldaon")}));  // nobody listens yet
     {
@@ -329,7 +341,8 @@ TEST(SecondStart, TheTextToLookUpIsTheFirstArgumentThatIsNoOption) {
         {{"soldaon", "--scale", "2", "낙원"}, "낙원"},
         {{"soldaon", "--scale=2", "가"}, "가"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LookUpArgument(c.arguments), c.text) << c.text.toStdString();
+    for (const auto& c : cases)
+        EXPECT_EQ(LookUpArgument(c.arguments), c.text) << c.text.toStdString();
 }
 
 TEST_F(Desktop, ATextGivenAtStartIsLookedUpOnThePageThatFindsIt) {
@@ -354,9 +367,12 @@ TEST_F(Desktop, ATextGivenAtStartIsLookedUpOnThePageThatFindsIt) {
         window.FollowArguments({QStringLiteral("soldaon"), c.text});
         EXPECT_EQ(sheet.Tabs()->currentIndex(), c.tab);
         if (c.tab == 0) {
-            EXPECT_EQ(Item<QComboBox>(window, ctl::reading::kReadingList)->currentText(), c.reading);
+            EXPECT_EQ(Item<QComboBox>(window, ctl::reading::kReadingList)->currentText(),
+                      c.reading);
             const QString chosen = sheet.CurrentPage()->CopyText(CopyDetail::kChosen);
-            if (c.kind == LookUpKind::kHanja) EXPECT_EQ(chosen, QStringLiteral("\u6A02"));
+            if (c.kind == LookUpKind::kHanja) {
+                EXPECT_EQ(chosen, QStringLiteral("\u6A02"));
+            }
         } else {
             EXPECT_EQ(qobject_cast<CPageWord*>(sheet.CurrentPage())->Found().size(), 2u);
         }

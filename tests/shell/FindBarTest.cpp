@@ -54,7 +54,7 @@ class FindBarTest : public ::testing::Test {
         qputenv("SOLDAON_HANDWRITING_MODEL", SOLDAON_HANDWRITING_MODEL);
         qputenv("SOLDAON_STROKE_MEDIANS",
                 SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt");
-        folder_ = new testing::ScratchFolder();
+        folder_ = new test::TempDir();
         built_ = folder_->ok() && builder::BuildDictionaries(folder_->File("dict"), {}) == 0 &&
                  HanjaWordIndex(Dir()).Rebuild() == HanjaWordIndex::Status::kOk;
     }
@@ -132,13 +132,13 @@ class FindBarTest : public ::testing::Test {
     }
     bool ListShown() const { return bar_->Field()->Completer()->popup()->isVisible(); }
 
-    static testing::ScratchFolder* folder_;
+    static test::TempDir* folder_;
     static bool built_;
     std::unique_ptr<CSheetMain> sheet_;
     std::unique_ptr<FindBar> bar_;
 };
 
-testing::ScratchFolder* FindBarTest::folder_ = nullptr;
+test::TempDir* FindBarTest::folder_ = nullptr;
 bool FindBarTest::built_ = false;
 
 TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
@@ -146,7 +146,7 @@ TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
     ASSERT_TRUE(ListShown());
     const QStringList rows = Rows();
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(rows[0], QStringLiteral("한자  學  학 배울"));
+    EXPECT_EQ(rows[0], QStringLiteral("한자  學  배울 학 · 16획 · 아들자"));  // 子
     Key(Qt::Key_Return);
     CharacterCard* card = bar_->Card();
     ASSERT_TRUE(card->isVisible());
@@ -177,7 +177,7 @@ TEST_F(FindBarTest, TheCardOfAHanjaOfFourReadingsListsThemAll) {
     ASSERT_TRUE(bar_->Card()->isVisible());
     const QString readings = bar_->Card()->ReadingsLabel()->text();
     EXPECT_EQ(readings.split(QStringLiteral(", ")).size(), 4) << readings.toStdString();
-    for (const char16_t* r : {u"악 풍류", u"락 즐거울", u"낙 즐길", u"요 좋아할"}) {
+    for (const char16_t* r : {u"악 풍류", u"락 즐길", u"낙 즐길", u"요 좋아할"}) {
         EXPECT_TRUE(readings.contains(QString::fromUtf16(r))) << readings.toStdString();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QSettings>
 #include <cstdlib>
 
 #include "platform/SettingsStore.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     setenv("SOLDAON_DEVICE_ROOT", (root.path() + "/device").c_str(), 1);
     soldaon::test::MakeDir(root.path() + "/device");
     soldaon::SetSettingsFolder(root.path() + "/settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(root.path() + "/settings"));
     QApplication app(argc, argv);
     soldaon::InstallDeviceFonts();
     QFont font(QStringLiteral("Tahoma"));

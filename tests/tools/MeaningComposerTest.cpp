@@ -94,12 +94,15 @@ TEST(MeaningComposerGlossTest, CorrectionsFirstThenARareTypoSetRight) {
         "다:多:많을 다, 적을 다\n"
         "미:微:작을 미\n"
         "세:細:가늘 세, 작을 세\n"
-        "려:旅:군사 려, 나그네 려\n");
+        "려:旅:군사 려, 나그네 려\n"
+        "랭:冷:찰 랭\n"
+        "냉:冷:차가울 냉\n");
     Corrections corrections;
     std::string error;
-    ASSERT_TRUE(corrections.Parse("gloss\t경\t景\t볕\tthe source's first is 별 (star)\n"
-                                  "gloss\t려\t旅\t나그네\tthe source's first is 군사\n",
-                                  &error))
+    ASSERT_TRUE(
+        corrections.Parse("gloss\t경\t景\t볕\tthe source's first is 별 (star)\n"
+                          "gloss\t려\t旅\t나그네\tthe source's first is 군사\n",
+                          &error))
         << error;
     UnihanDatabase unihan;
     MeaningComposer composer(table, unihan, corrections);
@@ -111,12 +114,16 @@ TEST(MeaningComposerGlossTest, CorrectionsFirstThenARareTypoSetRight) {
         {U'경', U'景', U"볕"},      // the corrections' row
         {U'소', U'小', U"작을"},    // 적을 is one letter away but 작을 is no typo
         {U'여', U'旅', U"나그네"},  // a row under 려 decides the code read 여 too
+        {U'냉', U'冷', U"찰"},      // the code read with 두음법칙 shows the original sound's
+        {U'랭', U'冷', U"찰"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(composer.Compose(c.reading, c.hanja, c.hanja, {c.reading}).gloss, c.gloss);
     }
     // Only the gloss changes: the explanation keeps every gloss of the line.
     EXPECT_EQ(composer.Compose(U'비', U'備', U'備', {U'비'}).explanation, U"깆출 비, 갖출 비");
+    EXPECT_EQ(composer.Compose(U'냉', U'冷', U'冷', {U'냉', U'랭'}).explanation,
+              U"차가울 냉 / 다른 음: 랭(찰)");
 }
 
 TEST(MeaningComposerGlossTest, OneLetterApart) {
@@ -140,6 +147,25 @@ TEST(MeaningComposerGlossTest, OneLetterApart) {
     }
 }
 
+TEST(MeaningComposerGlossTest, OtherSoundsOfTheInitialSoundRule) {
+    struct Case {
+        char32_t syllable;
+        std::vector<char32_t> others;
+    } cases[] = {
+        {U'락', {U'낙'}},         // not 악, a reading of its own
+        {U'낙', {U'락'}},         //
+        {U'량', {U'양'}},         // before a y-vowel ㄹ becomes ㅇ
+        {U'양', {U'량', U'냥'}},  //
+        {U'녀', {U'여'}},         //
+        {U'리', {U'이'}},         //
+        {U'가', {}},              // no ㄴ, ㄹ or ㅇ
+        {U'a', {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MeaningComposer::OtherSounds(c.syllable), c.others) << EncodeUtf8(c.syllable);
+    }
+}
+
 TEST(CorrectionsTest, EveryRowIsWholeAndDecidesOnce) {
     Corrections builtin;
     std::string error;
@@ -147,10 +173,10 @@ TEST(CorrectionsTest, EveryRowIsWholeAndDecidesOnce) {
     EXPECT_GT(builtin.rows().size(), 300u);
 
     const char* bad[] = {
-        "gloss\t경\t景\t볕\t\n",                    // no comment
+        "gloss\t경\t景\t볕\t\n",                         // no comment
         "gloss\t경\t景\t볕\ta\ngloss\t경\t景\t빛\tb\n",  // the same decision twice
         "strokes\t-\t者\tnine\tnot a number\n",
-        "radical\t-\t畓\t118\n",                     // four columns
+        "radical\t-\t畓\t118\n",  // four columns
         "colour\t-\t畓\t1\twhat kind\n",
         "word\t곳간\t庫\t-\tform and word lengths differ\n",
     };
@@ -160,13 +186,14 @@ TEST(CorrectionsTest, EveryRowIsWholeAndDecidesOnce) {
         EXPECT_TRUE(c.rows().empty()) << text;
     }
     Corrections c;
-    ASSERT_TRUE(c.Parse("# a comment\n"
-                        "strokes\t-\t者\t9\twith its dot\n"
-                        "radical\t-\t畓\t118\tKorean-made\n"
-                        "reading\t리\t提\t-\t菩提\n"
-                        "word\t곳간\t庫間\t-\t사이시옷\n"
-                        "variant\t-\t畵\t畫\tthe list's form\n",
-                        &error))
+    ASSERT_TRUE(
+        c.Parse("# a comment\n"
+                "strokes\t-\t者\t9\twith its dot\n"
+                "radical\t-\t畓\t118\tKorean-made\n"
+                "reading\t리\t提\t-\t菩提\n"
+                "word\t곳간\t庫間\t-\t사이시옷\n"
+                "variant\t-\t畵\t畫\tthe list's form\n",
+                &error))
         << error;
     EXPECT_EQ(c.Strokes(U'者'), 9);
     EXPECT_EQ(c.RadicalEntry(U'畓'), 118);

@@ -56,16 +56,17 @@ TEST_F(GridKeys, ArrowsPagesHomeAndEndMoveTheSelectionOverTheFilledRows) {
         Qt::Key key;
         int row;
     } steps[] = {
-        {Qt::Key_Down, 1},      // nothing selected: the first data row
-        {Qt::Key_Down, 2},      {Qt::Key_Up, 1},   {Qt::Key_Up, 1},  // stops at the first
-        {Qt::Key_PageDown, 4},  {Qt::Key_End, 12}, {Qt::Key_Down, 12},  // never into empty rows
-        {Qt::Key_PageUp, 9},    {Qt::Key_Home, 1},
+        {Qt::Key_Down, 1},  // nothing selected: the first data row
+        {Qt::Key_Down, 2},     {Qt::Key_Up, 1},   {Qt::Key_Up, 1},     // stops at the first
+        {Qt::Key_PageDown, 4}, {Qt::Key_End, 12}, {Qt::Key_Down, 12},  // never into empty rows
+        {Qt::Key_PageUp, 9},   {Qt::Key_Home, 1},
     };
     std::vector<int> expectedClicks;
     int previous = -1;
     for (const auto& step : steps) {
         Press(step.key);
-        EXPECT_EQ(grid->FirstSelectedRow(), step.row) << QKeySequence(step.key).toString().toStdString();
+        EXPECT_EQ(grid->FirstSelectedRow(), step.row)
+            << QKeySequence(step.key).toString().toStdString();
         EXPECT_TRUE(Whole(step.row)) << step.row;
         if (step.row != previous) expectedClicks.push_back(step.row);
         previous = step.row;

@@ -14,6 +14,7 @@ constexpr int kSyllablesPerInitial = 21 * 28;
 constexpr int kInitialN = 2;   // ㄴ
 constexpr int kInitialR = 5;   // ㄹ
 constexpr int kInitialO = 11;  // ㅇ
+constexpr int kFinals = 28;
 
 // A gloss the table's lines use this often or less may be a typo of a common one.
 constexpr int kRareUses = 2;
@@ -82,6 +83,29 @@ MeaningComposer::MeaningComposer(const HanjaTableFile& table, const UnihanDataba
     }
 }
 
+std::vector<char32_t> MeaningComposer::OtherSounds(char32_t syllable) {
+    if (!IsHangulSyllable(syllable)) return {};
+    const int offset = static_cast<int>(syllable - 0xAC00);
+    const int initial = offset / kSyllablesPerInitial;
+    const int rest = offset % kSyllablesPerInitial;
+    const int medial = rest / kFinals;
+    // ㅑ ㅒ ㅕ ㅖ ㅛ ㅠ ㅣ: before them ㄹ and ㄴ become ㅇ; before the others ㄹ becomes ㄴ.
+    const bool yVowel = medial == 2 || medial == 3 || medial == 6 || medial == 7 || medial == 12 ||
+                        medial == 17 || medial == 20;
+    auto with = [&](int i) {
+        return static_cast<char32_t>(0xAC00 + i * kSyllablesPerInitial + rest);
+    };
+    std::vector<char32_t> out;
+    if (yVowel) {
+        if (initial == kInitialR || initial == kInitialN) out.push_back(with(kInitialO));
+        if (initial == kInitialO) out = {with(kInitialR), with(kInitialN)};
+    } else {
+        if (initial == kInitialR) out.push_back(with(kInitialN));
+        if (initial == kInitialN) out.push_back(with(kInitialR));
+    }
+    return out;
+}
+
 bool MeaningComposer::OneLetterApart(std::u32string_view a, std::u32string_view b) {
     if (a.size() != b.size()) return false;
     int differences = 0;
@@ -91,14 +115,14 @@ bool MeaningComposer::OneLetterApart(std::u32string_view a, std::u32string_view 
         const int x = static_cast<int>(a[i] - 0xAC00);
         const int y = static_cast<int>(b[i] - 0xAC00);
         differences += (x / kSyllablesPerInitial != y / kSyllablesPerInitial) +
-                       (x / 28 % 21 != y / 28 % 21) + (x % 28 != y % 28);
+                       (x / kFinals % 21 != y / kFinals % 21) + (x % kFinals != y % kFinals);
     }
     return differences == 1;
 }
 
 std::u32string MeaningComposer::ChosenGloss(char32_t reading, char32_t hanja) const {
     std::vector<char32_t> readings{reading};
-    for (char32_t v : InitialSoundVariants(reading)) readings.push_back(v);
+    for (char32_t v : OtherSounds(reading)) readings.push_back(v);
     for (char32_t r : readings) {
         if (const std::u32string* gloss = corrections_.Gloss(r, hanja)) return *gloss;
     }
@@ -163,13 +187,39 @@ std::u32string MeaningComposer::FirstGloss(char32_t reading, char32_t hanja) con
     return {};
 }
 
+char32_t MeaningComposer::OriginalSound(char32_t reading, char32_t unified) const {
+    std::vector<char32_t> forms = OtherSounds(reading);
+    if (forms.empty()) return reading;
+    forms.push_back(reading);
+    // ㄹ before ㄴ before ㅇ: 량 is the original of 양, 녀 of 여, 락 of 낙.
+    auto initial = [](char32_t s) { return static_cast<int>(s - 0xAC00) / kSyllablesPerInitial; };
+    auto rank = [&](char32_t s) {
+        const int i = initial(s);
+        return i == kInitialR ? 0 : (i == kInitialN ? 1 : 2);
+    };
+    char32_t best = reading;
+    for (char32_t f : forms) {
+        if (table_.Descriptions(f, unified).empty() || FirstGloss(f, unified).empty()) continue;
+        if (best == reading && (table_.Descriptions(reading, unified).empty() ||
+                                FirstGloss(reading, unified).empty())) {
+            best = f;
+        }
+        if (rank(f) < rank(best)) best = f;
+    }
+    return best;
+}
+
 // The gloss for (reading, unified) with its fallbacks; *from is the reading whose line gave
 // the glosses (0 when none did).
 std::u32string MeaningComposer::GlossOf(char32_t reading, char32_t unified, char32_t* from) const {
     *from = 0;
-    std::u32string gloss = ChosenGloss(reading, unified);
+    // The codes of one character read with and without 두음법칙 (冷 랭 and 냉, 良 량 and 양)
+    // show the gloss of the original sound, the one Korean dictionaries list it under.
+    const char32_t original = OriginalSound(reading, unified);
+    std::u32string gloss = original != reading ? ChosenGloss(original, unified) : std::u32string();
+    if (gloss.empty()) gloss = ChosenGloss(reading, unified);
     if (!gloss.empty()) {
-        *from = reading;
+        *from = FirstGloss(reading, unified).empty() ? original : reading;
         return gloss;
     }
     std::vector<char32_t> others = InitialSoundVariants(reading);

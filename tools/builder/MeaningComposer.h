@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/builder/Corrections.h"
 #include "core/HanjaSchema.h"
+#include "tools/builder/Corrections.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
 
@@ -13,14 +13,15 @@
 // then "@", then an explanation for a Korean reader.
 //
 // - Gloss, the 대표훈 the grid and the detail panel show: a "gloss" row of the corrections
-//   for (reading, hanja), or for the reading with the other initial sound (旅 려 and 여);
+//   for (reading, hanja), or for the reading in its other sound of 두음법칙 (旅 려 and 여);
 //   else the first gloss of libhangul's line for (reading, hanja), without the reading that
 //   ends it ("집 가" gives "집"), where a gloss of the same line one letter (jamo) away from
 //   it is taken as its right form when the first is rare in the whole table (two lines or
 //   fewer) and the other more common (깆출 → 갖출, 미질 → 미칠, 꺽을 → 꺾을). Variant notes ("歌와
 //   同字") are passed over; when the line has no gloss, the gloss of the same character under
 //   another reading is taken (the other initial sound first: 郞 낭 from 랑), then that of the
-//   character a note points to under this reading.
+//   character a note points to under this reading. The codes of one character read with and
+//   without 두음법칙 show one gloss, that of the original sound (冷 냉 shows 랭's 찰).
 // - Explanation, parts joined by " / ": the source's glosses for this reading ("훈 음",
 //   the reading written as the record's), the other readings of the character with their
 //   first gloss ("다른 음: 락(즐거울), 악(풍류)"), and Unihan's English definition.
@@ -55,6 +56,11 @@ class MeaningComposer {
     // Syllables that differ from syllable only in an initial ㄴ, ㄹ or ㅇ (려 → 녀, 여).
     static std::vector<char32_t> InitialSoundVariants(char32_t syllable);
 
+    // The syllables that are syllable in another sound of 두음법칙: its form at the start of a
+    // word (량 → 양, 락 → 낙, 녀 → 여) and the original sounds whose form it is (양 → 량, 냥;
+    // 낙 → 락). 악 is no form of 락: ㄹ becomes ㅇ only before ㅣ and the y-vowels.
+    static std::vector<char32_t> OtherSounds(char32_t syllable);
+
     // True when a and b have the same number of syllables and differ in exactly one of
     // their letters (initial, medial or final jamo): 깆출 and 갖출, 별 and 볕.
     static bool OneLetterApart(std::u32string_view a, std::u32string_view b);
@@ -70,6 +76,9 @@ class MeaningComposer {
     std::u32string FirstGloss(char32_t reading, char32_t hanja) const;
     // The gloss the record shows: the correction's, or the first gloss set right.
     std::u32string ChosenGloss(char32_t reading, char32_t hanja) const;
+    // Of reading and its initial-sound variants, the one with the original sound (initial ㄹ,
+    // then ㄴ, then ㅇ) under which the table glosses the character; reading when none is.
+    char32_t OriginalSound(char32_t reading, char32_t unified) const;
     std::u32string GlossOf(char32_t reading, char32_t unified, char32_t* from) const;
 
     const HanjaTableFile& table_;

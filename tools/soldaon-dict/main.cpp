@@ -75,7 +75,8 @@ constexpr char kUsage[] =
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
-    "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을 씁니다.\n";
+    "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을, InstallDir도 없으면 설치된\n"
+    "사전으로 만든 사용자 사전 폴더를 씁니다. --version은 판을 보여 줍니다.\n";
 
 void WriteLine(FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -373,12 +374,12 @@ int Setup(const Invocation& call) {
     if (error || !std::filesystem::is_directory(dir, error)) {
         return Refuse(u"설치 폴더가 없습니다: " + Utf8ToUtf16(call.args[0]));
     }
-    std::optional<std::u16string> installDir = ReadInstallDir();
+    std::optional<std::u16string> installDir = ReadInstallDirSetting();
     if (!installDir) {
         const std::u16string value = Utf8ToUtf16(dir.lexically_normal().string());
         // ReadInstallDir reads at most 129 UTF-16 characters.
         if (value.size() > 129) return Refuse(u"설치 폴더의 경로가 129자보다 깁니다");
-        if (!WriteSetting(u"InstallDir", value) || ReadInstallDir() != value) {
+        if (!WriteSetting(u"InstallDir", value) || ReadInstallDirSetting() != value) {
             return Refuse(u"InstallDir 설정을 쓰지 못했습니다");
         }
         installDir = value;
@@ -434,6 +435,7 @@ constexpr Command kCommands[] = {
     {"words-with", OnFolder<RunWordsWith>},
     {"import", OnFolder<RunImport>},
     {"export-favourites", OnFolder<RunExportFavourites>},
+    {"export-words", OnFolder<RunExportWords>},
     {"check", Check},
     {"repair", Repair},
     {"build", Build},
@@ -458,6 +460,9 @@ int Main(int argc, char** argv) {
             call.dir = Utf8ToUtf16(argv[++i]);
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
+            return kDone;
+        } else if (a == "--version") {
+            std::fputs("soldaon-dict " SOLDAON_VERSION "\n", stdout);
             return kDone;
         } else {
             break;

@@ -1,0 +1,28 @@
+# bash completion for soldaon-dict
+_soldaon_dict() {
+    local cur prev words cword
+    _init_completion || return
+    local commands="reading strokes radical words word add-word delete-word check build
+        remaining-strokes decomposition setup"
+    local i command=""
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --dir) ((i++)) ;;
+            -*) ;;
+            *) command=${words[i]}; break ;;
+        esac
+    done
+    if [[ $prev == --dir ]]; then
+        _filedir -d
+        return
+    fi
+    if [[ -z $command ]]; then
+        COMPREPLY=($(compgen -W "--dir --help --version $commands" -- "$cur"))
+        return
+    fi
+    case $command in
+        build | setup) _filedir -d ;;
+        remaining-strokes | decomposition) _filedir ;;
+    esac
+}
+complete -F _soldaon_dict soldaon-dict
