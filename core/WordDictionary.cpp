@@ -323,12 +323,20 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
 }
 
 bool WordDictionary::FreeHeadUnused() {
-    // A head that names a live record (a damaged chain) would have AddRec write over it.
+    // A head that names a live record (a damaged chain) would have AddRec write over it. The
+    // index's addresses are read straight from the file, a block of entries at a time.
     const int64_t head = table_->FreeHead();
     if (head == table_->file().Length()) return true;
-    DbIndex* index = Index();
-    for (int32_t n = 0; n < index->EntryCount(); ++n) {
-        if (index->ReadEntry(n) == head) return false;
+    constexpr int64_t kEntry = WordSchema::kEntrySize;
+    constexpr int64_t kPerBlock = 4096;
+    std::vector<uint8_t> block(static_cast<size_t>(kPerBlock * kEntry));
+    const int64_t entries = Index()->EntryCount();
+    for (int64_t first = 0; first < entries; first += kPerBlock) {
+        const int64_t n = std::min(kPerBlock, entries - first);
+        if (!Index()->file().ReadAt(first * kEntry, block.data(), n * kEntry)) return false;
+        for (int64_t k = 0; k < n; ++k) {
+            if (LoadI32(block.data() + k * kEntry + WordSchema::kKeyLength) == head) return false;
+        }
     }
     return true;
 }

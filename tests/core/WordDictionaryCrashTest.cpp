@@ -31,10 +31,10 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ReadBytes;
-using testing::WordRecord;
-using testing::WriteBytes;
+using test::Bytes;
+using test::ReadBytes;
+using test::WordRecord;
+using test::WriteBytes;
 using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 // (word, form, explanation) of every entry, as the store gives them.
@@ -67,7 +67,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
             {u"학교", u"學校@학교"},
             {u"한자", u"韓字@같은 단어"},
         };
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), records));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), records));
         if (withHoles) {
             for (int32_t p : {9, 4, 1}) {
                 WordDictionary words(Paths());
@@ -98,7 +98,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
         return entries;
     }
 
-    std::vector<std::string> Faults() const { return testing::WordFaults(folder_); }
+    std::vector<std::string> Faults() const { return test::WordFaults(folder_); }
 
     // Memo blocks that are neither free nor part of a live record's text. Runs on files the
     // checker has passed, so every chain it walks is sound.
@@ -198,7 +198,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
         ASSERT_TRUE(Faults().empty());
     }
 
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
     std::vector<Bytes> saved_;
     Entries before_;
 };
