@@ -4,6 +4,7 @@
 #include <new>
 
 #include "index/EngineError.h"
+#include "index/FoldTable.h"
 #include "index/WorkBuffer.h"
 #include "platform/ByteOrder.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "index/Compare.h"
+#include "index/DateTime.h"
 #include "platform/ByteOrder.h"
 
 namespace soldaon {

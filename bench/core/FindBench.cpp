@@ -21,30 +21,22 @@
 #include "core/HanjaSearch.h"
 #include "core/HanjaWordIndex.h"
 #include "platform/Utf8.h"
+#include "tests/support/TempDir.h"
 #include "tools/builder/DictionaryBuild.h"
 
 namespace soldaon {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The shipped dictionaries with their words index, made once for the run.
 const std::u16string& Folder() {
+    // SOLDAON_BENCH_DIR, when set, holds the folder instead of the system's temporary folder.
+    static const char* base = std::getenv("SOLDAON_BENCH_DIR");
+    static const test::TempDir temp("soldaon-find", base != nullptr ? base : "");
     static const std::u16string folder = [] {
-        const char* base = std::getenv("SOLDAON_BENCH_DIR");
-        std::string pattern =
-            (fs::path(base != nullptr ? base : fs::temp_directory_path().string()) /
-             "soldaon-find-XXXXXX")
-                .string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        if (builder::BuildDictionaries(pattern, {}) != 0) std::abort();
-        std::u16string dir(pattern.begin(), pattern.end());
-        if (HanjaWordIndex(dir).Rebuild() != HanjaWordIndex::Status::kOk) std::abort();
-        std::atexit([] {
-            std::error_code error;
-            fs::remove_all(std::string(Folder().begin(), Folder().end()), error);
-        });
-        return dir;
+        if (!temp.ok()) std::abort();
+        if (builder::BuildDictionaries(temp.path(), {}) != 0) std::abort();
+        if (HanjaWordIndex(temp.dir()).Rebuild() != HanjaWordIndex::Status::kOk) std::abort();
+        return temp.dir();
     }();
     return folder;
 }

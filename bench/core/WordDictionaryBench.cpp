@@ -7,10 +7,8 @@
 // folder; it must be on the disk of interest (a memory file system syncs for free). Sizes:
 // a thousand words, and about as many as the shipped dictionary holds.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,11 +19,10 @@
 #include "platform/CodePage949.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
+#include "tests/support/TempDir.h"
 
 namespace soldaon {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr char16_t kSyllables[] = u"가나다라마바사아자차카타파하";
 constexpr char16_t kHanja[] = u"家羅多羅馬婆沙兒子車可他波河";
@@ -51,31 +48,21 @@ class BenchFolder {
         if (!folder) folder.reset(new BenchFolder(words));
         return *folder;
     }
-    ~BenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    WordDictionaryPaths Paths() const {
-        return WordDictionaryPaths::In(std::u16string(path_.begin(), path_.end()));
-    }
+    WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
 
   private:
-    explicit BenchFolder(int64_t words) {
-        const char* base = std::getenv("SOLDAON_BENCH_DIR");
-        std::string pattern =
-            (base != nullptr && *base != 0 ? fs::path(base) : fs::temp_directory_path()) /
-            "soldaon-bench-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
+    explicit BenchFolder(int64_t words) : folder_("soldaon-bench", BaseFolder()) {
+        if (!folder_.ok()) std::abort();
+        const std::string& path = folder_.path();
         for (const char* name : {"/WordDic.dat", "/WordDic.mem", "/WordDic.idx"}) {
             File file;
-            file.Create(path_ + name);
+            file.Create(path + name);
         }
-        DbTable table(path_ + "/WordDic.dat", WordSchema::kFieldCount);
+        DbTable table(path + "/WordDic.dat", WordSchema::kFieldCount);
         WordSchema::kRecord.DeclareIn(table);
         DbField* word = table.Field(WordSchema::kWord);
         DbField* text = table.Field(WordSchema::kText);
-        MemoFile memo(path_ + "/WordDic.mem");
+        MemoFile memo(path + "/WordDic.mem");
         memo.SetBlockSize(WordSchema::kMemoBlockSize);
         if (table.Open() != 0 || memo.Open(MemoFile::kTextMode) != 0) std::abort();
         std::u16string w, f;
@@ -86,11 +73,17 @@ class BenchFolder {
             text->SetInt32(memo.AddText(cp949::Encode(f + u"@")));
             table.AddRec();
         }
-        table.AttachIndex(path_ + "/WordDic.idx", 0, WordSchema::kKeyLength, word->Value(),
+        table.AttachIndex(path + "/WordDic.idx", 0, WordSchema::kKeyLength, word->Value(),
                           CompareWideText);
     }
 
-    std::string path_;
+    // SOLDAON_BENCH_DIR, when set, holds the folders instead of the system's temporary folder.
+    static std::string BaseFolder() {
+        const char* base = std::getenv("SOLDAON_BENCH_DIR");
+        return base != nullptr ? std::string(base) : std::string();
+    }
+
+    test::TempDir folder_;
 };
 
 // The pages' actions through the engine alone, as the store makes them but without its syncs.

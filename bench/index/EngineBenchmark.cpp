@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "bench/support/AllocationProbe.h"
-#include "bench/support/TempFolder.h"
 #include "bench/support/WordLookup.h"
 #include "bench/support/WordTableFixture.h"
 #include "index/Compare.h"
@@ -22,6 +21,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/File.h"
 #include "store/DbTable.h"
+#include "tests/support/TempDir.h"
 
 namespace soldaon::bench {
 namespace {
@@ -33,14 +33,14 @@ constexpr int32_t kEntrySize = WordSchema::kEntrySize;
 
 // The folder and the word table, built once for the whole program.
 struct Shared {
-    TempFolder folder;
+    test::TempDir folder{"soldaon-bench"};
     WordTableFixture table;
     std::vector<std::string> keys;  // words spread over the table, looked up in turn
     bool ok = false;
 
     Shared() {
-        if (folder.Path().empty()) return;
-        ok = table.Build(folder.Path(), kEntries, kSeed);
+        if (folder.path().empty()) return;
+        ok = table.Build(folder.path(), kEntries, kSeed);
         for (int i = 0; i < kLookupKeys; ++i) {
             keys.push_back(table.Words()[static_cast<size_t>(i) * (kEntries / kLookupKeys)]);
         }

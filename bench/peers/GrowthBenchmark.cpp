@@ -20,11 +20,11 @@
 #include "bench/peers/DictionaryFiles.h"
 #include "bench/peers/SqliteWords.h"
 #include "bench/peers/WordSides.h"
-#include "bench/support/TempFolder.h"
 #include "bench/support/WordGenerator.h"
 #include "core/WordDictionary.h"
 #include "platform/CodePage949.h"
 #include "platform/Utf8.h"
+#include "tests/support/TempDir.h"
 
 namespace soldaon::bench {
 namespace {
@@ -38,7 +38,7 @@ constexpr int kPageBytes = 4096;
 // Both sides' dictionaries of one size, in one temporary folder.
 struct Dictionaries {
     int32_t size = 0;
-    TempFolder folder;
+    test::TempDir folder{"soldaon-bench"};
     WordDictionaryPaths paths;
     std::string database;
     std::vector<std::u16string> samples;
@@ -46,11 +46,11 @@ struct Dictionaries {
     std::string error;
 
     explicit Dictionaries(int32_t n) : size(n) {
-        if (folder.Path().empty()) {
+        if (folder.path().empty()) {
             error = "no temporary folder";
             return;
         }
-        paths = WordDictionaryPaths::In(Utf8ToUtf16(folder.Path()));
+        paths = WordDictionaryPaths::In(Utf8ToUtf16(folder.path()));
         database = folder.File("words.db");
         std::vector<LibhangulTable::Word> words;
         words.reserve(static_cast<size_t>(n));
@@ -59,7 +59,7 @@ struct Dictionaries {
             std::u16string word = cp949::Decode(generator.Next());
             words.push_back({word, sides::NewForm(word).replace(0, 1, u"人"), u""});
         }
-        if (!DictionaryFiles::BuildWords(folder.Path(), words)) {
+        if (!DictionaryFiles::BuildWords(folder.path(), words)) {
             error = "our dictionary could not be built";
             return;
         }
@@ -229,11 +229,11 @@ void DeleteSqlite(benchmark::State& state, int32_t size) {
 
 // A file of 256 pages for the floors, in a folder of its own.
 struct FloorFile {
-    TempFolder folder;
+    test::TempDir folder{"soldaon-bench"};
     int fd = -1;
     static constexpr int kPages = 256;
     FloorFile() {
-        if (folder.Path().empty()) return;
+        if (folder.path().empty()) return;
         fd = ::open(folder.File("floor.bin").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
         std::vector<char> page(kPageBytes, 'x');
         for (int k = 0; k < kPages && fd >= 0; ++k) {

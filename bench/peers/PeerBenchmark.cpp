@@ -24,7 +24,6 @@
 #include "bench/peers/LibhangulTable.h"
 #include "bench/peers/SqliteWords.h"
 #include "bench/peers/WordSides.h"
-#include "bench/support/TempFolder.h"
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
 #include "core/WordDictionary.h"
@@ -37,6 +36,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
 #include "store/DbTable.h"
+#include "tests/support/TempDir.h"
 
 namespace soldaon::bench {
 namespace {
@@ -48,7 +48,7 @@ constexpr int kEntryBytes = WordSchema::kEntrySize;
 constexpr char16_t kReading[] = u"가";
 
 struct Shared {
-    TempFolder folder;
+    test::TempDir folder{"soldaon-bench"};
     LibhangulTable source;
     std::string dir;
     std::u16string installDir;
@@ -61,7 +61,7 @@ struct Shared {
     std::string error;
 
     Shared() {
-        dir = folder.Path();
+        dir = folder.path();
         if (dir.empty()) {
             error = "no temporary folder";
             return;

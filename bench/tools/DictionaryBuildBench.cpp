@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "tests/support/TempDir.h"
 #include "tools/builder/DecompositionTable.h"
 #include "tools/builder/DictionaryBuild.h"
 #include "tools/builder/DictionaryWriter.h"
@@ -21,24 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "soldaon-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using TempDir = test::TempDir;
 
 void BM_BuildDictionaries(benchmark::State& state) {
-    TempDir dir;
+    TempDir dir{"soldaon-bench"};
     BuildReport report;
     for (auto _ : state) {
         if (BuildDictionaries(dir.path(), {}, &report) != 0) {
@@ -92,7 +79,7 @@ void BM_WriteFiles(benchmark::State& state) {
         return;
     }
     std::vector<WordRecord> words = WordCollector::Collect(s.table, s.unihan, catalog, nullptr);
-    TempDir dir;
+    TempDir dir{"soldaon-bench"};
     DictionaryWriter writer(dir.path());
     for (auto _ : state) {
         if (!writer.WriteHanja(catalog.records(), &error) || !writer.WriteWords(words, &error)) {

@@ -42,13 +42,13 @@ TEST(ReadmeInstallDirTest, EveryUnreadableReadmeShowsTheSameText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.set();
-        const auto before = testing::SnapshotOf(dir.path());
-        const auto root = testing::SnapshotOf(DeviceRoot());
+        const auto before = test::SnapshotOf(dir.path());
+        const auto root = test::SnapshotOf(DeviceRoot());
         NoticeRecorder notices;
         EXPECT_EQ(CPageAbout::ReadmeText(), QString::fromUtf16(msg::kNoReadme));
         EXPECT_TRUE(notices.notices().empty());
-        EXPECT_EQ(testing::SnapshotOf(dir.path()), before);
-        EXPECT_EQ(testing::SnapshotOf(DeviceRoot()), root);
+        EXPECT_EQ(test::SnapshotOf(dir.path()), before);
+        EXPECT_EQ(test::SnapshotOf(DeviceRoot()), root);
     }
     RemoveSetting(u"InstallDir");
 }

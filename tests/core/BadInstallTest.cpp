@@ -23,10 +23,10 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::HanjaRecord;
-using testing::ScratchFolder;
-using testing::SnapshotOf;
+using test::Bytes;
+using test::HanjaRecord;
+using test::SnapshotOf;
+using test::TempDir;
 
 const std::vector<HanjaRecord> kRecords = {
     {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
@@ -51,9 +51,9 @@ class BadInstallTest : public ::testing::Test {
         unsetenv("SOLDAON_DEVICE_ROOT");
     }
 
-    ScratchFolder folder_;    // the installation folder, when there is one
-    ScratchFolder settings_;  // where the settings store keeps InstallDir
-    ScratchFolder root_;      // the device root
+    TempDir folder_;    // the installation folder, when there is one
+    TempDir settings_;  // where the settings store keeps InstallDir
+    TempDir root_;      // the device root
     NoticeRecorder notices_;
 };
 
@@ -88,7 +88,7 @@ TEST_F(BadInstallTest, InstallDirThatNamesNoDictionary) {
          HanjaStatus::kTableError, msg::kHanjaDataError},
         {"a file, not a folder",
          [&] {
-             testing::WriteBytes(installed + "/file", {1, 2, 3});
+             test::WriteBytes(installed + "/file", {1, 2, 3});
              WriteSetting(u"InstallDir", U16(installed + "/file"));
          },
          HanjaStatus::kTableError, msg::kHanjaDataError},
@@ -122,8 +122,8 @@ TEST_F(BadInstallTest, MissingFilesAreReportedBeforeAnyIndexIsMade) {
         {{"HanjaDic.dat", "HanjaDic1.idx", "HanjaDic2.idx", "HanjaDic3.idx"}, msg::kHanjaMemoError},
     };
     ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
-    ScratchFolder full;
-    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(full.path(), kRecords));
+    TempDir full;
+    ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(full.path(), kRecords));
     for (const Case& c : cases) {
         for (const auto& e : std::filesystem::directory_iterator(folder_.path())) {
             std::filesystem::remove(e.path());
@@ -182,10 +182,10 @@ TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
     ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), kRecords));
         const std::string path = folder_.File(c.file);
-        testing::WriteBytes(path, c.damage(testing::ReadBytes(path)));
-        const Bytes damaged = testing::ReadBytes(path);
+        test::WriteBytes(path, c.damage(test::ReadBytes(path)));
+        const Bytes damaged = test::ReadBytes(path);
         const bool isIndex = std::string(c.file) == "HanjaDic1.idx";
         notices_.clear();
         const HanjaLookup first = FindHanja(kByReading, u"가", u"");
@@ -203,7 +203,7 @@ TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
             EXPECT_EQ(SplitResultLine(line).size(), 7u);
         }
         if (!isIndex) {
-            EXPECT_EQ(testing::ReadBytes(path), damaged) << "a lookup wrote to it";
+            EXPECT_EQ(test::ReadBytes(path), damaged) << "a lookup wrote to it";
         }
         const auto afterFirst = SnapshotOf(folder_.path());
         const HanjaLookup second = FindHanja(kByReading, u"가", u"");
@@ -212,7 +212,7 @@ TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
         EXPECT_EQ(SnapshotOf(folder_.path()), afterFirst);
         for (int mode : {kByRadical, kByStrokes}) FindHanja(mode, u"30", u"2");
         if (!isIndex) {
-            EXPECT_EQ(testing::ReadBytes(path), damaged) << "a lookup wrote to it";
+            EXPECT_EQ(test::ReadBytes(path), damaged) << "a lookup wrote to it";
         }
     }
 }

@@ -27,7 +27,7 @@ std::string U8(const std::u16string& text) {
 class FindAnything : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = new testing::ScratchFolder();
+        folder_ = new test::TempDir();
         builder::BuildReport report;
         built_ = folder_->ok() && builder::BuildDictionaries(folder_->path(), {}, &report) == 0;
         table_ = new CharacterTable();
@@ -51,13 +51,13 @@ class FindAnything : public ::testing::Test {
         return -1;
     }
 
-    static testing::ScratchFolder* folder_;
+    static test::TempDir* folder_;
     static CharacterTable* table_;
     static bool built_;
     static bool loaded_;
 };
 
-testing::ScratchFolder* FindAnything::folder_ = nullptr;
+test::TempDir* FindAnything::folder_ = nullptr;
 CharacterTable* FindAnything::table_ = nullptr;
 bool FindAnything::built_ = false;
 bool FindAnything::loaded_ = false;
@@ -183,7 +183,7 @@ TEST_F(FindAnything, AWordIsReadCharacterByCharacter) {
 
 TEST_F(FindAnything, TheWordIndexIsMadeAgainWhenMissingOrStale) {
     // A dictionary of its own, so that the change does not reach the other tests.
-    testing::ScratchFolder copy;
+    test::TempDir copy;
     ASSERT_TRUE(copy.ok());
     for (const char* name : {"HanjaDic.dat", "HanjaDic.mem", "HanjaDic1.idx", "WordDic.dat",
                              "WordDic.idx", "WordDic.mem"}) {

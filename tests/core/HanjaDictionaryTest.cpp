@@ -15,8 +15,8 @@
 namespace soldaon {
 namespace {
 
-using testing::HanjaRecord;
-using testing::ScratchFolder;
+using test::HanjaRecord;
+using test::TempDir;
 
 // Three hanja read 가 (one meaning text ending with "@", one beginning with it), one with two
 // "@", radical 30 shared by three records, and total strokes 3 next to 30.
@@ -59,14 +59,14 @@ class HanjaDictionaryTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), kRecords));
         HanjaResults().clear();
     }
 
     // The lines that the entries of index file k (1 to 3) give from first to last, in reverse.
     std::vector<std::u16string> ReversedLines(int k, int keyLength, int first, int last) {
-        const std::vector<int32_t> addresses = testing::EntryAddresses(
-            folder_.File("HanjaDic" + std::to_string(k) + ".idx"), keyLength);
+        const std::vector<int32_t> addresses =
+            test::EntryAddresses(folder_.File("HanjaDic" + std::to_string(k) + ".idx"), keyLength);
         std::vector<std::u16string> lines;
         for (int p = last; p >= first; --p) {
             lines.push_back(
@@ -81,7 +81,7 @@ class HanjaDictionaryTest : public ::testing::Test {
     }
     static int Count(const HanjaLookup& search) { return search.Failed() ? -1 : search.matches; }
 
-    ScratchFolder folder_;
+    TempDir folder_;
     NoticeRecorder notices_;
 };
 
@@ -160,7 +160,7 @@ TEST_F(HanjaDictionaryTest, SearchThatFindsNothingKeepsThePreviousLines) {
 
 TEST_F(HanjaDictionaryTest, MissingIndexIsRebuiltByTheFirstSearchOfItsModeOnly) {
     const std::string radicalIndex = folder_.File("HanjaDic2.idx");
-    const testing::Bytes built = testing::ReadBytes(radicalIndex);
+    const test::Bytes built = test::ReadBytes(radicalIndex);
     std::filesystem::remove(radicalIndex);
 
     EXPECT_EQ(Find(kByReading, u"가"), 3);
@@ -168,7 +168,7 @@ TEST_F(HanjaDictionaryTest, MissingIndexIsRebuiltByTheFirstSearchOfItsModeOnly) 
     EXPECT_FALSE(std::filesystem::exists(radicalIndex));
 
     EXPECT_EQ(Find(kByRadical, u"30", u"3"), 3);
-    EXPECT_EQ(testing::ReadBytes(radicalIndex), built);
+    EXPECT_EQ(test::ReadBytes(radicalIndex), built);
     EXPECT_TRUE(notices_.notices().empty());
 }
 
@@ -177,8 +177,8 @@ TEST_F(HanjaDictionaryTest, MeaningWithoutAtStopsTheSearchKeepingEarlierLines) {
         {u"다", u"多", u"36", u"3", u"6", u"많을@많을 다"},
         {u"다", u"茶", u"140", u"6", u"10", u"차 다"},
     };
-    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), records));
-    const std::vector<int32_t> order = testing::EntryAddresses(folder_.File("HanjaDic1.idx"), 3);
+    ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), records));
+    const std::vector<int32_t> order = test::EntryAddresses(folder_.File("HanjaDic1.idx"), 3);
     ASSERT_EQ(order.size(), 2u);
     const bool badIsLast = order[1] == 8 + kRecordSize;  // walked first
 
@@ -210,7 +210,7 @@ TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), kRecords));
         std::filesystem::remove(folder_.File(c.file));
         std::filesystem::create_directory(folder_.File(c.file));
         notices_.clear();
@@ -226,7 +226,7 @@ TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
 }
 
 TEST_F(HanjaDictionaryTest, InstallDirIsReadAtEverySearch) {
-    ScratchFolder settings;
+    TempDir settings;
     ASSERT_TRUE(settings.ok());
     SetSettingsFolder(settings.path());
 

@@ -17,7 +17,7 @@
 namespace soldaon {
 namespace {
 
-using testing::HanjaRecord;
+using test::HanjaRecord;
 
 constexpr int kSearchers = 6;
 constexpr int kRounds = 12;
@@ -41,11 +41,11 @@ std::vector<HanjaRecord> Records() {
 }
 
 TEST(HanjaRebuildRaceTest, SearchesBesideARebuildFindEveryMatchAndLeaveASoundIndex) {
-    testing::ScratchFolder folder;
+    test::TempDir folder;
     ASSERT_TRUE(folder.ok());
-    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(folder.path(), Records()));
+    ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder.path(), Records()));
     const std::string index = folder.File("HanjaDic1.idx");
-    const testing::Bytes sound = testing::ReadBytes(index);
+    const test::Bytes sound = test::ReadBytes(index);
     ASSERT_EQ(sound.size(), static_cast<size_t>(kReadings * kPerReading) * (3 + 4));
 
     int wrong = 0;
@@ -72,7 +72,7 @@ TEST(HanjaRebuildRaceTest, SearchesBesideARebuildFindEveryMatchAndLeaveASoundInd
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++wrong;
         }
         // The index left behind is the one a rebuild alone makes, and no side file stays.
-        EXPECT_EQ(testing::ReadBytes(index), sound) << "round " << round;
+        EXPECT_EQ(test::ReadBytes(index), sound) << "round " << round;
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
             (void)entry;

@@ -60,7 +60,7 @@ TEST(LookupHistory, BackForwardAndANewVisitDropsTheForwardPart) {
 }
 
 TEST(LookupHistory, SurvivesARestartAndAFailedWriteKeepsTheOldFile) {
-    testing::ScratchFolder folder;
+    test::TempDir folder;
     ASSERT_TRUE(folder.ok());
     const std::string path = folder.File("data/history.tsv");
     LookupHistory history;
@@ -92,7 +92,7 @@ TEST(LookupHistory, SurvivesARestartAndAFailedWriteKeepsTheOldFile) {
 }
 
 TEST(Favourites, ToggleAndKeep) {
-    testing::ScratchFolder folder;
+    test::TempDir folder;
     ASSERT_TRUE(folder.ok());
     Favourites favourites;
     EXPECT_TRUE(favourites.Toggle(Hanja(u"學")));

@@ -19,14 +19,14 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ReadBytes;
+using test::Bytes;
+using test::ReadBytes;
 
-const std::vector<testing::HanjaRecord> kHanja = {
+const std::vector<test::HanjaRecord> kHanja = {
     {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
     {u"가", u"佳", u"9", u"6", u"8", u"아름다울@아름다울 가"},
 };
-const std::vector<testing::WordRecord> kWords = {
+const std::vector<test::WordRecord> kWords = {
     {u"가구", u"家具@집안 살림"},
     {u"학교", u"學校@배우는 곳"},
 };
@@ -46,17 +46,17 @@ std::map<std::string, Bytes> Files(const std::string& dir) {
 class UserDictionaryFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(shipped_.path(), kHanja));
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(shipped_.path(), kWords));
-        testing::WriteReadme(shipped_.path(), u"읽어보기");
-        testing::WriteBytes(shipped_.path() + "/HanjaLevels.dat", {1, 2, 3, 4});  // any bytes
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(shipped_.path(), kHanja));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(shipped_.path(), kWords));
+        test::WriteReadme(shipped_.path(), u"읽어보기");
+        test::WriteBytes(shipped_.path() + "/HanjaLevels.dat", {1, 2, 3, 4});  // any bytes
     }
     UserDictionaryFolder Folder() const { return UserDictionaryFolder(shipped_.path(), user()); }
     std::string user() const { return home_.path() + "/data/soldaon/dict"; }
     std::u16string userDir() const { return Utf8ToUtf16(user()); }
 
-    testing::ScratchFolder shipped_;
-    testing::ScratchFolder home_;
+    test::TempDir shipped_;
+    test::TempDir home_;
 };
 
 TEST_F(UserDictionaryFolderTest, FirstStartCopiesBothDictionaries) {
@@ -68,7 +68,7 @@ TEST_F(UserDictionaryFolderTest, FirstStartCopiesBothDictionaries) {
 }
 
 TEST_F(UserDictionaryFolderTest, NoInstalledDataMakesNothing) {
-    testing::ScratchFolder empty;
+    test::TempDir empty;
     EXPECT_EQ(UserDictionaryFolder(empty.path(), user()).Prepare(),
               UserDictionaryFolder::Result::kNoShippedData);
     EXPECT_FALSE(std::filesystem::exists(user()));
@@ -87,10 +87,10 @@ TEST_F(UserDictionaryFolderTest, TheUsersWordsSurviveAnUpgrade) {
     const Bytes usersWords = ReadBytes(user() + "/WordDic.dat");
     ASSERT_NE(usersWords, ReadBytes(shipped_.path() + "/WordDic.dat"));
 
-    std::vector<testing::HanjaRecord> upgraded = kHanja;
+    std::vector<test::HanjaRecord> upgraded = kHanja;
     upgraded.push_back({u"가", u"可", u"30", u"2", u"5", u"옳을@옳을 가"});
-    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(shipped_.path(), upgraded));
-    ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(shipped_.path(), {kWords[0]}));
+    ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(shipped_.path(), upgraded));
+    ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(shipped_.path(), {kWords[0]}));
 
     EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(ReadBytes(user() + "/WordDic.dat"), usersWords);
@@ -104,7 +104,7 @@ TEST_F(UserDictionaryFolderTest, AStartStoppedPartWayIsFinished) {
     std::filesystem::create_directories(user());
     std::filesystem::copy_file(shipped_.path() + "/WordDic.idx", user() + "/WordDic.idx");
     std::filesystem::copy_file(shipped_.path() + "/HanjaDic1.idx", user() + "/HanjaDic1.idx");
-    testing::WriteBytes(user() + "/HanjaDic.mem", {1, 2, 3});  // cut short
+    test::WriteBytes(user() + "/HanjaDic.mem", {1, 2, 3});  // cut short
     EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(Files(user()), Files(shipped_.path()));
 }
@@ -114,7 +114,7 @@ TEST_F(UserDictionaryFolderTest, AStartStoppedPartWayIsFinished) {
 TEST_F(UserDictionaryFolderTest, AStaleIndexIsRebuiltInTheUsersFolder) {
     const std::map<std::string, Bytes> installed = Files(shipped_.path());
     ASSERT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
-    testing::WriteBytes(user() + "/HanjaDic1.idx", {});
+    test::WriteBytes(user() + "/HanjaDic1.idx", {});
     HanjaResults().clear();
     EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"").matches, 2);
     EXPECT_EQ(ReadBytes(user() + "/HanjaDic1.idx"), installed.at("HanjaDic1.idx"));
@@ -123,7 +123,7 @@ TEST_F(UserDictionaryFolderTest, AStaleIndexIsRebuiltInTheUsersFolder) {
 }
 
 TEST_F(UserDictionaryFolderTest, AFolderThatCannotBeMadeFails) {
-    testing::WriteBytes(home_.path() + "/data", {});  // a file where a folder must go
+    test::WriteBytes(home_.path() + "/data", {});  // a file where a folder must go
     EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kFailed);
 }
 

@@ -22,10 +22,10 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ScratchFolder;
-using testing::SnapshotOf;
-using testing::WordRecord;
+using test::Bytes;
+using test::SnapshotOf;
+using test::TempDir;
+using test::WordRecord;
 using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 
@@ -58,10 +58,10 @@ class WordDictionaryBadInstallTest : public ::testing::Test {
         return notices.notices().empty() ? u"" : notices.notices().front();
     }
 
-    int CheckerFaults() const { return static_cast<int>(testing::WordFaults(folder_).size()); }
+    int CheckerFaults() const { return static_cast<int>(test::WordFaults(folder_).size()); }
 
-    ScratchFolder folder_;
-    ScratchFolder root_;  // the device root
+    TempDir folder_;
+    TempDir root_;  // the device root
 };
 
 // Paths that name no dictionary: every opening reports the table, and nothing is made.
@@ -127,7 +127,7 @@ TEST_F(WordDictionaryBadInstallTest, FilesThatCannotBeOpenedStopTheOpeningFirst)
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(folder_.path());
         std::filesystem::create_directory(folder_.path());
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), kRecords));
         for (const char* name : c.missing) std::filesystem::remove(File(name));
         for (const char* name : c.folders) {
             std::filesystem::remove(File(name));
@@ -184,9 +184,9 @@ TEST_F(WordDictionaryBadInstallTest, DamagedFilesAreRepairedOnceAndStayUsable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), kRecords));
         const std::string path = File(c.file);
-        testing::WriteBytes(path, c.damage(testing::ReadBytes(path)));
+        test::WriteBytes(path, c.damage(test::ReadBytes(path)));
         {
             WordDictionary words(Paths());
             ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);

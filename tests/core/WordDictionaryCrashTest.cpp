@@ -7,7 +7,8 @@
 // - every entry that was there before is there with its word, form and explanation, and the
 //   interrupted entry is wholly there or wholly absent;
 // - the checker of soldaon-dict check finds nothing;
-// - only the memo blocks of the text being stored or freed may be left unreachable;
+// - no memo block is left outside both the free chain and every text (the journal undoes the
+//   interrupted change, the text being stored or freed with it);
 // - a further registration works.
 #include <gtest/gtest.h>
 
@@ -30,22 +31,16 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ReadBytes;
-using testing::WordRecord;
-using testing::WriteBytes;
+using test::Bytes;
+using test::ReadBytes;
+using test::WordRecord;
+using test::WriteBytes;
 using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 // (word, form, explanation) of every entry, as the store gives them.
 using Entries = std::multiset<std::tuple<std::u16string, std::u16string, std::u16string>>;
 
-constexpr int64_t kPayload = 28;  // bytes of text in one 32-byte memo block
 constexpr std::chrono::milliseconds kShortWait{100};
-
-int64_t BlocksOf(const std::u16string& form, const std::u16string& explanation) {
-    const size_t bytes = cp949::Encode(form + u"@" + explanation).size();
-    return std::max<int64_t>(1, (static_cast<int64_t>(bytes) + kPayload - 1) / kPayload);
-}
 
 class WordDictionaryCrashTest : public ::testing::Test {
   protected:
@@ -72,7 +67,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
             {u"학교", u"學校@학교"},
             {u"한자", u"韓字@같은 단어"},
         };
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), records));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), records));
         if (withHoles) {
             for (int32_t p : {9, 4, 1}) {
                 WordDictionary words(Paths());
@@ -103,7 +98,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
         return entries;
     }
 
-    std::vector<std::string> Faults() const { return testing::WordFaults(folder_); }
+    std::vector<std::string> Faults() const { return test::WordFaults(folder_); }
 
     // Memo blocks that are neither free nor part of a live record's text. Runs on files the
     // checker has passed, so every chain it walks is sound.
@@ -148,7 +143,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
     // m = 0, 1, ... (a second crash during the repair), and the dictionary is then checked
     // as the top of the file says.
     template <typename Action>
-    void StopAtEveryChange(Action action, const Entries* after, int64_t blocksInFlight) {
+    void StopAtEveryChange(Action action, const Entries* after) {
         int stops = 0;
         for (int64_t n = 0;; ++n) {
             SCOPED_TRACE("stopped after change " + std::to_string(n));
@@ -172,7 +167,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
                 faults::AllowAllChanges();
                 // A further registration (which syncs, and so is slow) once per stop of the
                 // action, after its repair has run through.
-                CheckAfterStop(after, blocksInFlight, !repairStopped);
+                CheckAfterStop(after, !repairStopped);
                 if (HasFatalFailure() || !repairStopped) break;
             }
             if (HasFatalFailure()) return;
@@ -181,7 +176,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
         RecordProperty("crash_points", stops);
     }
 
-    void CheckAfterStop(const Entries* after, int64_t blocksInFlight, bool registerAfter) {
+    void CheckAfterStop(const Entries* after, bool registerAfter) {
         {
             // The word list opens the table and its index only.
             WordDictionary words(Paths());
@@ -193,7 +188,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
         if (after == nullptr || entries != *after) {
             ASSERT_EQ(entries, before_) << "neither before nor after the action";
         }
-        ASSERT_LE(UnreachableBlocks(), blocksInFlight);
+        ASSERT_EQ(UnreachableBlocks(), 0);
         if (!registerAfter) return;
         {
             WordDictionary words(Paths());
@@ -203,7 +198,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
         ASSERT_TRUE(Faults().empty());
     }
 
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
     std::vector<Bytes> saved_;
     Entries before_;
 };
@@ -238,7 +233,7 @@ TEST_F(WordDictionaryCrashTest, RegistrationIsWhollyThereOrWhollyAbsent) {
                         words.AddEntry(e.word, e.form, e.explanation);
                     }
                 },
-                &after, BlocksOf(e.form, e.explanation));
+                &after);
             if (HasFatalFailure()) return;
         }
     }
@@ -251,7 +246,6 @@ TEST_F(WordDictionaryCrashTest, DeletionIsWhollyDoneOrNotAtAll) {
             ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
             int32_t at = p;
             Entries after = before_;
-            int64_t blocks = 0;
             {
                 WordDictionary words(Paths());
                 ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
@@ -261,7 +255,6 @@ TEST_F(WordDictionaryCrashTest, DeletionIsWhollyDoneOrNotAtAll) {
                 ASSERT_EQ(words.WordAt(at, word), WordStatus::kOk);
                 ASSERT_EQ(words.EntryAt(at, entry), WordStatus::kOk);
                 after.erase(after.find({word, entry.form, entry.explanation}));
-                blocks = BlocksOf(entry.form, entry.explanation);
             }
             StopAtEveryChange(
                 [&] {
@@ -270,7 +263,7 @@ TEST_F(WordDictionaryCrashTest, DeletionIsWhollyDoneOrNotAtAll) {
                         words.DeleteEntry(at);
                     }
                 },
-                &after, blocks);
+                &after);
             if (HasFatalFailure()) return;
         }
     }
@@ -288,7 +281,7 @@ TEST_F(WordDictionaryCrashTest, RebuildOfAStaleIndexLosesNothing) {
                 WordDictionary words(Paths());
                 words.Open(Access::kRead, Texts::kWithout);
             },
-            nullptr, 0);
+            nullptr);
         if (HasFatalFailure()) return;
     }
 }
@@ -342,7 +335,7 @@ TEST_F(WordDictionaryCrashTest, PackLosesNothing) {
                 table.Pack(0);
             }
         },
-        nullptr, 0);
+        nullptr);
 }
 
 }  // namespace

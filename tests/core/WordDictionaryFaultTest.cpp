@@ -33,7 +33,7 @@
 namespace soldaon {
 namespace {
 
-using testing::WordRecord;
+using test::WordRecord;
 using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 // (word, form, explanation) of every entry, as the store gives them.
@@ -73,7 +73,7 @@ class WordFaultFixture : public ::testing::Test {
     WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
 
     void MakeDictionary(bool withHoles) {
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), kRecords));
         if (withHoles) {
             for (int32_t p : {9, 4, 1}) {
                 WordDictionary words(Paths());
@@ -81,7 +81,7 @@ class WordFaultFixture : public ::testing::Test {
                 ASSERT_EQ(words.DeleteEntry(p), WordStatus::kOk);
             }
         }
-        ASSERT_TRUE(testing::WordFaults(folder_).empty());
+        ASSERT_TRUE(test::WordFaults(folder_).empty());
     }
 
     // Every entry, read as the word pages read them.
@@ -100,11 +100,11 @@ class WordFaultFixture : public ::testing::Test {
     }
 
     void Restore(const Files& files) {
-        for (const auto& [name, bytes] : testing::SnapshotOf(folder_.path())) {
+        for (const auto& [name, bytes] : test::SnapshotOf(folder_.path())) {
             std::remove(folder_.File(name).c_str());
         }
         for (const auto& [name, bytes] : files) {
-            testing::WriteBytes(folder_.File(name), testing::Bytes(bytes.begin(), bytes.end()));
+            test::WriteBytes(folder_.File(name), test::Bytes(bytes.begin(), bytes.end()));
         }
     }
 
@@ -112,7 +112,7 @@ class WordFaultFixture : public ::testing::Test {
     // said it was done; before and after: the dictionary without and with the change.
     void CheckAfter(bool reported, const Entries& before, const Entries& after, Tally& tally) {
         const Entries now = ReadAll();
-        const std::vector<std::string> lines = testing::WordFaults(folder_);
+        const std::vector<std::string> lines = test::WordFaults(folder_);
         tally.faultsAfterOpening += static_cast<int64_t>(lines.size());
         EXPECT_TRUE(lines.empty()) << lines.front();
         if (now == after && before != after) {
@@ -139,7 +139,7 @@ class WordFaultFixture : public ::testing::Test {
         ASSERT_GE(first, 0);
         ASSERT_EQ(words.DeleteEntry(last), WordStatus::kOk);
         words.Close();
-        EXPECT_TRUE(testing::WordFaults(folder_).empty());
+        EXPECT_TRUE(test::WordFaults(folder_).empty());
         EXPECT_EQ(ReadAll(), now);
     }
 
@@ -158,7 +158,7 @@ class WordFaultFixture : public ::testing::Test {
             static_cast<long long>(t.wordsLostOrChanged));
     }
 
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
 };
 
 // One change under test: set up from the start state, then run (true: reported done).
@@ -167,7 +167,7 @@ struct Change {
     bool withHoles;
     bool (*run)(const WordDictionaryPaths& paths);
     // Prepares the start state (after MakeDictionary); may be null.
-    void (*prepare)(const WordDictionaryPaths& paths, const testing::ScratchFolder& folder);
+    void (*prepare)(const WordDictionaryPaths& paths, const test::TempDir& folder);
 };
 
 bool Add(const WordDictionaryPaths& paths, const std::u16string& word, const std::u16string& form,
@@ -199,7 +199,7 @@ const Change kChanges[] = {
      [](const WordDictionaryPaths& p) { return DeleteFirst(p, u"한자"); }, nullptr},
     {"a deletion of a registered word", false,
      [](const WordDictionaryPaths& p) { return DeleteFirst(p, u"구름"); },
-     [](const WordDictionaryPaths& p, const testing::ScratchFolder&) {
+     [](const WordDictionaryPaths& p, const test::TempDir&) {
          Add(p, u"구름", u"具凜", std::u16string(40, u'름'));
      }},
     {"the rebuild of a stale index", true,
@@ -207,7 +207,7 @@ const Change kChanges[] = {
          WordDictionary words(p);
          return words.Open(Access::kRead, Texts::kWith) == WordStatus::kOk;
      },
-     [](const WordDictionaryPaths&, const testing::ScratchFolder& folder) {
+     [](const WordDictionaryPaths&, const test::TempDir& folder) {
          std::remove(folder.File("WordDic.idx").c_str());
      }},
 };
@@ -220,7 +220,7 @@ TEST_F(WordDictionaryWriteFaultTest, EveryFailedOperationLeavesTheChangeWhollyDo
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(MakeDictionary(c.withHoles));
         if (c.prepare != nullptr) c.prepare(Paths(), folder_);
-        const Files start = testing::SnapshotOf(folder_.path());
+        const Files start = test::SnapshotOf(folder_.path());
         const Entries before = ReadAll();
         Restore(start);
 

@@ -67,10 +67,10 @@ int Write(const WordDictionaryPaths& paths, int writer) {
 }
 
 TEST(WordDictionaryLockTest, TwoProcessesChangingAtOnceLeaveASoundDictionary) {
-    testing::ScratchFolder folder;
+    test::TempDir folder;
     ASSERT_TRUE(folder.ok());
     ASSERT_NO_FATAL_FAILURE(
-        testing::WriteWordDictionary(folder.path(), {{u"가나", u"加那@"}, {u"하마", u"河馬@"}}));
+        test::WriteWordDictionary(folder.path(), {{u"가나", u"加那@"}, {u"하마", u"河馬@"}}));
     const WordDictionaryPaths paths = WordDictionaryPaths::In(folder.dir());
 
     std::vector<pid_t> children;
@@ -87,7 +87,7 @@ TEST(WordDictionaryLockTest, TwoProcessesChangingAtOnceLeaveASoundDictionary) {
         EXPECT_EQ(WEXITSTATUS(status), 0) << "a writer's action failed";
     }
 
-    EXPECT_EQ(testing::WordFaults(folder), std::vector<std::string>{});
+    EXPECT_EQ(test::WordFaults(folder), std::vector<std::string>{});
 
     int kept = 0;
     WordDictionary words(paths);
@@ -118,13 +118,13 @@ TEST(WordDictionaryLockTest, TwoProcessesChangingAtOnceLeaveASoundDictionary) {
 TEST(WordDictionaryLockTest, AWriterAmongLoopingReadersCompletesEveryChange) {
     constexpr int kReaders = 6;
     constexpr int kChanges = 24;
-    testing::ScratchFolder folder;
+    test::TempDir folder;
     ASSERT_TRUE(folder.ok());
-    std::vector<testing::WordRecord> records;
+    std::vector<test::WordRecord> records;
     for (int i = 0; i < 200; ++i) {
         records.push_back({{static_cast<char16_t>(0xAC00 + 7 * i), u'가'}, u"加加@설명"});
     }
-    ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder.path(), records));
+    ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder.path(), records));
     const WordDictionaryPaths paths = WordDictionaryPaths::In(folder.dir());
     const std::string stop = folder.File("stop");
 
@@ -161,7 +161,7 @@ TEST(WordDictionaryLockTest, AWriterAmongLoopingReadersCompletesEveryChange) {
             words.Close();
         }
     }
-    testing::WriteBytes(stop, {});
+    test::WriteBytes(stop, {});
     for (pid_t pid : readers) {
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -169,7 +169,7 @@ TEST(WordDictionaryLockTest, AWriterAmongLoopingReadersCompletesEveryChange) {
     EXPECT_EQ(failed, 0) << "changes that did not get the dictionary within their wait";
     std::printf("one writer among %d looping readers: %d of %d changes done\n", kReaders,
                 kChanges - failed, kChanges);
-    EXPECT_EQ(testing::WordFaults(folder), std::vector<std::string>{});
+    EXPECT_EQ(test::WordFaults(folder), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -17,10 +17,10 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::WordRecord;
+using test::Bytes;
+using test::ReadBytes;
+using test::TempDir;
+using test::WordRecord;
 using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 
@@ -31,7 +31,7 @@ class WordDictionaryTest : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(folder_.ok()); }
 
     void Write(const std::vector<WordRecord>& records) {
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), records));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), records));
     }
     WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
     std::string File(const char* name) const { return folder_.File(name); }
@@ -46,7 +46,7 @@ class WordDictionaryTest : public ::testing::Test {
     }
 
     // The faults that the checker finds in the word dictionary's files.
-    std::vector<std::string> Faults() const { return testing::WordFaults(folder_); }
+    std::vector<std::string> Faults() const { return test::WordFaults(folder_); }
 
     // The forms of word, in index order.
     std::vector<std::u16string> FormsOf(WordDictionary& words, const std::u16string& word) {
@@ -62,7 +62,7 @@ class WordDictionaryTest : public ::testing::Test {
         return forms;
     }
 
-    ScratchFolder folder_;
+    TempDir folder_;
 };
 
 TEST_F(WordDictionaryTest, EmptyDictionaryHasNoWordsAndNoPositions) {
@@ -190,7 +190,7 @@ TEST_F(WordDictionaryTest, SevenSyllableWordFillsFourteenBytesBeforeItsZero) {
 
     const Bytes table = ReadBytes(File("WordDic.dat"));
     ASSERT_EQ(table.size(), 8u + 19u);
-    const std::string encoded = testing::Cp949(word);
+    const std::string encoded = test::Cp949(word);
     ASSERT_EQ(encoded.size(), 14u);
     EXPECT_EQ(std::string(table.begin() + address, table.begin() + address + 14), encoded);
     EXPECT_EQ(table[static_cast<size_t>(address) + 14], 0);
@@ -262,7 +262,7 @@ TEST_F(WordDictionaryTest, UnusableIndexStopsBeforeTheTableIsTouched) {
     // A record count that opening the table would repair.
     Bytes table = ReadBytes(File("WordDic.dat"));
     table[4] = 7;
-    testing::WriteBytes(File("WordDic.dat"), table);
+    test::WriteBytes(File("WordDic.dat"), table);
     std::filesystem::remove(File("WordDic.idx"));
     std::filesystem::create_directory(File("WordDic.idx"));
 

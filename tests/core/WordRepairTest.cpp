@@ -20,10 +20,10 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ReadBytes;
-using testing::WordRecord;
-using testing::WriteBytes;
+using test::Bytes;
+using test::ReadBytes;
+using test::WordRecord;
+using test::WriteBytes;
 using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 using Entries = std::multiset<std::tuple<std::u16string, std::u16string, std::u16string>>;
@@ -41,7 +41,7 @@ class WordRepairTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(folder_.path(), kRecords));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), kRecords));
         // Two slots on the free chain, two blocks on the memo file's.
         for (const char16_t* word : {u"바다", u"다리"}) {
             WordDictionary words(Paths());
@@ -73,7 +73,7 @@ class WordRepairTest : public ::testing::Test {
         return entries;
     }
 
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
     Entries sound_;
 };
 
@@ -110,10 +110,10 @@ TEST_F(WordRepairTest, ChangesOnDamagedFilesAreRefusedAndTheRepairKeepsWhatIsRea
         {"a record's text cut off", "WordDic.dat",
          [](Bytes& b) { StoreI32(b.data() + 8 + 15, 1 << 20); }, 5, false},
     };
-    const Files start = testing::SnapshotOf(folder_.path());
+    const Files start = test::SnapshotOf(folder_.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& [name, bytes] : testing::SnapshotOf(folder_.path())) {
+        for (const auto& [name, bytes] : test::SnapshotOf(folder_.path())) {
             std::remove(File(name.c_str()).c_str());
         }
         for (const auto& [name, bytes] : start) {
@@ -122,7 +122,7 @@ TEST_F(WordRepairTest, ChangesOnDamagedFilesAreRefusedAndTheRepairKeepsWhatIsRea
         Bytes file = ReadBytes(File(c.file));
         c.damage(file);
         WriteBytes(File(c.file), file);
-        const Files damaged = testing::SnapshotOf(folder_.path());
+        const Files damaged = test::SnapshotOf(folder_.path());
 
         if (c.refused) {
             WordDictionary words(Paths());
@@ -131,7 +131,7 @@ TEST_F(WordRepairTest, ChangesOnDamagedFilesAreRefusedAndTheRepairKeepsWhatIsRea
                 opened == WordStatus::kOk ? words.AddEntry(u"나비", u"羅飛", u"") : opened;
             EXPECT_EQ(added, WordStatus::kDamaged);
             words.Close();
-            EXPECT_EQ(testing::SnapshotOf(folder_.path()), damaged) << "the refusal wrote";
+            EXPECT_EQ(test::SnapshotOf(folder_.path()), damaged) << "the refusal wrote";
         }
 
         const WordRepair::Outcome outcome = WordRepair::Run(Paths());
@@ -140,14 +140,14 @@ TEST_F(WordRepairTest, ChangesOnDamagedFilesAreRefusedAndTheRepairKeepsWhatIsRea
         // Every entry whose slot still holds its word is either kept or reported lost.
         const size_t withWord = std::string(c.what) == "an emptied table" ? 0 : sound_.size();
         EXPECT_EQ(c.kept + outcome.lost.size(), withWord);
-        EXPECT_EQ(testing::WordFaults(folder_), std::vector<std::string>{});
+        EXPECT_EQ(test::WordFaults(folder_), std::vector<std::string>{});
         const Entries now = ReadAll();
         EXPECT_EQ(now.size(), c.kept);
         for (const auto& entry : now) EXPECT_EQ(sound_.count(entry), 1U);
         // The old files are kept as they were.
         for (const char* name : {"WordDic.dat", "WordDic.idx", "WordDic.mem"}) {
             const std::string old = std::string(name).insert(7, "-broken");
-            EXPECT_EQ(testing::SnapshotOf(folder_.path())[old], damaged.at(name)) << old;
+            EXPECT_EQ(test::SnapshotOf(folder_.path())[old], damaged.at(name)) << old;
         }
         EXPECT_FALSE(WordRepair::Report(outcome).empty());
         // The repaired dictionary takes changes again.
@@ -155,19 +155,19 @@ TEST_F(WordRepairTest, ChangesOnDamagedFilesAreRefusedAndTheRepairKeepsWhatIsRea
         ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
         EXPECT_EQ(words.AddEntry(u"나비", u"羅飛", u""), WordStatus::kOk);
         words.Close();
-        EXPECT_EQ(testing::WordFaults(folder_), std::vector<std::string>{});
+        EXPECT_EQ(test::WordFaults(folder_), std::vector<std::string>{});
     }
 }
 
 TEST_F(WordRepairTest, ASoundDictionaryKeepsEveryEntryAndASecondRepairKeepsTheFirstCopy) {
-    const Files before = testing::SnapshotOf(folder_.path());
+    const Files before = test::SnapshotOf(folder_.path());
     ASSERT_EQ(WordRepair::Run(Paths()).status, WordStatus::kOk);
     EXPECT_EQ(ReadAll(), sound_);
     const WordRepair::Outcome again = WordRepair::Run(Paths());
     ASSERT_EQ(again.status, WordStatus::kOk);
     EXPECT_TRUE(again.lost.empty());
     EXPECT_EQ(ReadAll(), sound_);
-    const Files after = testing::SnapshotOf(folder_.path());
+    const Files after = test::SnapshotOf(folder_.path());
     EXPECT_EQ(after.at("WordDic-broken.dat"), before.at("WordDic.dat"));
     EXPECT_EQ(after.count("WordDic-broken2.dat"), 1U);
 }

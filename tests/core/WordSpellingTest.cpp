@@ -66,15 +66,15 @@ class FormReadingsTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
         auto hanja = [](const char16_t* reading, const char16_t* character) {
-            return testing::HanjaRecord{reading, character, u"1", u"1", u"2", u"뜻@"};
+            return test::HanjaRecord{reading, character, u"1", u"1", u"2", u"뜻@"};
         };
         // 樂 has three codes here: 락 (unified) and 낙, 악 (compatibility ideographs).
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(
             folder_.path(), {hanja(u"국", u"國"), hanja(u"낙", u"\uF914"), hanja(u"락", u"樂"),
                              hanja(u"론", u"論"), hanja(u"리", u"理"), hanja(u"악", u"\uF95C"),
                              hanja(u"어", u"語"), hanja(u"원", u"園"), hanja(u"한", u"韓")}));
     }
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
 };
 
 TEST_F(FormReadingsTest, EachHanjaMustHaveACodeReadAsItsSyllableDirectlyOrByTheRule) {
@@ -98,9 +98,9 @@ TEST_F(FormReadingsTest, EachHanjaMustHaveACodeReadAsItsSyllableDirectlyOrByTheR
     };
     for (const auto& c : cases) {
         const FormReadingResult r = CheckFormReadings(folder_.dir(), c.word, c.form);
-        EXPECT_EQ(r.kind, c.kind) << testing::Cp949(c.word);
+        EXPECT_EQ(r.kind, c.kind) << test::Cp949(c.word);
         if (c.kind == Kind::kMismatch) {
-            EXPECT_EQ(r.place, c.place) << testing::Cp949(c.word);
+            EXPECT_EQ(r.place, c.place) << test::Cp949(c.word);
         }
     }
 }

@@ -9,21 +9,14 @@
 
 namespace soldaon::fuzz {
 
-FuzzFolder::FuzzFolder() {
-    std::error_code error;
-    std::string pattern =
-        (std::filesystem::temp_directory_path(error) / "soldaon-fuzz-XXXXXX").string();
-    if (error || mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
+FuzzFolder::FuzzFolder() : folder_("soldaon-fuzz"), path_(folder_.path()) {
+    if (!folder_.ok()) {
+        std::perror("the fuzz folder");
         std::abort();
     }
-    path_ = pattern;
 }
 
-FuzzFolder::~FuzzFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
+FuzzFolder::~FuzzFolder() = default;
 
 FuzzFolder& FuzzFolder::Fresh() {
     static FuzzFolder folder;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/TempDir.h"
+
 // The folder a fuzz target keeps its files in: made once per process in the system's
 // temporary folder ($TMPDIR when set) and removed with everything in it when the process
 // ends. Each input starts from an empty folder.
@@ -29,6 +31,7 @@ class FuzzFolder {
     FuzzFolder();
     void Empty() const;
 
+    test::TempDir folder_;
     std::string path_;
 };
 

@@ -35,8 +35,8 @@ const QString kJoy = QString(QChar(0x6A02));
 const std::u16string kLongExplanation =
     u"즐길 낙 / 풍류 악 / 좋아할 요 / music, joy, pleasure, to enjoy, to take delight in; glad";
 
-std::vector<testing::HanjaRecord> Records() {
-    std::vector<testing::HanjaRecord> records = SmallDictionary();
+std::vector<test::HanjaRecord> Records() {
+    std::vector<test::HanjaRecord> records = SmallDictionary();
     records.push_back({u"낙", kJoyUnderNak, u"75", u"11", u"15", u"즐길@" + kLongExplanation});
     records.push_back({u"낙", u"洛", u"85", u"6", u"9", u"물이름@물 이름 낙"});
     return records;
@@ -57,9 +57,9 @@ class PageKeys : public ::testing::Test {
     void TearDown() override { HanjaResults().clear(); }
 
     QComboBox* Readings() const { return page.ItemAs<QComboBox>(ctl::reading::kReadingList); }
-    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(1034); }
-    GlyphPanel* Panel() const { return page.ItemAs<GlyphPanel>(1023); }
-    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(1002); }
+    CGridCtrl* Grid() const { return page.ItemAs<CGridCtrl>(ctl::reading::kGrid); }
+    GlyphPanel* Panel() const { return page.ItemAs<GlyphPanel>(ctl::lookup::kPanel); }
+    QLineEdit* Detail() const { return page.ItemAs<QLineEdit>(ctl::lookup::kDetail); }
     // Types the reading and presses Return in the field.
     void TypeAndEnter(const QString& reading) {
         TypeInto(Readings()->lineEdit(), reading);

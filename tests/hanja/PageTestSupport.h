@@ -34,12 +34,12 @@ namespace soldaon::test {
 // object's lifetime.
 class InstalledDictionary {
   public:
-    explicit InstalledDictionary(const std::vector<testing::HanjaRecord>& records) {
+    explicit InstalledDictionary(const std::vector<test::HanjaRecord>& records) {
         if (!folder_.ok()) {
             ADD_FAILURE() << "no temporary folder";
             return;
         }
-        testing::WriteHanjaDictionary(folder_.path(), records);
+        test::WriteHanjaDictionary(folder_.path(), records);
         EXPECT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
     }
     ~InstalledDictionary() { RemoveSetting(u"InstallDir"); }
@@ -49,7 +49,7 @@ class InstalledDictionary {
     std::string File(const std::string& name) const { return folder_.File(name); }
 
   private:
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
 };
 
 // Records every notice while it lives, with whether the wait cursor was up as it showed.
@@ -228,7 +228,7 @@ inline int ResultRadical(size_t i) {
 
 // The small dictionary of the page tests: three characters read 가 under three radicals,
 // two of radical 0 with 1 remaining stroke, two of 8 strokes, one of 7.
-inline std::vector<testing::HanjaRecord> SmallDictionary() {
+inline std::vector<test::HanjaRecord> SmallDictionary() {
     return {
         {u"가", u"家", u"40", u"7", u"10", u"집@집 가 / house"},
         {u"가", u"佳", u"9", u"6", u"8", u"아름다울@아름다울 가"},

@@ -47,7 +47,7 @@ bool BuildHanjaDictionary(const std::string& dir, std::string* error) {
 class ShippedPages : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        folder_ = new testing::ScratchFolder();
+        folder_ = new test::TempDir();
         error_ = new std::string();
         built_ = folder_->ok() && BuildHanjaDictionary(folder_->path(), error_);
     }
@@ -92,12 +92,12 @@ class ShippedPages : public ::testing::Test {
 
     NoticeLog notices;
 
-    static testing::ScratchFolder* folder_;
+    static test::TempDir* folder_;
     static std::string* error_;
     static bool built_;
 };
 
-testing::ScratchFolder* ShippedPages::folder_ = nullptr;
+test::TempDir* ShippedPages::folder_ = nullptr;
 std::string* ShippedPages::error_ = nullptr;
 bool ShippedPages::built_ = false;
 

@@ -15,9 +15,9 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::Cp;
-using testing::Entry;
+using test::Bytes;
+using test::Cp;
+using test::Entry;
 
 constexpr int kWordKey = 15;
 constexpr int kWordEntry = kWordKey + 4;
@@ -68,15 +68,15 @@ std::vector<WordEntry> Reference(const Bytes& file) {
     return entries;
 }
 
-class SortTest : public testing::TempDirTest {
+class SortTest : public test::TempDirTest {
   protected:
     std::unique_ptr<DbIndex> OpenWords(const std::string& path) {
         return std::make_unique<DbIndex>(path, 0, kWordKey, record_.data(), CompareWideText);
     }
     // Sorts a word index of the given words and returns its result; the file is t.idx.
     int16_t SortWords(const std::vector<std::string>& words) {
-        WriteFile(PathOf("t.idx"), WordIndexFile(words));
-        auto index = OpenWords(PathOf("t.idx"));
+        WriteFile(Path("t.idx"), WordIndexFile(words));
+        auto index = OpenWords(Path("t.idx"));
         return index->SortEntries();
     }
     std::array<uint8_t, 32> record_{};
@@ -104,10 +104,10 @@ TEST(SortPlan, BudgetsRunsAndTheInMemoryLimit) {
 }
 
 TEST_F(SortTest, EmptyIndexSortsToAnEmptyFile) {
-    auto index = OpenWords(PathOf("e.idx"));
+    auto index = OpenWords(Path("e.idx"));
     EXPECT_EQ(index->SortEntries(), 0);
     EXPECT_EQ(index->EntryCount(), 0);
-    EXPECT_EQ(ReadFile(PathOf("e.idx")).size(), 0u);
+    EXPECT_EQ(ReadFile(Path("e.idx")).size(), 0u);
 }
 
 TEST_F(SortTest, SmallIndexSortsInMemoryAndKeepsTrailingBytes) {
@@ -117,12 +117,12 @@ TEST_F(SortTest, SmallIndexSortsInMemoryAndKeepsTrailingBytes) {
     for (const WordEntry& e : Reference(file)) expected.insert(expected.end(), e.begin(), e.end());
     file.insert(file.end(), {0xEE, 0xEE, 0xEE});  // a cut-off entry after the last
     expected.insert(expected.end(), {0xEE, 0xEE, 0xEE});
-    WriteFile(PathOf("t.idx"), file);
-    auto index = OpenWords(PathOf("t.idx"));
+    WriteFile(Path("t.idx"), file);
+    auto index = OpenWords(Path("t.idx"));
     index->SetEntryCount(3);  // the sort counts the entries itself
     EXPECT_EQ(index->SortEntries(), 0);
     EXPECT_EQ(index->EntryCount(), 500);
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
 }
 
 // With equal keys the order among equals is free: the result must equal the reference key for
@@ -149,9 +149,9 @@ TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
         std::shuffle(entries.begin(), entries.end(), rng);
         Bytes file;
         for (const WordEntry& e : entries) file.insert(file.end(), e.begin(), e.end());
-        WriteFile(PathOf("t.idx"), file);
-        EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
-        Bytes sorted = ReadFile(PathOf("t.idx"));
+        WriteFile(Path("t.idx"), file);
+        EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), 0);
+        Bytes sorted = ReadFile(Path("t.idx"));
         ExpectSortedLike(sorted, file);
         // Equal keys by record address, the lowest first.
         std::vector<WordEntry> out = Split(sorted);
@@ -173,31 +173,31 @@ TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
 TEST_F(SortTest, ExactlyOneRunLengthGoesThroughTheWorkFile) {
     std::vector<std::string> words = RandomWords(53893, 2);
     Bytes file = WordIndexFile(words);
-    WriteFile(PathOf("t.idx"), file);
-    auto index = OpenWords(PathOf("t.idx"));
+    WriteFile(Path("t.idx"), file);
+    auto index = OpenWords(Path("t.idx"));
     EXPECT_EQ(index->SortEntries(), 0);
     EXPECT_EQ(index->EntryCount(), 53893);
     std::vector<WordEntry> want = Reference(file);
-    EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == want);
-    EXPECT_FALSE(Exists(PathOf("tmp.idx")));
+    EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == want);
+    EXPECT_FALSE(Exists(Path("tmp.idx")));
     index.reset();
 
-    WriteFile(PathOf("t.idx"), file);
-    std::filesystem::create_directory(PathOf("tmp.idx"));
+    WriteFile(Path("t.idx"), file);
+    std::filesystem::create_directory(Path("tmp.idx"));
     SetLastError(0);
-    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), kCannotCreateData);
+    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), kCannotCreateData);
     EXPECT_EQ(LastError(), kCannotCreateData);
-    EXPECT_TRUE(ReadFile(PathOf("t.idx")) == file);
+    EXPECT_TRUE(ReadFile(Path("t.idx")) == file);
 }
 
 TEST_F(SortTest, OneFewerThanARunSortsInMemory) {
     std::vector<std::string> words = RandomWords(53892, 3);
     Bytes file = WordIndexFile(words);
-    std::filesystem::create_directory(PathOf("tmp.idx"));  // would stop a merge sort
-    WriteFile(PathOf("t.idx"), file);
-    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
-    EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == Reference(file));
-    EXPECT_TRUE(std::filesystem::is_directory(PathOf("tmp.idx")));
+    std::filesystem::create_directory(Path("tmp.idx"));  // would stop a merge sort
+    WriteFile(Path("t.idx"), file);
+    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), 0);
+    EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == Reference(file));
+    EXPECT_TRUE(std::filesystem::is_directory(Path("tmp.idx")));
 }
 
 TEST_F(SortTest, MergesThreeRunsAndMore) {
@@ -205,55 +205,55 @@ TEST_F(SortTest, MergesThreeRunsAndMore) {
     for (size_t count : {size_t{2 * 53893 + 1000}, size_t{4 * 53893}}) {
         std::vector<std::string> words = RandomWords(count, static_cast<uint32_t>(count));
         Bytes file = WordIndexFile(words);
-        WriteFile(PathOf("t.idx"), file);
-        auto index = OpenWords(PathOf("t.idx"));
+        WriteFile(Path("t.idx"), file);
+        auto index = OpenWords(Path("t.idx"));
         ASSERT_EQ(index->SortEntries(), 0);
         EXPECT_EQ(index->EntryCount(), static_cast<int32_t>(count));
-        EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == Reference(file)) << count;
-        EXPECT_FALSE(Exists(PathOf("tmp.idx")));
+        EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == Reference(file)) << count;
+        EXPECT_FALSE(Exists(Path("tmp.idx")));
     }
 }
 
 TEST_F(SortTest, WorkFileGoesInTheIndexFolder) {
-    std::filesystem::create_directory(PathOf("sub"));
-    std::filesystem::create_directory(PathOf("tmp.idx"));  // in the working folder only
+    std::filesystem::create_directory(Path("sub"));
+    std::filesystem::create_directory(Path("tmp.idx"));  // in the working folder only
     std::vector<std::string> words = RandomWords(53893, 4);
     Bytes file = WordIndexFile(words);
-    WriteFile(PathOf("sub/t.idx"), file);
+    WriteFile(Path("sub/t.idx"), file);
     auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    int16_t result = OpenWords(PathOf("sub/t.idx"))->SortEntries();
+    int16_t result = OpenWords(Path("sub/t.idx"))->SortEntries();
     // A relative index name puts the work file in the working folder, beside the index.
-    WriteFile(PathOf("rel.idx"), file);
+    WriteFile(Path("rel.idx"), file);
     int16_t relative = OpenWords("sub/../rel.idx")->SortEntries();
     std::filesystem::current_path(cwd);
     EXPECT_EQ(result, 0);
-    EXPECT_FALSE(Exists(PathOf("sub/tmp.idx")));
-    EXPECT_TRUE(Split(ReadFile(PathOf("sub/t.idx"))) == Reference(file));
+    EXPECT_FALSE(Exists(Path("sub/tmp.idx")));
+    EXPECT_TRUE(Split(ReadFile(Path("sub/t.idx"))) == Reference(file));
     EXPECT_EQ(relative, kCannotCreateData);  // sub/../ is the working folder, tmp.idx a folder
 }
 
 TEST_F(SortTest, NeverFollowsALinkNamedLikeTheWorkFile) {
     Bytes target = {'k', 'e', 'e', 'p'};
-    WriteFile(PathOf("target"), target);
-    ASSERT_EQ(symlink(PathOf("target").c_str(), PathOf("tmp.idx").c_str()), 0);
+    WriteFile(Path("target"), target);
+    ASSERT_EQ(symlink(Path("target").c_str(), Path("tmp.idx").c_str()), 0);
     std::vector<std::string> words = RandomWords(53893, 5);
     Bytes file = WordIndexFile(words);
-    WriteFile(PathOf("t.idx"), file);
-    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), kCannotCreateData);
-    EXPECT_EQ(ReadFile(PathOf("target")), target);
-    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("tmp.idx")));
-    EXPECT_TRUE(ReadFile(PathOf("t.idx")) == file);
+    WriteFile(Path("t.idx"), file);
+    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), kCannotCreateData);
+    EXPECT_EQ(ReadFile(Path("target")), target);
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("tmp.idx")));
+    EXPECT_TRUE(ReadFile(Path("t.idx")) == file);
 }
 
 TEST_F(SortTest, RemovesAStaleWorkFileAndLeavesNone) {
-    WriteFile(PathOf("tmp.idx"), Bytes(100, 0x33));  // left by a sort that was cut short
+    WriteFile(Path("tmp.idx"), Bytes(100, 0x33));  // left by a sort that was cut short
     std::vector<std::string> words = RandomWords(53893, 6);
     Bytes file = WordIndexFile(words);
-    WriteFile(PathOf("t.idx"), file);
-    EXPECT_EQ(OpenWords(PathOf("t.idx"))->SortEntries(), 0);
-    EXPECT_TRUE(Split(ReadFile(PathOf("t.idx"))) == Reference(file));
-    EXPECT_FALSE(Exists(PathOf("tmp.idx")));
+    WriteFile(Path("t.idx"), file);
+    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), 0);
+    EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == Reference(file));
+    EXPECT_FALSE(Exists(Path("tmp.idx")));
 }
 
 TEST_F(SortTest, NumberIndexUnderDefaultComparatorSortsByBytes) {
@@ -266,11 +266,11 @@ TEST_F(SortTest, NumberIndexUnderDefaultComparatorSortsByBytes) {
         StoreI32(e.data() + 2, static_cast<int32_t>(i));
         file.insert(file.end(), e.begin(), e.end());
     }
-    WriteFile(PathOf("n.idx"), file);
-    DbIndex index(PathOf("n.idx"), 0, 2, record_.data(), nullptr);
+    WriteFile(Path("n.idx"), file);
+    DbIndex index(Path("n.idx"), 0, 2, record_.data(), nullptr);
     EXPECT_EQ(index.SortEntries(), 0);
-    EXPECT_EQ(ReadFile(PathOf("n.idx")), (Bytes{0x01, 0x00, 2, 0, 0, 0, 0x01, 0xFF, 1, 0, 0, 0,
-                                                0x02, 0x01, 0, 0, 0, 0, 0xFF, 0x00, 3, 0, 0, 0}));
+    EXPECT_EQ(ReadFile(Path("n.idx")), (Bytes{0x01, 0x00, 2, 0, 0, 0, 0x01, 0xFF, 1, 0, 0, 0,
+                                              0x02, 0x01, 0, 0, 0, 0, 0xFF, 0x00, 3, 0, 0, 0}));
 }
 
 }  // namespace

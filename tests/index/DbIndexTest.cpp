@@ -13,12 +13,12 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::Cp;
-using testing::Entries;
-using testing::Entry;
+using test::Bytes;
+using test::Cp;
+using test::Entries;
+using test::Entry;
 
-class DbIndexTest : public testing::TempDirTest {
+class DbIndexTest : public test::TempDirTest {
   protected:
     // The table's record buffer, as far as an index sees it: the key location points here.
     void SetKey(std::string_view key) {
@@ -27,11 +27,11 @@ class DbIndexTest : public testing::TempDirTest {
     }
     std::unique_ptr<DbIndex> Open(const std::string& name, int16_t k, int8_t keyType = 0,
                                   Comparator comparator = CompareWideText) {
-        return std::make_unique<DbIndex>(PathOf(name), keyType, k, record_.data(), comparator);
+        return std::make_unique<DbIndex>(Path(name), keyType, k, record_.data(), comparator);
     }
     // An index over the given keys (addresses 8, 18, 28, ...).
     std::unique_ptr<DbIndex> OpenWith(const std::vector<std::string>& keys, int16_t k) {
-        WriteFile(PathOf("t.idx"), Entries(keys, k));
+        WriteFile(Path("t.idx"), Entries(keys, k));
         return Open("t.idx", k);
     }
 
@@ -46,12 +46,12 @@ TEST_F(DbIndexTest, EntriesAreKeyBytesThenAddressLittleEndian) {
     words->AppendEntry(27);
     EXPECT_EQ(words->EntryCount(), 1);
     Bytes expected = {0xB0, 0xA1, 0xB3, 0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1B, 0, 0, 0};
-    EXPECT_EQ(ReadFile(PathOf("WordDic.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("WordDic.idx")), expected);
 
     SetKey(Cp(u"가"));
     auto readings = Open("HanjaDic1.idx", 3);
     readings->AppendEntry(8);
-    EXPECT_EQ(ReadFile(PathOf("HanjaDic1.idx")), (Bytes{0xB0, 0xA1, 0x00, 0x08, 0, 0, 0}));
+    EXPECT_EQ(ReadFile(Path("HanjaDic1.idx")), (Bytes{0xB0, 0xA1, 0x00, 0x08, 0, 0, 0}));
     EXPECT_EQ(readings->ReadEntry(0), 8);
 }
 
@@ -67,26 +67,26 @@ TEST_F(DbIndexTest, UnflushedAppendsAreReadAtOnceAndReachTheFileAtFlush) {
     EXPECT_EQ(index->ReadEntry(1), 18);
     index->file().Flush();
     Bytes expected = Entries({Cp(u"나"), Cp(u"가")}, 3);
-    EXPECT_EQ(ReadFile(PathOf("r.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("r.idx")), expected);
     SetKey(Cp(u"다"));
     index->AppendEntry(28);
     expected.insert(expected.end(), {0xB4, 0xD9, 0, 28, 0, 0, 0});
-    EXPECT_EQ(ReadFile(PathOf("r.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("r.idx")), expected);
 }
 
 TEST_F(DbIndexTest, KeyTypeOneStoresTheKeyFolded) {
     SetKey("abc");
     auto index = Open("fold.idx", 4, 1);
     index->AppendEntry(0x61626364);  // the address is not folded
-    EXPECT_EQ(ReadFile(PathOf("fold.idx")), (Bytes{0x41, 0x42, 0x43, 0, 0x64, 0x63, 0x62, 0x61}));
+    EXPECT_EQ(ReadFile(Path("fold.idx")), (Bytes{0x41, 0x42, 0x43, 0, 0x64, 0x63, 0x62, 0x61}));
 }
 
 TEST_F(DbIndexTest, KeyFunctionGivesTheKeySource) {
     static const uint8_t key[3] = {'x', 'y', 0};
     DbIndex index(
-        PathOf("f.idx"), 0, 3, [](const uint8_t*) { return key; }, nullptr);
+        Path("f.idx"), 0, 3, [](const uint8_t*) { return key; }, nullptr);
     index.AppendEntry(9);
-    EXPECT_EQ(ReadFile(PathOf("f.idx")), (Bytes{'x', 'y', 0, 9, 0, 0, 0}));
+    EXPECT_EQ(ReadFile(Path("f.idx")), (Bytes{'x', 'y', 0, 9, 0, 0, 0}));
     EXPECT_EQ(index.comparator(), CompareKeyBytes);  // no comparator given
 }
 
@@ -94,10 +94,10 @@ TEST_F(DbIndexTest, OpeningCountsWholeEntriesAndCreatesMissingFiles) {
     auto missing = Open("new.idx", 3);
     EXPECT_TRUE(missing->IsOpen());
     EXPECT_EQ(missing->EntryCount(), 0);
-    EXPECT_TRUE(Exists(PathOf("new.idx")));
-    EXPECT_EQ(ReadFile(PathOf("new.idx")).size(), 0u);
+    EXPECT_TRUE(Exists(Path("new.idx")));
+    EXPECT_EQ(ReadFile(Path("new.idx")).size(), 0u);
 
-    WriteFile(PathOf("odd.idx"), Bytes(20, 0x41));  // 2 entries of 7, then 6 bytes
+    WriteFile(Path("odd.idx"), Bytes(20, 0x41));  // 2 entries of 7, then 6 bytes
     auto odd = Open("odd.idx", 3);
     EXPECT_EQ(odd->EntryCount(), 2);
     EXPECT_EQ(odd->KeyLength(), 3);
@@ -106,7 +106,7 @@ TEST_F(DbIndexTest, OpeningCountsWholeEntriesAndCreatesMissingFiles) {
 
 TEST_F(DbIndexTest, FailedOpenLeavesTheIndexClosed) {
     SetLastError(0);
-    DbIndex index(PathOf("no-such-folder/x.idx"), 0, 3, record_.data(), CompareWideText);
+    DbIndex index(Path("no-such-folder/x.idx"), 0, 3, record_.data(), CompareWideText);
     EXPECT_FALSE(index.IsOpen());
     EXPECT_EQ(LastError(), kCannotCreateIndex);
     EXPECT_EQ(index.EntryCount(), 0);
@@ -119,21 +119,21 @@ TEST_F(DbIndexTest, FailedOpenLeavesTheIndexClosed) {
     index.InsertEntry(8);
     EXPECT_EQ(index.EntryCount(), 0);
     EXPECT_EQ(index.Find(record_.data(), 0), -1);
-    EXPECT_FALSE(Exists(PathOf("no-such-folder/x.idx")));
+    EXPECT_FALSE(Exists(Path("no-such-folder/x.idx")));
 }
 
 TEST_F(DbIndexTest, AnUnreadableFileIsNeverReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    WriteFile(PathOf("ro.idx"), Entries({"a"}, 3));
-    ASSERT_EQ(chmod(PathOf("ro.idx").c_str(), 0444), 0);
-    DbIndex index(PathOf("ro.idx"), 0, 3, record_.data(), CompareWideText);
+    WriteFile(Path("ro.idx"), Entries({"a"}, 3));
+    ASSERT_EQ(chmod(Path("ro.idx").c_str(), 0444), 0);
+    DbIndex index(Path("ro.idx"), 0, 3, record_.data(), CompareWideText);
     EXPECT_FALSE(index.IsOpen());
     EXPECT_EQ(LastError(), kCannotCreateIndex);
-    EXPECT_EQ(ReadFile(PathOf("ro.idx")), Entries({"a"}, 3));
+    EXPECT_EQ(ReadFile(Path("ro.idx")), Entries({"a"}, 3));
 }
 
 TEST_F(DbIndexTest, KeyLengthBelowOneIsRefused) {
-    DbIndex index(PathOf("zero.idx"), 0, 0, record_.data(), CompareWideText);
+    DbIndex index(Path("zero.idx"), 0, 0, record_.data(), CompareWideText);
     EXPECT_FALSE(index.IsOpen());
     EXPECT_EQ(LastError(), kCannotCreateIndex);
 }
@@ -144,8 +144,8 @@ TEST_F(DbIndexTest, TemporaryIndexFileGoesAtCloseAndPermanentStays) {
     auto perm = Open("perm.idx", 3);
     temp->Close();
     perm->Close();
-    EXPECT_FALSE(Exists(PathOf("temp.idx")));
-    EXPECT_TRUE(Exists(PathOf("perm.idx")));
+    EXPECT_FALSE(Exists(Path("temp.idx")));
+    EXPECT_TRUE(Exists(Path("perm.idx")));
     EXPECT_FALSE(perm->IsOpen());
     EXPECT_EQ(perm->ReadEntry(0), -3);
 }
@@ -154,23 +154,23 @@ TEST_F(DbIndexTest, CopyFormTakesTheKeyDefinitionAndItsOwnFile) {
     SetKey("k");
     auto model = Open("model.idx", 5, 1, CompareText);
     model->SetTemporary(true);
-    DbIndex copy(PathOf("copy.idx"), *model);
+    DbIndex copy(Path("copy.idx"), *model);
     EXPECT_TRUE(copy.IsOpen());
     EXPECT_TRUE(copy.IsTemporary());
     EXPECT_EQ(copy.KeyType(), 1);
     EXPECT_EQ(copy.KeyLength(), 5);
     EXPECT_EQ(copy.comparator(), CompareText);
     copy.AppendEntry(12);
-    EXPECT_EQ(ReadFile(PathOf("copy.idx")), Entry("K", 5, 12));  // folded, from the record
+    EXPECT_EQ(ReadFile(Path("copy.idx")), Entry("K", 5, 12));  // folded, from the record
     EXPECT_EQ(model->EntryCount(), 0);
     copy.Close();
-    EXPECT_FALSE(Exists(PathOf("copy.idx")));
+    EXPECT_FALSE(Exists(Path("copy.idx")));
 }
 
 TEST_F(DbIndexTest, AppendToACutOffFileLandsOnAnEntryBoundary) {
     Bytes file = Entries({"a", "b"}, 3);
     file.push_back(0x55);  // the start of an entry whose write was cut off
-    WriteFile(PathOf("t.idx"), file);
+    WriteFile(Path("t.idx"), file);
     auto index = Open("t.idx", 3, 0, CompareText);
     SetKey("c");
     index->AppendEntry(40);
@@ -178,7 +178,7 @@ TEST_F(DbIndexTest, AppendToACutOffFileLandsOnAnEntryBoundary) {
     Bytes expected = Entries({"a", "b"}, 3);
     Bytes c = Entry("c", 3, 40);
     expected.insert(expected.end(), c.begin(), c.end());
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
 }
 
 // The index 가 나 나 나 다 (addresses 8, 18, 28, 38, 48).
@@ -338,7 +338,7 @@ TEST_F(DbIndexTest, KeysFillingAllKBytesAreComparedWithinThem) {
         Bytes e = {uint8_t(key[0]), uint8_t(key[1]), uint8_t(key[2]), 0x41, 0x41, 0x41, 0x41};
         file.insert(file.end(), e.begin(), e.end());
     }
-    WriteFile(PathOf("full.idx"), file);
+    WriteFile(Path("full.idx"), file);
     for (Comparator cmp : {CompareWideText, CompareText}) {
         auto index = Open("full.idx", 3, 0, cmp);
         // The search key is laid out like an entry, in a buffer of exactly E bytes.
@@ -365,7 +365,7 @@ TEST_F(InsertTest, GoesBeforeEqualsAtTheEndOrAtZero) {
     auto index = Open("i.idx", 3);
     Insert(*index, u"나", 100);
     EXPECT_EQ(index->EntryCount(), 1);
-    EXPECT_EQ(ReadFile(PathOf("i.idx")), Entry(Cp(u"나"), 3, 100));
+    EXPECT_EQ(ReadFile(Path("i.idx")), Entry(Cp(u"나"), 3, 100));
     index.reset();
 
     // 가 나 다, then 나: the new one goes to 1, before the old 나.
@@ -378,14 +378,14 @@ TEST_F(InsertTest, GoesBeforeEqualsAtTheEndOrAtZero) {
                           Entry(Cp(u"다"), 3, 28)}) {
         expected.insert(expected.end(), e.begin(), e.end());
     }
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
 
     // A key after every key is appended; nothing moves.
     Insert(*index, u"하", 200);
     EXPECT_EQ(index->Position(), 4);
     Bytes ha = Entry(Cp(u"하"), 3, 200);
     expected.insert(expected.end(), ha.begin(), ha.end());
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
 
     // A key before every key goes to 0 and moves every entry up.
     Insert(*index, u"1", 300);
@@ -393,7 +393,7 @@ TEST_F(InsertTest, GoesBeforeEqualsAtTheEndOrAtZero) {
     EXPECT_EQ(index->EntryCount(), 6);
     Bytes one = Entry("1", 3, 300);
     expected.insert(expected.begin(), one.begin(), one.end());
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
     EXPECT_EQ(LoadI32(index->EntryBuffer() + 3), 300);
 }
 
@@ -413,7 +413,7 @@ TEST_F(InsertTest, InsertionIntoACutOffFileLandsOnEntryBoundaries) {
         SCOPED_TRACE(c.where);
         Bytes file = Entries({Cp(u"가"), Cp(u"다")}, 3);
         file.insert(file.end(), {0x55, 0x55});
-        WriteFile(PathOf("t.idx"), file);
+        WriteFile(Path("t.idx"), file);
         auto index = Open("t.idx", 3);
         Insert(*index, c.key, 100);
         EXPECT_EQ(index->EntryCount(), 3);
@@ -422,7 +422,7 @@ TEST_F(InsertTest, InsertionIntoACutOffFileLandsOnEntryBoundaries) {
             Bytes e = Entry(Cp(key), 3, address);
             expected.insert(expected.end(), e.begin(), e.end());
         }
-        EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+        EXPECT_EQ(ReadFile(Path("t.idx")), expected);
     }
 }
 
@@ -431,14 +431,14 @@ TEST_F(InsertTest, MovesATailLargerThanTheWorkBudgetInPasses) {
     std::vector<std::string> keys(60000);
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = "k" + std::to_string(100000 + i);
     Bytes before = Entries(keys, 15, 19);
-    WriteFile(PathOf("t.idx"), before);
+    WriteFile(Path("t.idx"), before);
     auto index = Open("t.idx", 15);
     SetKey("a");
     index->InsertEntry(5);
     Bytes expected = Entry("a", 15, 5);
     expected.insert(expected.end(), before.begin(), before.end());
     EXPECT_EQ(index->EntryCount(), 60001);
-    EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected);
+    EXPECT_TRUE(ReadFile(Path("t.idx")) == expected);
 }
 
 class RemoveTest : public DbIndexTest {};
@@ -447,7 +447,7 @@ TEST_F(RemoveTest, LastEntryOnlyShortensTheFile) {
     auto index = OpenWith({"a", "b", "c"}, 3);
     EXPECT_EQ(index->RemoveEntry(28), 0);
     EXPECT_EQ(index->EntryCount(), 2);
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), Entries({"a", "b"}, 3));
+    EXPECT_EQ(ReadFile(Path("t.idx")), Entries({"a", "b"}, 3));
 }
 
 TEST_F(RemoveTest, FirstOfFiveMovesTheRestDown) {
@@ -461,7 +461,7 @@ TEST_F(RemoveTest, FirstOfFiveMovesTheRestDown) {
         expected.insert(expected.end(), e.begin(), e.end());
         address += 10;
     }
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
 }
 
 TEST_F(RemoveTest, MatchesTheAddressNeverTheKey) {
@@ -470,7 +470,7 @@ TEST_F(RemoveTest, MatchesTheAddressNeverTheKey) {
     Bytes expected = Entry("a", 3, 8);
     Bytes last = Entry("a", 3, 28);
     expected.insert(expected.end(), last.begin(), last.end());
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
 }
 
 TEST_F(RemoveTest, MissingAddressOrEmptyIndexFailsAndMovesNothing) {
@@ -479,7 +479,7 @@ TEST_F(RemoveTest, MissingAddressOrEmptyIndexFailsAndMovesNothing) {
     EXPECT_EQ(index->RemoveEntry(999), kBadAddress);
     EXPECT_EQ(LastError(), kBadAddress);
     EXPECT_EQ(index->EntryCount(), 3);
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), Entries({"a", "b", "c"}, 3));
+    EXPECT_EQ(ReadFile(Path("t.idx")), Entries({"a", "b", "c"}, 3));
     index.reset();
 
     auto empty = OpenWith({}, 3);
@@ -487,20 +487,20 @@ TEST_F(RemoveTest, MissingAddressOrEmptyIndexFailsAndMovesNothing) {
     EXPECT_EQ(empty->RemoveEntry(8), kBadAddress);
     EXPECT_EQ(LastError(), kBadAddress);
     EXPECT_EQ(empty->EntryCount(), 0);
-    EXPECT_EQ(ReadFile(PathOf("t.idx")).size(), 0u);
+    EXPECT_EQ(ReadFile(Path("t.idx")).size(), 0u);
 }
 
 TEST_F(RemoveTest, MovesMoreThanTheWorkBudgetInPasses) {
     std::vector<std::string> keys(60000);
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = "k" + std::to_string(100000 + i);
     Bytes before = Entries(keys, 15, 19);
-    WriteFile(PathOf("t.idx"), before);
+    WriteFile(Path("t.idx"), before);
     auto index = Open("t.idx", 15);
     EXPECT_EQ(index->RemoveEntry(8 + 19), 0);  // entry 1
     Bytes expected = before;
     expected.erase(expected.begin() + 19, expected.begin() + 38);
     EXPECT_EQ(index->EntryCount(), 59999);
-    EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected);
+    EXPECT_TRUE(ReadFile(Path("t.idx")) == expected);
 }
 
 // The entry is looked for among many, a block of 64 KB (3,449 entries of 19 bytes) at a time:
@@ -511,17 +511,17 @@ TEST_F(RemoveTest, FindsTheFirstHolderAnywhereInALongIndex) {
     for (size_t i = 0; i < keys.size(); ++i) keys[i] = "k" + std::to_string(10000 + i);
     const Bytes all = Entries(keys, 15, 19);  // entry n holds 8 + 19 n
     for (int32_t n : {0, 3448, 3449, 3450, 6898, 7999}) {
-        WriteFile(PathOf("t.idx"), all);
+        WriteFile(Path("t.idx"), all);
         auto index = Open("t.idx", 15);
         ASSERT_EQ(index->RemoveEntry(8 + 19 * n), 0) << n;
         Bytes expected = all;
         expected.erase(expected.begin() + 19 * n, expected.begin() + 19 * (n + 1));
-        EXPECT_TRUE(ReadFile(PathOf("t.idx")) == expected) << n;
+        EXPECT_TRUE(ReadFile(Path("t.idx")) == expected) << n;
         EXPECT_EQ(index->Position(), n) << n;
     }
     Bytes twice = all;
     StoreI32(twice.data() + 19 * 7000 + 15, 8 + 19 * 600);  // entry 7000 holds 600's address too
-    WriteFile(PathOf("t.idx"), twice);
+    WriteFile(Path("t.idx"), twice);
     auto index = Open("t.idx", 15);
     ASSERT_EQ(index->RemoveEntry(8 + 19 * 600), 0);
     EXPECT_EQ(index->ReadEntry(6999), 8 + 19 * 600);  // the later holder stays
@@ -533,16 +533,16 @@ TEST_F(DbIndexTest, RewriteEntryWritesTheNewKeyOverTheEntryLastRead) {
     SetKey("zz");
     index->RewriteEntry();
     Bytes expected = Entries({"a", "zz", "c"}, 3);
-    EXPECT_EQ(ReadFile(PathOf("t.idx")), expected);
+    EXPECT_EQ(ReadFile(Path("t.idx")), expected);
     index.reset();
 
     // Key type 1 folds all but the last key byte.
-    WriteFile(PathOf("f.idx"), Entries({"a"}, 3));
+    WriteFile(Path("f.idx"), Entries({"a"}, 3));
     auto folded = Open("f.idx", 3, 1);
     folded->ReadEntry(0);
     SetKey("xyz");
     folded->RewriteEntry();
-    EXPECT_EQ(ReadFile(PathOf("f.idx")), (Bytes{'X', 'Y', 'z', 8, 0, 0, 0}));
+    EXPECT_EQ(ReadFile(Path("f.idx")), (Bytes{'X', 'Y', 'z', 8, 0, 0, 0}));
 }
 
 }  // namespace
@@ -559,7 +559,7 @@ TEST_F(DbIndexTest, AShortReadIsAFailureNeverTheLastEntryRead) {
     for (int i = 0; i < 1000; ++i) keys.push_back("k" + std::to_string(1000 + i));
     auto index = OpenWith(keys, 6);  // 10-byte entries: 10,000 bytes, more than one read block
     ASSERT_EQ(index->ReadEntry(0), 8);
-    ASSERT_EQ(truncate(PathOf("t.idx").c_str(), 4100), 0);
+    ASSERT_EQ(truncate(Path("t.idx").c_str(), 4100), 0);
 
     EXPECT_EQ(index->ReadEntry(999), kReadError);
     EXPECT_EQ(LastError(), kReadError);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace soldaon::testing {
+namespace soldaon::test {
 namespace {
 
 int g_countdown = 0;    // > 0: the allocation that brings it to 0 fails
@@ -45,7 +45,7 @@ int NothrowArraysSinceLastCall() {
     return n;
 }
 
-}  // namespace soldaon::testing
+}  // namespace soldaon::test
 
 // Replacements for the array forms. All of them use malloc and free, so that allocation
 // and release always pair up, also under the address sanitizer.
@@ -56,7 +56,7 @@ void* operator new[](std::size_t size) {
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    if (soldaon::testing::ShouldFail(size)) return nullptr;
+    if (soldaon::test::ShouldFail(size)) return nullptr;
     return std::malloc(size > 0 ? size : 1);
 }
 

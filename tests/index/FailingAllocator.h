@@ -5,7 +5,7 @@
 // Test control over the program's array allocations (new[] in both forms): the next
 // allocations can be made to fail, so that the engine's paths for a failed
 // new (std::nothrow) can be driven. The throwing form is never failed.
-namespace soldaon::testing {
+namespace soldaon::test {
 
 // Fails the nth nothrow array allocation from now (1 = the next one) of at least minBytes,
 // once.
@@ -16,4 +16,4 @@ void StopFailing();
 // Nothrow array allocations made since the last call, failed or not.
 int NothrowArraysSinceLastCall();
 
-}  // namespace soldaon::testing
+}  // namespace soldaon::test

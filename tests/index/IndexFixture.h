@@ -12,10 +12,9 @@
 
 #include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"
+#include "tests/support/TempDirTest.h"
 
-namespace soldaon::testing {
-
-using Bytes = std::vector<uint8_t>;
+namespace soldaon::test {
 
 // Code page 949 bytes of a UTF-16 text.
 inline std::string Cp(std::u16string_view text) {
@@ -44,39 +43,4 @@ inline Bytes Entries(const std::vector<std::string>& keys, int k, int32_t step =
     return out;
 }
 
-// A folder of its own for each test, removed afterwards.
-class TempDirTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "soldaon-index-XXXXXX");
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back(0);
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir_ = buf.data();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
-
-    void WriteFile(const std::string& path, const Bytes& bytes) const {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-    }
-    Bytes ReadFile(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    bool Exists(const std::string& path) const {
-        std::error_code ec;
-        return std::filesystem::symlink_status(path, ec).type() !=
-               std::filesystem::file_type::not_found;
-    }
-
-    std::string dir_;
-};
-
-}  // namespace soldaon::testing
+}  // namespace soldaon::test

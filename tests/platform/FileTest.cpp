@@ -15,6 +15,7 @@
 #include "platform/DevicePath.h"
 #include "platform/File.h"
 #include "platform/FileLock.h"
+#include "tests/support/TempDir.h"
 
 namespace soldaon {
 namespace {
@@ -22,15 +23,11 @@ namespace {
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/soldaon-file-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(folder_.ok());
+        dir_ = folder_.path();
         path_ = dir_ + "/f.bin";
     }
-    void TearDown() override {
-        std::remove(path_.c_str());
-        rmdir(dir_.c_str());
-    }
+    test::TempDir folder_{"soldaon-file"};
     std::string dir_;
     std::string path_;
 };

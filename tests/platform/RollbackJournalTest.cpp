@@ -10,9 +10,9 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using test::Bytes;
+using test::ReadBytes;
+using test::WriteBytes;
 
 class RollbackJournalTest : public ::testing::Test {
   protected:
@@ -51,7 +51,7 @@ class RollbackJournalTest : public ::testing::Test {
 
     std::vector<Bytes> Now() const { return {ReadBytes(paths_[0]), ReadBytes(paths_[1])}; }
 
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
     std::vector<std::string> paths_;
     std::string journal_;
     std::vector<Bytes> original_;

@@ -36,25 +36,25 @@
 namespace soldaon {
 namespace {
 
-using testing::Type;
+using test::Type;
 
 // 樂 three times, as code page 949 holds it: under 낙 the compatibility ideograph U+F914,
 // under 악 the unified one.
-const std::vector<testing::HanjaRecord> kHanja = {
+const std::vector<test::HanjaRecord> kHanja = {
     {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
     {u"가", u"佳", u"9", u"6", u"8", u"아름다울@아름다울 가"},
     {u"가", u"加", u"20", u"3", u"5", u"더할@더할 가"},
     {u"낙", u"\uF914", u"75", u"11", u"15", u"즐길@즐길 낙"},
     {u"악", u"\u6A02", u"75", u"11", u"15", u"풍류@풍류 악"},
 };
-const std::vector<testing::WordRecord> kWords = {
+const std::vector<test::WordRecord> kWords = {
     {u"가구", u"家具@살림에 쓰는 기구"},
     {u"낙원", u"\uF914園@즐거운 동산\r\n둘째 줄"},
     {u"낙원", u"樂園@다른 뜻"},
     {u"하마", u"河馬@"},
 };
 
-class Desktop : public testing::WordPagesFixture {
+class Desktop : public test::WordPagesFixture {
   protected:
     void SetUp() override {
         WordPagesFixture::SetUp();
@@ -108,7 +108,7 @@ class Desktop : public testing::WordPagesFixture {
             WordEntry entry;
             if (words.EntryAt(p, entry) == WordStatus::kOk && entry.form == form) {
                 words.Close();
-                return testing::RawText(folder_, p);
+                return test::RawText(folder_, p);
             }
         }
         return {};

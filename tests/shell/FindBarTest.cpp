@@ -54,7 +54,7 @@ class FindBarTest : public ::testing::Test {
         qputenv("SOLDAON_HANDWRITING_MODEL", SOLDAON_HANDWRITING_MODEL);
         qputenv("SOLDAON_STROKE_MEDIANS",
                 SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt");
-        folder_ = new testing::ScratchFolder();
+        folder_ = new test::TempDir();
         built_ = folder_->ok() && builder::BuildDictionaries(folder_->File("dict"), {}) == 0 &&
                  HanjaWordIndex(Dir()).Rebuild() == HanjaWordIndex::Status::kOk;
     }
@@ -132,13 +132,13 @@ class FindBarTest : public ::testing::Test {
     }
     bool ListShown() const { return bar_->Field()->Completer()->popup()->isVisible(); }
 
-    static testing::ScratchFolder* folder_;
+    static test::TempDir* folder_;
     static bool built_;
     std::unique_ptr<CSheetMain> sheet_;
     std::unique_ptr<FindBar> bar_;
 };
 
-testing::ScratchFolder* FindBarTest::folder_ = nullptr;
+test::TempDir* FindBarTest::folder_ = nullptr;
 bool FindBarTest::built_ = false;
 
 TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {

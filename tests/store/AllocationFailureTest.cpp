@@ -9,15 +9,15 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::PutBytes;
-using testing::PutWord;
-using testing::Words;
+using test::Bytes;
+using test::PutBytes;
+using test::PutWord;
+using test::Words;
 
-class StoreAllocationTest : public testing::TempDirTest {
+class StoreAllocationTest : public test::TempDirTest {
   protected:
     void TearDown() override {
-        testing::StopFailing();
+        test::StopFailing();
         TempDirTest::TearDown();
     }
     // Four 8-byte records "r0".."r3", the one at 16 free.
@@ -44,7 +44,7 @@ class StoreAllocationTest : public testing::TempDirTest {
 TEST_F(StoreAllocationTest, OpenWithoutARecordBuffer) {
     WriteFile(Path("t.dat"), FourRecords());
     auto table = NewTable();
-    testing::FailNthNothrowArray(1, 16);  // the record buffer: 8 bytes and the spare ones
+    test::FailNthNothrowArray(1, 16);  // the record buffer: 8 bytes and the spare ones
     SetLastError(0);
     EXPECT_EQ(table->Open(), kNoMemory);
     EXPECT_EQ(LastError(), kNoMemory);
@@ -57,7 +57,7 @@ TEST_F(StoreAllocationTest, OpenWithoutARecordBuffer) {
 TEST_F(StoreAllocationTest, OpenWithoutTheChainCheckMap) {
     WriteFile(Path("t.dat"), FourRecords());
     auto table = NewTable();
-    testing::FailNthNothrowArray(2);  // the record buffer, then the map of the free chain
+    test::FailNthNothrowArray(2);  // the record buffer, then the map of the free chain
     EXPECT_EQ(table->Open(), kNoMemory);
     EXPECT_EQ(ReadFile(Path("t.dat")), FourRecords());
 }
@@ -69,14 +69,14 @@ TEST_F(StoreAllocationTest, ReindexWithoutItsFreeSlotMapLeavesTheIndex) {
     ASSERT_EQ(table->AttachIndex(Path("t.idx"), 0, 8, key_->Value(), CompareText), 0);
     const Bytes index = ReadFile(Path("t.idx"));
     ASSERT_EQ(index.size(), 3u * 12);
-    testing::FailNthNothrowArray(1);
+    test::FailNthNothrowArray(1);
     SetLastError(0);
     EXPECT_EQ(table->Reindex(0, 3), kNoMemory);
     EXPECT_EQ(LastError(), kNoMemory);
     EXPECT_EQ(ReadFile(Path("t.idx")), index);
     EXPECT_EQ(table->Index(0)->EntryCount(), 3);
     SetLastError(0);
-    testing::FailNthNothrowArray(1);
+    test::FailNthNothrowArray(1);
     EXPECT_EQ(table->Pack(0), kNoMemory);
     EXPECT_EQ(ReadFile(Path("t.dat")), FourRecords());
     EXPECT_FALSE(File::Exists(Path("t.dau")));
@@ -87,7 +87,7 @@ TEST_F(StoreAllocationTest, AddTextWithoutAPayloadBufferTakesNoBlock) {
     MemoFile memo(Path("m.mem"));
     memo.SetBlockSize(32);
     ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
-    testing::FailNthNothrowArray(1);
+    test::FailNthNothrowArray(1);
     EXPECT_EQ(memo.AddText("abc", 0), kNoMemory);
     EXPECT_EQ(ReadFile(Path("m.mem")), Words({4}));
     EXPECT_EQ(memo.AddText("abc", 0), 4);
@@ -101,12 +101,12 @@ TEST_F(StoreAllocationTest, DelTextWithoutItsBlockMapStillFreesTheChain) {
     ASSERT_EQ(memo.AddText(std::string(40, 'x')), 4);
     ASSERT_EQ(memo.AddText("y"), 68);
     memo.DelText(68);
-    testing::FailNthNothrowArray(1);
+    test::FailNthNothrowArray(1);
     memo.DelText(4);
     EXPECT_EQ(memo.FreeHead(), 4);
     Bytes file = ReadFile(Path("m.mem"));
     EXPECT_EQ(WordAt(file, 36), 68) << "the freed chain leads on to the older free block";
-    testing::FailNthNothrowArray(1);
+    test::FailNthNothrowArray(1);
     memo.DelText(4);  // freed twice: the fallback still sees the free chain's head
     EXPECT_EQ(ReadFile(Path("m.mem")), file);
 }

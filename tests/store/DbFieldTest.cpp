@@ -7,9 +7,9 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
+using test::Bytes;
 
-class DbFieldTest : public testing::TempDirTest {
+class DbFieldTest : public test::TempDirTest {
   protected:
     // An open, empty table with the given (type, width) fields.
     std::unique_ptr<DbTable> OpenTable(std::initializer_list<std::pair<int, int>> fields) {

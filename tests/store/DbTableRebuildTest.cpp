@@ -7,13 +7,13 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::PutBytes;
-using testing::PutWord;
-using testing::Words;
+using test::Bytes;
+using test::PutBytes;
+using test::PutWord;
+using test::Words;
 
 // 20-byte records: a 16-byte text and a 4-byte number. A free slot holds its link and zeros.
-class DbTableRebuildTest : public testing::TempDirTest {
+class DbTableRebuildTest : public test::TempDirTest {
   protected:
     struct Slot {
         std::string text;

@@ -5,13 +5,13 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::PutBytes;
-using testing::PutWord;
-using testing::Words;
+using test::Bytes;
+using test::PutBytes;
+using test::PutWord;
+using test::Words;
 
 // A table of 20-byte records with one text field of 16 bytes and a 4-byte number.
-class DbTableTest : public testing::TempDirTest {
+class DbTableTest : public test::TempDirTest {
   protected:
     static constexpr int kRecordSize = 20;
 

@@ -21,15 +21,15 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::PutBytes;
-using testing::PutWord;
+using test::Bytes;
+using test::PutBytes;
+using test::PutWord;
 
 constexpr int kSlots = 20000;
 constexpr int kRecordSize = 20;  // a 16-byte word, then its memo address
 constexpr int kBlockSize = 16;
 
-class DeletionHistoryTest : public testing::TempDirTest {
+class DeletionHistoryTest : public test::TempDirTest {
   protected:
     static std::string Word(int slot) {
         char text[16];

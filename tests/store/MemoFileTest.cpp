@@ -4,13 +4,13 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::PutBytes;
-using testing::PutWord;
-using testing::Words;
+using test::Bytes;
+using test::PutBytes;
+using test::PutWord;
+using test::Words;
 
 // Memo files with 32-byte blocks (28-byte payloads), as the dictionaries use them.
-class MemoFileTest : public testing::TempDirTest {
+class MemoFileTest : public test::TempDirTest {
   protected:
     std::string MemoPath() const { return Path("m.mem"); }
 

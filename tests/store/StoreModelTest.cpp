@@ -16,7 +16,7 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
+using test::Bytes;
 
 constexpr int kRecordSize = 19;
 constexpr int kWordWidth = 15;
@@ -28,7 +28,7 @@ struct Record {
     std::string text;
 };
 
-class StoreModelTest : public testing::TempDirTest {
+class StoreModelTest : public test::TempDirTest {
   protected:
     std::string Dat() const { return Path("WordDic.dat"); }
     std::string Idx() const { return Path("WordDic.idx"); }

@@ -5,11 +5,11 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::Words;
+using test::Bytes;
+using test::Words;
 using State = TableProbe::State;
 
-class TableProbeTest : public testing::TempDirTest {};
+class TableProbeTest : public test::TempDirTest {};
 
 // Records of 4 bytes, so that every word after the header is one slot.
 TEST_F(TableProbeTest, TellsWhetherOpeningWouldChangeTheFile) {
@@ -40,10 +40,10 @@ TEST_F(TableProbeTest, TellsWhetherOpeningWouldChangeTheFile) {
         WriteFile(Path("t.dat"), c.file);
         const TableProbe::Result r = TableProbe::Probe(Path("t.dat"), 4);
         EXPECT_EQ(r.state, c.state) << c.name;
-        if (c.state == State::kSound) EXPECT_EQ(r.recordCount, c.count) << c.name;
 
         // The probe agrees with what Open does: a sound file keeps its bytes.
         if (c.state == State::kSound) {
+            EXPECT_EQ(r.recordCount, c.count) << c.name;
             DbTable table(Path("t.dat"), 1);
             ASSERT_NE(table.AddField(1, 4), nullptr);
             ASSERT_EQ(table.Open(), 0) << c.name;

@@ -16,18 +16,18 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
+using test::Bytes;
 
 // A table of words (a 16-byte text and a memo address) with one index by text and a memo
 // file, holding kWords records of which every third has been deleted.
-class WriteFailureTest : public testing::TempDirTest {
+class WriteFailureTest : public test::TempDirTest {
   protected:
     static constexpr int kWords = 12;
     bool deleteSome_ = true;  // Make deletes every third word, so that the table has free slots
 
     void TearDown() override {
         faults::AllowAllChanges();
-        testing::TempDirTest::TearDown();
+        test::TempDirTest::TearDown();
     }
 
     struct Dictionary {

@@ -22,43 +22,10 @@
 #include "platform/CodePage949.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
+#include "tests/support/TempDir.h"
 
-namespace soldaon::testing {
+namespace soldaon::test {
 
-using Bytes = std::vector<uint8_t>;
-
-// A folder of its own under the system's temporary folder, removed with its contents.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "soldaon-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    bool ok() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
-    std::u16string dir() const { return std::u16string(path_.begin(), path_.end()); }
-    std::string File(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
-
-inline Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-inline void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
 inline std::string Cp949(const std::u16string& text) {
     return cp949::Encode(text);
 }
@@ -157,4 +124,4 @@ inline std::vector<int32_t> EntryAddresses(const std::string& path, int keyLengt
     return out;
 }
 
-}  // namespace soldaon::testing
+}  // namespace soldaon::test

@@ -7,7 +7,7 @@
 
 #include "tests/support/DictionaryFixture.h"
 
-namespace soldaon::testing {
+namespace soldaon::test {
 
 // Every file under a folder (path relative to it -> bytes; folders as "<folder>"), so that a
 // test can tell that an action wrote, made or removed nothing there. A missing folder gives
@@ -28,4 +28,4 @@ inline std::map<std::string, std::string> SnapshotOf(const std::string& folder) 
     return files;
 }
 
-}  // namespace soldaon::testing
+}  // namespace soldaon::test

@@ -6,10 +6,10 @@
 #include "tests/support/DictionaryFixture.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 
-namespace soldaon::testing {
+namespace soldaon::test {
 
 // The checker's fault lines for the word dictionary files in folder (empty when sound).
-inline std::vector<std::string> WordFaults(const ScratchFolder& folder) {
+inline std::vector<std::string> WordFaults(const TempDir& folder) {
     std::vector<std::string> lines;
     DictionaryChecker checker([&](const std::string& line) { lines.push_back(line); });
     const Bytes table = ReadBytes(folder.File("WordDic.dat"));
@@ -20,4 +20,4 @@ inline std::vector<std::string> WordFaults(const ScratchFolder& folder) {
     return lines;
 }
 
-}  // namespace soldaon::testing
+}  // namespace soldaon::test

@@ -14,7 +14,7 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
+using test::Bytes;
 
 constexpr size_t kHanjaRecord = HanjaSchema::kRecord.RecordSize();
 using enum HanjaSchema::Field;
@@ -42,19 +42,19 @@ class DictionaryCheckerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(
             folder_.path(), {{u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
                              {u"가", u"可", u"30", u"2", u"5", u"옳을@옳을 가, 허락할 가, 가히 가"},
                              {u"구", u"口", u"30", u"0", u"3", u"입@입 구"}}));
-        sound_.table = testing::ReadBytes(folder_.File("HanjaDic.dat"));
-        sound_.memo = testing::ReadBytes(folder_.File("HanjaDic.mem"));
+        sound_.table = test::ReadBytes(folder_.File("HanjaDic.dat"));
+        sound_.memo = test::ReadBytes(folder_.File("HanjaDic.mem"));
         for (int k = 0; k < 3; ++k) {
             sound_.index[k] =
-                testing::ReadBytes(folder_.File("HanjaDic" + std::to_string(k + 1) + ".idx"));
+                test::ReadBytes(folder_.File("HanjaDic" + std::to_string(k + 1) + ".idx"));
         }
     }
 
-    testing::ScratchFolder folder_;
+    test::TempDir folder_;
     HanjaFiles sound_;
 };
 
@@ -136,14 +136,13 @@ TEST_F(DictionaryCheckerTest, EachDamageIsReported) {
 }
 
 TEST_F(DictionaryCheckerTest, MeaningLongerThanItsBufferIsReported) {
-    ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(
+    ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(
         folder_.path(), {{u"가", u"家", u"40", u"7", u"10", u"집@" + std::u16string(127, u'가')}}));
     HanjaFiles files;
-    files.table = testing::ReadBytes(folder_.File("HanjaDic.dat"));
-    files.memo = testing::ReadBytes(folder_.File("HanjaDic.mem"));
+    files.table = test::ReadBytes(folder_.File("HanjaDic.dat"));
+    files.memo = test::ReadBytes(folder_.File("HanjaDic.mem"));
     for (int k = 0; k < 3; ++k) {
-        files.index[k] =
-            testing::ReadBytes(folder_.File("HanjaDic" + std::to_string(k + 1) + ".idx"));
+        files.index[k] = test::ReadBytes(folder_.File("HanjaDic" + std::to_string(k + 1) + ".idx"));
     }
     EXPECT_EQ(files.Check(), std::vector<std::string>{
                                  "HanjaDic.mem: 레코드 8의 글이 257바이트로 255바이트를 넘습니다"});

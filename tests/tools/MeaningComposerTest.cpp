@@ -99,9 +99,10 @@ TEST(MeaningComposerGlossTest, CorrectionsFirstThenARareTypoSetRight) {
         "냉:冷:차가울 냉\n");
     Corrections corrections;
     std::string error;
-    ASSERT_TRUE(corrections.Parse("gloss\t경\t景\t볕\tthe source's first is 별 (star)\n"
-                                  "gloss\t려\t旅\t나그네\tthe source's first is 군사\n",
-                                  &error))
+    ASSERT_TRUE(
+        corrections.Parse("gloss\t경\t景\t볕\tthe source's first is 별 (star)\n"
+                          "gloss\t려\t旅\t나그네\tthe source's first is 군사\n",
+                          &error))
         << error;
     UnihanDatabase unihan;
     MeaningComposer composer(table, unihan, corrections);
@@ -172,10 +173,10 @@ TEST(CorrectionsTest, EveryRowIsWholeAndDecidesOnce) {
     EXPECT_GT(builtin.rows().size(), 300u);
 
     const char* bad[] = {
-        "gloss\t경\t景\t볕\t\n",                    // no comment
+        "gloss\t경\t景\t볕\t\n",                         // no comment
         "gloss\t경\t景\t볕\ta\ngloss\t경\t景\t빛\tb\n",  // the same decision twice
         "strokes\t-\t者\tnine\tnot a number\n",
-        "radical\t-\t畓\t118\n",                     // four columns
+        "radical\t-\t畓\t118\n",  // four columns
         "colour\t-\t畓\t1\twhat kind\n",
         "word\t곳간\t庫\t-\tform and word lengths differ\n",
     };
@@ -185,13 +186,14 @@ TEST(CorrectionsTest, EveryRowIsWholeAndDecidesOnce) {
         EXPECT_TRUE(c.rows().empty()) << text;
     }
     Corrections c;
-    ASSERT_TRUE(c.Parse("# a comment\n"
-                        "strokes\t-\t者\t9\twith its dot\n"
-                        "radical\t-\t畓\t118\tKorean-made\n"
-                        "reading\t리\t提\t-\t菩提\n"
-                        "word\t곳간\t庫間\t-\t사이시옷\n"
-                        "variant\t-\t畵\t畫\tthe list's form\n",
-                        &error))
+    ASSERT_TRUE(
+        c.Parse("# a comment\n"
+                "strokes\t-\t者\t9\twith its dot\n"
+                "radical\t-\t畓\t118\tKorean-made\n"
+                "reading\t리\t提\t-\t菩提\n"
+                "word\t곳간\t庫間\t-\t사이시옷\n"
+                "variant\t-\t畵\t畫\tthe list's form\n",
+                &error))
         << error;
     EXPECT_EQ(c.Strokes(U'者'), 9);
     EXPECT_EQ(c.RadicalEntry(U'畓'), 118);

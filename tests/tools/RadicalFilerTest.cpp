@@ -103,31 +103,34 @@ TEST_F(RadicalFilerTest, RefusesACharacterWithoutRadical) {
 TEST(RadicalFilerRulesTest, SideFormsBelowAFullFormReferencesAndCorrections) {
     UnihanDatabase unihan;
     std::string error;
-    ASSERT_TRUE(unihan.AddText("U+71C3\tkRSKangXi\t86.12\n"  // 燃
-                               "U+71C3\tkTotalStrokes\t16\n"
-                               "U+7167\tkRSKangXi\t86.9\n"  // 照
-                               "U+7167\tkTotalStrokes\t13\n"
-                               "U+653F\tkRSKangXi\t66.4\n"  // 政, one short
-                               "U+653F\tkTotalStrokes\t9\n"
-                               "U+6574\tkRSKangXi\t66.11\n"  // 整, one short, no second count
-                               "U+6574\tkTotalStrokes\t16\n"
-                               "U+9F20\tkRSKangXi\t208.0\n"  // 鼠
-                               "U+9F20\tkTotalStrokes\t13\n"
-                               "U+8005\tkRSKangXi\t125.4\n"  // 者
-                               "U+8005\tkTotalStrokes\t8\n"
-                               "U+7553\tkRSKangXi\t85.5\n"  // 畓
-                               "U+7553\tkTotalStrokes\t9\n",
-                               &error))
+    ASSERT_TRUE(
+        unihan.AddText("U+71C3\tkRSKangXi\t86.12\n"  // 燃
+                       "U+71C3\tkTotalStrokes\t16\n"
+                       "U+7167\tkRSKangXi\t86.9\n"  // 照
+                       "U+7167\tkTotalStrokes\t13\n"
+                       "U+653F\tkRSKangXi\t66.4\n"  // 政, one short
+                       "U+653F\tkTotalStrokes\t9\n"
+                       "U+6574\tkRSKangXi\t66.11\n"  // 整, one short, no second count
+                       "U+6574\tkTotalStrokes\t16\n"
+                       "U+9F20\tkRSKangXi\t208.0\n"  // 鼠
+                       "U+9F20\tkTotalStrokes\t13\n"
+                       "U+8005\tkRSKangXi\t125.4\n"  // 者
+                       "U+8005\tkTotalStrokes\t8\n"
+                       "U+7553\tkRSKangXi\t85.5\n"  // 畓
+                       "U+7553\tkTotalStrokes\t9\n",
+                       &error))
         << error;
     DecompositionTable decompositions;
-    decompositions.Parse("燃:a(火,然)\n然:d(肰,灬)\n照:d(昭,灬)\n政:a(正,⺙)\n整:d(敕,正)\n"
-                         "敕:a(束,⺙)\n者:d(耂,日)\n");
+    decompositions.Parse(
+        "燃:a(火,然)\n然:d(肰,灬)\n照:d(昭,灬)\n政:a(正,⺙)\n整:d(敕,正)\n"
+        "敕:a(束,⺙)\n者:d(耂,日)\n");
     StrokeReference reference;
     ASSERT_TRUE(reference.Parse("燃\t16\n照\t13\n政\t9\n鼠\t13\n者\t8\n", &error)) << error;
     Corrections corrections;
-    ASSERT_TRUE(corrections.Parse("strokes\t-\t者\t9\twith its dot\n"
-                                  "radical\t-\t畓\t118\tKorean-made\n",
-                                  &error))
+    ASSERT_TRUE(
+        corrections.Parse("strokes\t-\t者\t9\twith its dot\n"
+                          "radical\t-\t畓\t118\tKorean-made\n",
+                          &error))
         << error;
     RadicalFiler filer(RadicalForms::Builtin(), decompositions, unihan, reference, corrections);
     struct Case {

@@ -21,6 +21,7 @@
 #include "platform/Utf8.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
+#include "tests/support/TempDir.h"
 #include "tools/builder/Corrections.h"
 #include "tools/builder/DictionaryBuild.h"
 #include "tools/builder/DictionaryWriter.h"
@@ -37,12 +38,6 @@ namespace soldaon::builder {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string MakeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "soldaon-data-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return {};
-    return pattern;
-}
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -100,7 +95,8 @@ std::string Cp(std::u16string_view text) {
 class ShippedDataTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        dir_ = new std::string(MakeTempDir());
+        folder_ = new test::TempDir("soldaon-data");
+        dir_ = new std::string(folder_->path());
         report_ = new BuildReport();
         result_ = BuildDictionaries(*dir_, {}, report_);
         if (result_ == 0) records_ = new std::vector<ReadRecord>(ReadHanjaDictionary(*dir_));
@@ -115,11 +111,11 @@ class ShippedDataTest : public ::testing::Test {
                          standard_->Build(*unihan_, &error);
     }
     static void TearDownTestSuite() {
-        std::error_code ec;
-        if (dir_ != nullptr && !dir_->empty()) fs::remove_all(*dir_, ec);
+        delete folder_;
         delete dir_;
         delete report_;
         delete records_;
+        folder_ = nullptr;
         delete unihan_;
         delete table_;
         delete standard_;
@@ -164,6 +160,7 @@ class ShippedDataTest : public ::testing::Test {
         return nullptr;
     }
 
+    static test::TempDir* folder_;
     static std::string* dir_;
     static BuildReport* report_;
     static int result_;
@@ -174,6 +171,7 @@ class ShippedDataTest : public ::testing::Test {
     static bool sourcesLoaded_;
 };
 
+test::TempDir* ShippedDataTest::folder_ = nullptr;
 std::string* ShippedDataTest::dir_ = nullptr;
 BuildReport* ShippedDataTest::report_ = nullptr;
 int ShippedDataTest::result_ = -1;
@@ -594,8 +592,9 @@ TEST_F(ShippedDataTest, LevelsSideTableHoldsTheListsOfEveryCode) {
 }
 
 TEST_F(ShippedDataTest, TwoBuildsGiveTheSameBytes) {
-    std::string second = MakeTempDir();
-    ASSERT_FALSE(second.empty());
+    test::TempDir secondFolder("soldaon-data");
+    ASSERT_TRUE(secondFolder.ok());
+    const std::string& second = secondFolder.path();
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(dict::RunBuildCommand({second}, out, err), 0) << err.str();
@@ -613,8 +612,6 @@ TEST_F(ShippedDataTest, TwoBuildsGiveTheSameBytes) {
     size_t entries = 0;
     for (const auto& e : fs::directory_iterator(second)) entries += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(entries, std::size(files));  // no work file left behind
-    std::error_code ec;
-    fs::remove_all(second, ec);
 }
 
 TEST_F(ShippedDataTest, ReadmeIsUtf16WithByteOrderMark) {
@@ -648,15 +645,14 @@ TEST(BuildCommandTest, BadUsageAndMissingSources) {
     EXPECT_EQ(dict::RunBuildCommand({"a", "--unihan"}, out, err), 2);
     EXPECT_EQ(dict::RunRemainingStrokesCommand({}, out, err), 2);
 
-    std::string dir = MakeTempDir();
-    ASSERT_FALSE(dir.empty());
+    test::TempDir folder("soldaon-data");
+    ASSERT_TRUE(folder.ok());
+    const std::string& dir = folder.path();
     err.str("");
     EXPECT_EQ(dict::RunBuildCommand({dir, "--hanja-table", dir + "/missing.txt"}, out, err), 2);
     EXPECT_NE(err.str().find("missing.txt"), std::string::npos) << err.str();
     EXPECT_FALSE(fs::exists(fs::path(dir) / "HanjaDic.dat"));         // nothing written
     EXPECT_EQ(dict::RunRemainingStrokesCommand({dir}, out, err), 2);  // no dictionary there
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     EXPECT_TRUE(out.str().empty());
 }
 

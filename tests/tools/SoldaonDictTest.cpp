@@ -27,10 +27,10 @@
 namespace soldaon {
 namespace {
 
-using testing::Bytes;
-using testing::ReadBytes;
-using testing::ScratchFolder;
-using testing::WriteBytes;
+using test::Bytes;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
 
 struct ToolRun {
     int status = -1;  // exit status, or -1 when the program did not end in time
@@ -57,9 +57,9 @@ class SoldaonDictTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dict_.ok());
         ASSERT_TRUE(home_.ok());
-        ASSERT_NO_FATAL_FAILURE(testing::WriteHanjaDictionary(dict_.path(), kHanja));
-        ASSERT_NO_FATAL_FAILURE(testing::WriteWordDictionary(dict_.path(), kWords));
-        testing::WriteReadme(dict_.path(), u"솔다온 읽어보기");
+        ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(dict_.path(), kHanja));
+        ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(dict_.path(), kWords));
+        test::WriteReadme(dict_.path(), u"솔다온 읽어보기");
     }
 
     // Runs the program with its own settings folder and device root; the output and messages
@@ -115,13 +115,13 @@ class SoldaonDictTest : public ::testing::Test {
         return files;
     }
 
-    static const std::vector<testing::HanjaRecord> kHanja;
-    static const std::vector<testing::WordRecord> kWords;
-    ScratchFolder dict_;
-    ScratchFolder home_;
+    static const std::vector<test::HanjaRecord> kHanja;
+    static const std::vector<test::WordRecord> kWords;
+    TempDir dict_;
+    TempDir home_;
 };
 
-const std::vector<testing::HanjaRecord> SoldaonDictTest::kHanja = {
+const std::vector<test::HanjaRecord> SoldaonDictTest::kHanja = {
     {u"가", u"家", u"40", u"7", u"10", u"집@집 가"},
     {u"가", u"可", u"30", u"2", u"5", u"옳을@옳을 가\r\n허락할 가"},
     {u"구", u"口", u"30", u"0", u"3", u"입@입 구"},
@@ -129,7 +129,7 @@ const std::vector<testing::HanjaRecord> SoldaonDictTest::kHanja = {
     {u"난", u"鸞", u"200", u"19", u"30", u"난새@난새 란"},
 };
 
-const std::vector<testing::WordRecord> SoldaonDictTest::kWords = {
+const std::vector<test::WordRecord> SoldaonDictTest::kWords = {
     {u"가구", u"家具@살림에 쓰는 기구"},
     {u"가구", u"家口@집안 식구"},
     {u"구가", u"謳歌@"},
@@ -199,8 +199,8 @@ TEST_F(SoldaonDictTest, WordsListsPositionsAndWordListsFormsInIndexOrder) {
     EXPECT_EQ(run.status, 0);
     // Equal words keep the order the index holds them in.
     std::vector<std::string> expected;
-    for (int32_t address : testing::EntryAddresses(dict_.File("WordDic.idx"), 15)) {
-        const testing::WordRecord& r = kWords[static_cast<size_t>((address - 8) / 19)];
+    for (int32_t address : test::EntryAddresses(dict_.File("WordDic.idx"), 15)) {
+        const test::WordRecord& r = kWords[static_cast<size_t>((address - 8) / 19)];
         if (r.word != u"가구") continue;
         const size_t at = r.text.find(u'@');
         expected.push_back(U8(r.text.substr(0, at)) + "\t" + U8(r.text.substr(at + 1)));
@@ -249,7 +249,7 @@ TEST_F(SoldaonDictTest, ABrokenWordDictionaryIsRefusedAndRepaired) {
     Bytes table = ReadBytes(dict_.File("WordDic.dat"));
     StoreI32(table.data(), 8);  // the free chain's head names the live record 가구
     StoreI32(table.data() + 8 + 19 + 15, 1 << 20);  // and a record's text lies past the end
-    testing::WriteBytes(dict_.File("WordDic.dat"), table);
+    test::WriteBytes(dict_.File("WordDic.dat"), table);
     const auto before = Snapshot();
     ToolRun run = InDir({"add-word", "한자", "漢字"});
     EXPECT_EQ(run.status, 2);
@@ -281,7 +281,7 @@ TEST_F(SoldaonDictTest, AFifoInPlaceOfAFileIsRefusedAtOnce) {
         EXPECT_EQ(InDir({"reading", "가"}).status, words ? 0 : 2);
         EXPECT_EQ(InDir({"check"}).status, 1);
         std::filesystem::remove(path);
-        testing::WriteBytes(path, saved);
+        test::WriteBytes(path, saved);
     }
 }
 
@@ -358,7 +358,7 @@ TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
         EXPECT_EQ(run.err, U8(msg::kBadInstall) + "\n");
     }
 
-    ScratchFolder other;
+    TempDir other;
     ASSERT_TRUE(other.ok());
     run = Tool({"setup", dict_.path()});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -402,7 +402,7 @@ TEST_F(SoldaonDictTest, CheckReportsEachInjectedFaultInBoundedTime) {
     // The record of 나비 and the first block of its text.
     size_t nabi = 0;
     for (size_t at = 8; at + kRecord <= table.size(); at += kRecord) {
-        if (testing::Cp949(u"나비") == reinterpret_cast<const char*>(table.data() + at)) nabi = at;
+        if (test::Cp949(u"나비") == reinterpret_cast<const char*>(table.data() + at)) nabi = at;
     }
     ASSERT_NE(nabi, 0u);
     const int32_t text = LoadI32(table.data() + nabi + 15);

@@ -101,9 +101,10 @@ TEST(StrokeReferenceTest, ReadsTheKeptTableAndThePackagesSequences) {
         EXPECT_EQ(r.size(), 0u);
     }
     StrokeReference package;
-    ASSERT_TRUE(package.ParsePackageJson("{\n  \"一\": \"1\",\n  \"政\": \"121215314\",\n"
-                                         "  \"家\": \"4451353334\"\n}\n",
-                                         &error))
+    ASSERT_TRUE(
+        package.ParsePackageJson("{\n  \"一\": \"1\",\n  \"政\": \"121215314\",\n"
+                                 "  \"家\": \"4451353334\"\n}\n",
+                                 &error))
         << error;
     EXPECT_EQ(package.Format({U'家', U'政', U'政', U'丁'}, "# h\n"), "# h\n家\t10\n政\t9\n");
     EXPECT_FALSE(StrokeReference().ParsePackageJson("{}", &error));

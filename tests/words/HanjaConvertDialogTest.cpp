@@ -19,8 +19,8 @@
 namespace soldaon {
 namespace {
 
-using testing::HanjaRecord;
-using testing::TapRow;
+using test::HanjaRecord;
+using test::TapRow;
 
 // What the dialog hands the registration page.
 class RecordingTarget : public HanjaFormTarget {
@@ -45,7 +45,7 @@ const std::vector<HanjaRecord> kHanja = {
     Hanja(u"어", u"語", u"말씀"),
 };
 
-class ConvertDialogTest : public testing::WordPagesFixture {
+class ConvertDialogTest : public test::WordPagesFixture {
   protected:
     void SetUp() override {
         WordPagesFixture::SetUp();

@@ -20,11 +20,11 @@
 namespace soldaon {
 namespace {
 
-using testing::HanjaRecord;
-using testing::ModalAnswer;
-using testing::StoredEntry;
-using testing::TapRow;
-using testing::Type;
+using test::HanjaRecord;
+using test::ModalAnswer;
+using test::StoredEntry;
+using test::TapRow;
+using test::Type;
 
 HanjaRecord Hanja(const char16_t* reading, const char16_t* hanja) {
     return {reading, hanja, u"1", u"1", u"2", u"뜻@풀이"};
@@ -37,7 +37,7 @@ const std::vector<HanjaRecord> kHanja = {
     Hanja(u"세", u"歲"), Hanja(u"가", u"家"), Hanja(u"가", u"歌"),
 };
 
-class RegisterPageTest : public testing::WordPagesFixture {
+class RegisterPageTest : public test::WordPagesFixture {
   protected:
     void SetUp() override {
         WordPagesFixture::SetUp();
@@ -160,7 +160,7 @@ TEST_F(RegisterPageTest, AWordChangedAfterTheConversionToOneItsHanjaDoNotReadIsR
     // Another word of as many syllables would go in with the hanja of the word converted.
     word_->clear();
     Type(word_, u"한국");
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
     EXPECT_EQ(WordFiles(), files);
     ASSERT_EQ(Notices().size(), 1u);
@@ -178,7 +178,7 @@ TEST_F(RegisterPageTest, AFormThatIsNotOneHanjaPerSyllableIsRefused) {
     ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
     word_->clear();
     Type(word_, u"국어사전");
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(WordFiles(), files);
@@ -202,7 +202,7 @@ TEST_F(RegisterPageTest, TheSameWordTwiceGivesTwoEntriesAndAnEmptyExplanationJus
     EXPECT_TRUE(Notices().empty());
     // The text of a new entry is the form and "@" alone.
     for (int32_t p = 0; p < 3; ++p) {
-        EXPECT_EQ(testing::RawText(folder_, p), cp949::Encode(stored[size_t(p)].form) + "@");
+        EXPECT_EQ(test::RawText(folder_, p), cp949::Encode(stored[size_t(p)].form) + "@");
     }
 }
 
@@ -213,10 +213,10 @@ TEST_F(RegisterPageTest, ASevenSyllableWordTakesFourteenBytesAndAZero) {
     const std::u16string form = page_->HanjaText();
     ASSERT_EQ(form.size(), 7u);
     ASSERT_TRUE(Register().shown);
-    const testing::Bytes table = testing::ReadBytes(File("WordDic.dat"));
+    const test::Bytes table = test::ReadBytes(File("WordDic.dat"));
     ASSERT_GE(table.size(), 8u + 19u);
     const std::string encoded = cp949::Encode(u"대한민국만세가");
-    const testing::Bytes word(encoded.begin(), encoded.end());
+    const test::Bytes word(encoded.begin(), encoded.end());
     ASSERT_EQ(word.size(), 14u);
     // The one record follows the 8-byte header: its field 0 is the word and one zero byte.
     const auto field = std::search(table.begin(), table.end(), word.begin(), word.end());
@@ -236,7 +236,7 @@ TEST_F(RegisterPageTest, LosingTheTabEmptiesTheWordAndTheFormButKeepsTheRest) {
     EXPECT_TRUE(RegisterButton()->isEnabled());
     // Back on the page, "등록" asks for a word and writes nothing; a word typed then has no
     // form to go with.
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordLength});
     Type(word_, u"국어");
@@ -261,7 +261,7 @@ TEST_F(RegisterPageTest, TheWordIsCheckedBeforeConvertingAndBeforeRegistering) {
     word_->clear();
     Type(word_, u"국어a");
     notices_.clear();
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kHangulOnly});
     EXPECT_EQ(WordFiles(), files);
@@ -285,7 +285,7 @@ TEST_F(RegisterPageTest, ATextOverTheMemoLimitIsRefusedAndNothingIsWritten) {
 
     ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
     Type(explanation_, std::u16string(254, u'말'));
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{WordStatusText(WordStatus::kTextTooLong)});
     EXPECT_EQ(WordFiles(), files);
@@ -302,20 +302,20 @@ TEST_F(RegisterPageTest, FilesThatCannotBeOpenedOrABusyDictionaryWriteNothing) {
     ASSERT_EQ(
         other.Acquire(File("WordDic.dat"), FileLock::Mode::kShared, std::chrono::milliseconds(0)),
         FileLock::Result::kLocked);
-    testing::Bytes files = WordFiles();
+    test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{WordStatusText(WordStatus::kBusy)});
     EXPECT_EQ(WordFiles(), files);
     other.Release();
 
-    const testing::Bytes memo = testing::ReadBytes(File("WordDic.mem"));
+    const test::Bytes memo = test::ReadBytes(File("WordDic.mem"));
     std::filesystem::remove(File("WordDic.mem"));
     files = WordFiles();
     notices_.clear();
     EXPECT_FALSE(Register().shown);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordMemoError});
     EXPECT_EQ(WordFiles(), files);
-    testing::WriteBytes(File("WordDic.mem"), memo);
+    test::WriteBytes(File("WordDic.mem"), memo);
 
     // The form is still there: once the files are back, the same press registers.
     ASSERT_TRUE(Register().shown);
@@ -327,10 +327,10 @@ TEST_F(RegisterPageTest, FilesThatCannotBeOpenedOrABusyDictionaryWriteNothing) {
 TEST_F(RegisterPageTest, ABrokenDictionaryIsOfferedItsRepair) {
     ASSERT_NO_FATAL_FAILURE(Show());
     ASSERT_EQ(Convert(u"국어"), HanjaConvertDialog::kConverted);
-    testing::Bytes memo = testing::ReadBytes(File("WordDic.mem"));
+    test::Bytes memo = test::ReadBytes(File("WordDic.mem"));
     std::fill(memo.begin(), memo.begin() + 4, 0);  // the memo head names no block
-    testing::WriteBytes(File("WordDic.mem"), memo);
-    const testing::Bytes broken = WordFiles();
+    test::WriteBytes(File("WordDic.mem"), memo);
+    const test::Bytes broken = WordFiles();
 
     for (const char16_t* answer : {RepairOffer::kCancel, RepairOffer::kRepair}) {
         SCOPED_TRACE(QString::fromUtf16(answer).toStdString());
@@ -368,7 +368,7 @@ TEST_F(RegisterPageTest, WithoutInstallDirRegisterStaysEnabledAndFailsToOpenTheD
     EXPECT_TRUE(RegisterButton()->isEnabled());
     Type(word_, u"국어");
     notices_.clear();
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordDataError});
     EXPECT_EQ(WordFiles(), files);

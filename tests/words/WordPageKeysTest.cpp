@@ -17,8 +17,8 @@
 namespace soldaon {
 namespace {
 
-using testing::Type;
-using testing::WordRecord;
+using test::Type;
+using test::WordRecord;
 
 // 12 words 가가, 개가, …: three list pages of 5, 5 and 2; 낙원 written with the 낙 code of 樂.
 std::vector<WordRecord> Records() {
@@ -30,7 +30,7 @@ std::vector<WordRecord> Records() {
     return records;
 }
 
-class WordPageKeys : public testing::WordPagesFixture {
+class WordPageKeys : public test::WordPagesFixture {
   protected:
     void SetUp() override {
         WordPagesFixture::SetUp();

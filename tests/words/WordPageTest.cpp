@@ -18,12 +18,12 @@
 namespace soldaon {
 namespace {
 
-using testing::ListTexts;
-using testing::StoredEntry;
-using testing::TapItem;
-using testing::TapRow;
-using testing::Type;
-using testing::WordRecord;
+using test::ListTexts;
+using test::StoredEntry;
+using test::TapItem;
+using test::TapRow;
+using test::Type;
+using test::WordRecord;
 
 // The k-th of a run of distinct two-syllable words in index order: 가가, 개가, 갸가, …
 std::u16string WordNo(int k) {
@@ -40,7 +40,7 @@ QStringList WordTexts(int first, int last) {
     return texts;
 }
 
-class WordPageTest : public testing::WordPagesFixture {
+class WordPageTest : public test::WordPagesFixture {
   protected:
     // Creates the page on the dictionary as written so far.
     void Show() {
@@ -369,7 +369,7 @@ TEST_F(WordPageTest, DeletingTheLastFormEmptiesTheGridAndShowsThePageBeforeIt) {
     EXPECT_EQ(Stored().size(), 12u);
 
     // Nothing more is deleted until a search finds entries again.
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     Click(ctl::word::kDeleteButton);
     EXPECT_EQ(WordFiles(), files);
     TapItem(list_, 0);
@@ -409,7 +409,7 @@ TEST_F(WordPageTest, TheScrollRangeShrinksWhenTheCountFallsToAMultipleOfFive) {
 TEST_F(WordPageTest, DeleteAsksForAWordAndAFormFirst) {
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(6)));
     ASSERT_NO_FATAL_FAILURE(Show());
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kSelectWordInList});
     // A word chosen and found, but an empty row of the grid chosen.
@@ -523,7 +523,7 @@ TEST_F(WordPageTest, DeleteTakesOnlyAFormOfTheWordChosenInTheList) {
     Type(edit_, WordNo(2));
     ASSERT_EQ(Selected(), QString::fromStdU16String(WordNo(2)));
     ASSERT_EQ(Forms(), QStringList{u"歌歌"_qs});
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     Click(ctl::word::kDeleteButton);
     EXPECT_EQ(WordFiles(), files);
     ASSERT_EQ(Notices().size(), 1u);
@@ -566,19 +566,19 @@ TEST_F(WordPageTest, FilesThatCannotBeOpenedAreReportedAndNothingChanges) {
     ASSERT_NO_FATAL_FAILURE(Show());
     TapItem(list_, 2);
     ASSERT_EQ(page_->FirstHit(), 2);
-    const testing::Bytes memo = testing::ReadBytes(File("WordDic.mem"));
-    const testing::Bytes table = testing::ReadBytes(File("WordDic.dat"));
+    const test::Bytes memo = test::ReadBytes(File("WordDic.mem"));
+    const test::Bytes table = test::ReadBytes(File("WordDic.dat"));
     std::filesystem::remove(File("WordDic.mem"));
     notices_.clear();
     Click(ctl::word::kDeleteButton);
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordMemoError});
-    EXPECT_EQ(testing::ReadBytes(File("WordDic.dat")), table);
+    EXPECT_EQ(test::ReadBytes(File("WordDic.dat")), table);
     EXPECT_TRUE(page_->Item(ctl::word::kDeleteButton)->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     notices_.clear();
     Search(WordNo(2));
     EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordMemoError});
-    testing::WriteBytes(File("WordDic.mem"), memo);
+    test::WriteBytes(File("WordDic.mem"), memo);
 
     std::filesystem::remove(File("WordDic.dat"));
     notices_.clear();
@@ -596,7 +596,7 @@ TEST_F(WordPageTest, ABusyDictionaryIsReportedAndNothingIsDeleted) {
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(6)));
     ASSERT_NO_FATAL_FAILURE(Show());
     TapItem(list_, 2);
-    const testing::Bytes files = WordFiles();
+    const test::Bytes files = WordFiles();
     FileLock other;
     ASSERT_EQ(other.Acquire(File("WordDic.dat"), FileLock::Mode::kExclusive,
                             std::chrono::milliseconds(0)),

@@ -30,7 +30,7 @@
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "widgets/CGridCtrl.h"
 
-namespace soldaon::testing {
+namespace soldaon::test {
 
 // One stored entry: the word and its text split at "@".
 struct StoredEntry {
@@ -81,7 +81,7 @@ class WordPagesFixture : public ::testing::Test {
     }
 
     // The checker's fault lines for the word dictionary's files.
-    std::vector<std::string> WordFaults() const { return testing::WordFaults(folder_); }
+    std::vector<std::string> WordFaults() const { return test::WordFaults(folder_); }
 
     // Every entry of the word dictionary in index order.
     std::vector<StoredEntry> Stored() const {
@@ -103,7 +103,7 @@ class WordPagesFixture : public ::testing::Test {
 
     const std::vector<std::u16string>& Notices() const { return notices_.notices(); }
 
-    ScratchFolder folder_;
+    TempDir folder_;
     NoticeRecorder notices_;
     bool wrote_ = false;
 };
@@ -166,7 +166,7 @@ class ModalAnswer {
 };
 
 // The text of the entry at index position p as the memo file holds it, up to its zero.
-inline std::string RawText(const ScratchFolder& folder, int32_t p) {
+inline std::string RawText(const TempDir& folder, int32_t p) {
     DbTable table(folder.File("WordDic.dat"), WordSchema::kFieldCount);
     WordSchema::kRecord.DeclareIn(table);
     DbField* word = table.Field(WordSchema::kWord);
@@ -185,4 +185,4 @@ inline std::string RawText(const ScratchFolder& folder, int32_t p) {
     return bytes;
 }
 
-}  // namespace soldaon::testing
+}  // namespace soldaon::test

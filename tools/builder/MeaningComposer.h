@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/builder/Corrections.h"
 #include "core/HanjaSchema.h"
+#include "tools/builder/Corrections.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
 

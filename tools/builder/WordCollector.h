@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/builder/Corrections.h"
 #include "core/WordSchema.h"
+#include "tools/builder/Corrections.h"
 #include "tools/builder/HanjaCatalog.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/UnihanDatabase.h"
