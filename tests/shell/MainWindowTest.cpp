@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
 
+#include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "shell/MainWindow.h"
 #include "shell/SheetView.h"
@@ -73,9 +75,17 @@ TEST_F(MainWindowTest, FourMenusHoldTheirActions) {
 }
 
 TEST_F(MainWindowTest, EscLeavesTheWindowOpenAndCtrlQClosesIt) {
+    // An explanation typed on the registration page survives Esc.
+    Press(Qt::Key_5, Qt::AltModifier);
+    auto* explanation = window_.Sheet()->CurrentPage()->ItemAs<QPlainTextEdit>(
+        ctl::registration::kExplanationEdit);
+    ASSERT_NE(explanation, nullptr);
+    explanation->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(explanation, QStringLiteral("typed text"));
     Press(Qt::Key_Escape);
     EXPECT_TRUE(window_.isVisible());
     EXPECT_TRUE(window_.Sheet()->isVisible());
+    EXPECT_EQ(explanation->toPlainText(), QStringLiteral("typed text"));
     Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window_.isVisible());
 }

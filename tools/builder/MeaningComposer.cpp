@@ -90,8 +90,8 @@ std::vector<char32_t> MeaningComposer::OtherSounds(char32_t syllable) {
     const int rest = offset % kSyllablesPerInitial;
     const int medial = rest / kFinals;
     // ㅑ ㅒ ㅕ ㅖ ㅛ ㅠ ㅣ: before them ㄹ and ㄴ become ㅇ; before the others ㄹ becomes ㄴ.
-    const bool yVowel = medial == 2 || medial == 3 || medial == 6 || medial == 7 ||
-                        medial == 12 || medial == 17 || medial == 20;
+    const bool yVowel = medial == 2 || medial == 3 || medial == 6 || medial == 7 || medial == 12 ||
+                        medial == 17 || medial == 20;
     auto with = [&](int i) {
         return static_cast<char32_t>(0xAC00 + i * kSyllablesPerInitial + rest);
     };
