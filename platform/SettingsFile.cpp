@@ -403,7 +403,7 @@ std::optional<std::string> SettingsFile::Unescape(std::string_view raw) {
         if (list.size() != 1) return std::string();
         current = std::move(list.front());
     }
-    if (current.size() >= 1 && current[0] == '@') {
+    if (!current.empty() && current[0] == '@') {
         if (current.compare(0, 2, "@@") == 0) return current.substr(1);
         if (current == "@Invalid()") return std::nullopt;
         if (current.back() == ')') {
