@@ -179,7 +179,8 @@ WordStatus WordDictionary::WordAt(int32_t position, std::u16string& word) {
     if (index == nullptr) return WordStatus::kNotOpen;
     const int32_t address = index->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
-    table_->GotoRec(address);
+    // A slot the file does not hold whole (a damaged index) reads as the empty word.
+    if (table_->GotoRec(address) != kOk) table_->ClearRec();
     word = cp949::Decode(word_->GetText());
     return WordStatus::kOk;
 }
@@ -207,7 +208,7 @@ WordStatus WordDictionary::EntryAt(int32_t position, WordEntry& entry) {
     if (index == nullptr || memo_ == nullptr) return WordStatus::kNotOpen;
     const int32_t address = index->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
-    table_->GotoRec(address);
+    if (table_->GotoRec(address) != kOk) return WordStatus::kBadText;
     return ReadCurrentText(entry);
 }
 
