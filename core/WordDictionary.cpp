@@ -375,19 +375,30 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
         {kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
          int64_t{Index()->EntryCount() - position} * WordSchema::kEntrySize}};
     if (!journal_.KeepAhead(ranges)) return EndChange(WordStatus::kWriteFailed);
-    for (Encoded& e : encoded) {
-        table_->ClearRec();
-        word_->SetText(e.word);
-        const int32_t memoAddress = memo_->AddText(e.text);
-        if (memoAddress == kWriteError) return EndChange(WordStatus::kWriteFailed);
-        if (memoAddress < MemoFile::kHeaderSize) return EndChange(WordStatus::kMemoWriteFailed);
-        text_->SetInt32(memoAddress);
-        e.address = table_->AddRec();
-        if (e.address < DbTable::kHeaderSize) {
-            return EndChange(e.address == kWriteError ? WordStatus::kWriteFailed
-                                                      : WordStatus::kAddRecFailed);
-        }
+    std::vector<std::string_view> texts;
+    texts.reserve(encoded.size());
+    for (const Encoded& e : encoded) texts.push_back(e.text);
+    std::vector<int32_t> memoAddresses;
+    if (const int32_t stored = memo_->AddTexts(texts, memoAddresses); stored != kOk) {
+        return EndChange(stored == kWriteError ? WordStatus::kWriteFailed
+                                               : WordStatus::kMemoWriteFailed);
     }
+    const size_t recordSize = static_cast<size_t>(table_->RecSize());
+    std::vector<uint8_t> records(encoded.size() * recordSize);
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        table_->ClearRec();
+        word_->SetText(encoded[i].word);
+        text_->SetInt32(memoAddresses[i]);
+        std::memcpy(records.data() + i * recordSize, table_->RecordBuffer(), recordSize);
+    }
+    std::vector<int32_t> addresses(encoded.size());
+    const int32_t added =
+        table_->AddRecs(records.data(), static_cast<int32_t>(encoded.size()), addresses.data());
+    if (added != kOk) {
+        return EndChange(added == kWriteError ? WordStatus::kWriteFailed
+                                              : WordStatus::kAddRecFailed);
+    }
+    for (size_t i = 0; i < encoded.size(); ++i) encoded[i].address = addresses[i];
     constexpr size_t kEntry = WordSchema::kEntrySize;
     std::vector<uint8_t> sorted(order.size() * kEntry, 0);
     for (size_t i = 0; i < order.size(); ++i) {
