@@ -407,8 +407,7 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
         std::memcpy(entry, e.word.data(), e.word.size());
         StoreI32(entry + WordSchema::kKeyLength, e.address);
     }
-    const int16_t merged =
-        Index()->MergeEntries(sorted.data(), static_cast<int32_t>(order.size()));
+    const int16_t merged = Index()->MergeEntries(sorted.data(), static_cast<int32_t>(order.size()));
     if (merged != kOk) {
         return EndChange(merged == kWriteError ? WordStatus::kWriteFailed
                                                : WordStatus::kIndexError);

@@ -487,7 +487,8 @@ const std::vector<LibhangulTable::Word>& ImportRows() {
             const std::u16string word = cp949::Decode(words.Next());
             std::u16string form;
             for (size_t i = 0; i < word.size(); ++i) form += kHanja[words.Below(8)];
-            made.push_back({word, form, u"들여온 낱말 " + Utf8ToUtf16(std::to_string(made.size()))});
+            made.push_back(
+                {word, form, u"들여온 낱말 " + Utf8ToUtf16(std::to_string(made.size()))});
         }
         return made;
     }();

@@ -189,9 +189,12 @@ TEST_F(WordDictionaryTest, AddEntriesWritesWhatAddEntryWritesOneByOne) {
         for (size_t i = 0; i < 3; ++i) test::WriteBytes(File(names[i]), start[i]);
     };
     const std::vector<NewWordEntry> entries = {
-        {u"한자", u"韓字", u"같은 단어"},       {u"가게", u"假揭", std::u16string(48, u'게')},
-        {u"나비", u"羅飛", u""},                {u"학교", u"鶴橋", u"두루미 다리"},
-        {u"힘힘", u"力力", u"line\r\nbreak"}, {u"아아", u"我我", std::u16string(27, u'a')},
+        {u"한자", u"韓字", u"같은 단어"},
+        {u"가게", u"假揭", std::u16string(48, u'게')},
+        {u"나비", u"羅飛", u""},
+        {u"학교", u"鶴橋", u"두루미 다리"},
+        {u"힘힘", u"力力", u"line\r\nbreak"},
+        {u"아아", u"我我", std::u16string(27, u'a')},
     };
     WordDictionary words(Paths());
     ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);

@@ -139,8 +139,8 @@ TEST_F(FindCommands, ImportTakesBothFormsAndNamesBadLines) {
                     "누리\t世\xEA\xB0");
     const ToolRun first = Tool({"import", file}, true, true);
     EXPECT_EQ(first.status, 0);
-    for (const char* line : {"added\t2", "present\t1", "skipped\t1", "refused\t3", "4번째 줄: ",
-                             "5번째 줄: ", "8번째 줄: "}) {
+    for (const char* line : {"added\t2", "present\t1", "skipped\t1", "refused\t3",
+                             "4번째 줄: ", "5번째 줄: ", "8번째 줄: "}) {
         EXPECT_TRUE(HasLine(first, line)) << line;
     }
     EXPECT_EQ(first.lines.size(), 7u);
