@@ -135,6 +135,57 @@ std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& fo
     return cards;
 }
 
+namespace {
+
+// Calls entry(word, entry) for every entry of an open dictionary, in index order; stops at an
+// entry that cannot be read (kBadText) and gives its status.
+template <typename Entry>
+WordStatus ForEachEntry(WordDictionary& words, Entry entry) {
+    const int32_t count = words.WordCount();
+    for (int32_t p = 0; p < count; ++p) {
+        const int32_t address = words.AddressAt(p);
+        std::u16string word;
+        WordEntry e;
+        if (address < 0) return WordStatus::kBadPosition;
+        if (const WordStatus s = words.RecordAt(address, word, e); s != WordStatus::kOk) return s;
+        entry(word, e);
+    }
+    return WordStatus::kOk;
+}
+
+}  // namespace
+
+bool OwnWordCards(const CharacterTable& table, const std::u16string& folder,
+                  const std::u16string& reference, std::vector<Card>& cards, WordStatus* status) {
+    cards.clear();
+    std::unordered_set<std::u16string> known;
+    {
+        WordDictionary shipped(WordDictionaryPaths::In(reference));
+        WordStatus s = shipped.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith);
+        if (s == WordStatus::kOk) {
+            s = ForEachEntry(shipped, [&](const std::u16string& word, const WordEntry& entry) {
+                known.insert(word + u'\t' + UnifiedText(entry.form));
+            });
+        }
+        if (s != WordStatus::kOk) {
+            if (status != nullptr) *status = s;
+            return false;
+        }
+    }
+    WordDictionary words(WordDictionaryPaths::In(folder));
+    WordStatus s = words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith);
+    if (s == WordStatus::kOk) {
+        s = ForEachEntry(words, [&](const std::u16string& word, const WordEntry& entry) {
+            if (known.count(word + u'\t' + UnifiedText(entry.form)) != 0) return;
+            cards.push_back({word, entry.form, entry.explanation,
+                             ReadByCharacterText(ReadByCharacter(table, word, entry.form))});
+        });
+    }
+    if (status != nullptr) *status = s;
+    if (s != WordStatus::kOk) cards.clear();
+    return s == WordStatus::kOk;
+}
+
 ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) {
     ImportReport report;
     std::vector<const Card*> candidates;

@@ -41,6 +41,13 @@ Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& l
 std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& folder,
                            const std::vector<Lookup>& lookups);
 
+// The cards of the user's own words: every entry of the word dictionary in folder whose word
+// and form (at any code of its characters) the word dictionary in reference lacks, for a
+// dictionary that began as a copy of reference. False, with no cards, when either cannot be
+// read; *status then says why.
+bool OwnWordCards(const CharacterTable& table, const std::u16string& folder,
+                  const std::u16string& reference, std::vector<Card>& cards, WordStatus* status);
+
 // What an import did.
 struct ImportReport {
     int added = 0;

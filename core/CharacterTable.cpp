@@ -83,10 +83,13 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
     byReading_.clear();
 
     DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
-    if (!HanjaSchema::kRecord.DeclareIn(table) || table.Open() != 0) return Status::kTableError;
+    // Read-only, as every reader of the hanja dictionary: damage is reported, never repaired.
+    if (!HanjaSchema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0) {
+        return Status::kTableError;
+    }
     MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
-    if (memo.Open(MemoFile::kTextMode) != 0) return Status::kMemoError;
+    if (memo.OpenReadOnly(MemoFile::kTextMode) != 0) return Status::kMemoError;
     const DbField* key = table.Field(Field::kReading);
     if (table.AttachIndex(DictionaryPath(installDir, u"\\HanjaDic1.idx"), 0, key->Length(),
                           key->Value(), CompareWideText) != 0) {

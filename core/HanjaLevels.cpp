@@ -30,7 +30,7 @@ bool HanjaLevels::Load(const std::u16string& installDir) {
     levels_.clear();
     using Schema = HanjaLevelsSchema;
     DbTable table(DictionaryPath(installDir, kFileName), Schema::kFieldCount);
-    if (!Schema::kRecord.DeclareIn(table) || table.Open() != 0) return false;
+    if (!Schema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0) return false;
     // Written once with no free slot: the records fill the slots after the header.
     const int64_t slots = static_cast<int64_t>(table.RecCount());
     const int64_t end = DbTable::kHeaderSize + slots * table.RecSize();

@@ -211,7 +211,7 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
         table.Field(kWordAddress)->SetInt32(Stamp(words));
         const int32_t stamp = table.AddRec();
         ok = stamp == kStampAddress;
-        if (ok) index->AppendEntryUnflushed(stamp);
+        ok = ok && index->AppendEntryUnflushed(stamp) == 0;
         for (const auto& [code, address] : records) {
             if (!ok) break;
             const std::array<char, 2> bytes{static_cast<char>(code >> 8), static_cast<char>(code)};
@@ -220,7 +220,7 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
             table.Field(kWordAddress)->SetInt32(address);
             const int32_t at = table.AddRec();
             ok = at >= DbTable::kHeaderSize;
-            if (ok) index->AppendEntryUnflushed(at);
+            ok = ok && index->AppendEntryUnflushed(at) == 0;
         }
         ok = ok && index->SortEntries() == 0 && index->EntryCount() == table.RecCount() &&
              !table.WriteFailed() && table.SyncFile() && index->file().Sync();

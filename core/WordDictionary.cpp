@@ -181,7 +181,8 @@ WordStatus WordDictionary::WordAt(int32_t position, std::u16string& word) {
     if (index == nullptr) return WordStatus::kNotOpen;
     const int32_t address = index->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
-    table_->GotoRec(address);
+    // A slot the file does not hold whole (a damaged index) reads as the empty word.
+    if (table_->GotoRec(address) != kOk) table_->ClearRec();
     word = cp949::Decode(word_->GetText());
     return WordStatus::kOk;
 }
@@ -242,7 +243,7 @@ WordStatus WordDictionary::EntryAt(int32_t position, WordEntry& entry) {
     if (index == nullptr || memo_ == nullptr) return WordStatus::kNotOpen;
     const int32_t address = index->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
-    table_->GotoRec(address);
+    if (table_->GotoRec(address) != kOk) return WordStatus::kBadText;
     return ReadCurrentText(entry);
 }
 
@@ -440,12 +441,20 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
 }
 
 bool WordDictionary::FreeHeadUnused() {
-    // A head that names a live record (a damaged chain) would have AddRec write over it.
+    // A head that names a live record (a damaged chain) would have AddRec write over it. The
+    // index's addresses are read straight from the file, a block of entries at a time.
     const int64_t head = table_->FreeHead();
     if (head == table_->file().Length()) return true;
-    DbIndex* index = Index();
-    for (int32_t n = 0; n < index->EntryCount(); ++n) {
-        if (index->ReadEntry(n) == head) return false;
+    constexpr int64_t kEntry = WordSchema::kEntrySize;
+    constexpr int64_t kPerBlock = 4096;
+    std::vector<uint8_t> block(static_cast<size_t>(kPerBlock * kEntry));
+    const int64_t entries = Index()->EntryCount();
+    for (int64_t first = 0; first < entries; first += kPerBlock) {
+        const int64_t n = std::min(kPerBlock, entries - first);
+        if (!Index()->file().ReadAt(first * kEntry, block.data(), n * kEntry)) return false;
+        for (int64_t k = 0; k < n; ++k) {
+            if (LoadI32(block.data() + k * kEntry + WordSchema::kKeyLength) == head) return false;
+        }
     }
     return true;
 }

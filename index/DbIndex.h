@@ -28,21 +28,23 @@ using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
 // insertion, and the removed one until after its removal), so the next AttachIndex rebuilds.
 //
 // Results and codes (the engine's last error is set where a code is named):
-// - opening that fails leaves the index closed: -6 when the file can be neither opened nor
-//   created, -1 when the entry buffer cannot be allocated, -6 for a key length below 1;
-// - ReadEntry: the record address, or -3 when the index is not open or n lies outside
-//   0 to entryCount - 1 (the last error is left alone); -7 when the file holds less than a
-//   whole entry there (the entry buffer is then zeroed, never left holding another entry);
+// - opening that fails leaves the index closed: kCannotCreateIndex when the file can be
+//   neither opened nor created, or for a key length below 1; kNoMemory when the entry buffer
+//   cannot be allocated;
+// - ReadEntry: the record address; kBadAddress when the index is not open or n lies outside
+//   0 to entryCount - 1 (the last error is left alone); kReadError when the file holds less
+//   than a whole entry there (the entry buffer is then zeroed, never left holding another);
 // - Find: entry number, entryCount (position mode), or -1 (also when a read fails, with the
-//   last error -7);
+//   last error kReadError);
 // - FindRange: 0 with first and last, or -1 and -1; a key text of K bytes or more matches
-//   nothing, since no entry can hold it; -7 (first and last -1) when a read fails;
-// - AppendEntry, AppendEntryUnflushed, InsertEntry, RewriteEntry: 0; -10 when the index is not
-//   usable; -1 (no work buffer); -7; kWriteError;
-// - RemoveEntry: 0; -1 (no work buffer); -3 when no entry holds the address (also on an
-//   empty or closed index), with nothing moved; -7; kWriteError;
-// - SortEntries: 0; -1 (no memory); -2 (the work file cannot be created); -3 when the index
-//   is not open; -7; kWriteError (a write-back that fails part-way empties the index).
+//   nothing, since no entry can hold it; kReadError (first and last -1) when a read fails;
+// - AppendEntry, AppendEntryUnflushed, InsertEntry, RewriteEntry: 0; kFileNotOpen when the
+//   index is not usable; kNoMemory (no work buffer); kReadError; kWriteError;
+// - RemoveEntry: 0; kNoMemory (no work buffer); kBadAddress when no entry holds the address
+//   (also on an empty or closed index), with nothing moved; kReadError; kWriteError;
+// - SortEntries: 0; kNoMemory; kCannotCreateData (the work file cannot be created);
+//   kBadAddress when the index is not open; kReadError; kWriteError (a write-back that fails
+//   part-way empties the index).
 // After a failed write the entry count is the number of whole entries the file holds, which
 // differs from the table's, so that the next AttachIndex rebuilds the index.
 // Work buffers never exceed kWorkBytes. Nothing throws; allocations that fail give the codes

@@ -72,7 +72,7 @@ chmod -R a-w "$root/usr/share/soldaon"
 [[ $(run "$dict" word 솔다온) == 率多溫$'\t'* ]] || fail "the registered word did not survive"
 
 # The application, with an empty home of its own: its main window, then the word page
-# (Ctrl+Tab three times), which makes the user's folder and opens the word dictionary; a
+# (Ctrl+Tab), which makes the user's folder and opens the word dictionary; a
 # message box ("알림") would mean it failed.
 if [ -x "$root/usr/bin/soldaon" ] && command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   display=:$((100 + RANDOM % 800))
@@ -87,8 +87,14 @@ if [ -x "$root/usr/bin/soldaon" ] && command -v Xvfb >/dev/null && command -v xd
     { cat "$work/app.log" >&2; fail "the application showed no window"; }
   DISPLAY=$display xdotool windowactivate --sync "$window" 2>/dev/null ||
     DISPLAY=$display xdotool windowfocus --sync "$window"
-  for _ in 1 2 3; do DISPLAY=$display xdotool key --window "$window" ctrl+Tab; sleep 0.3; done
-  sleep 1
+  # Under load a key may come before the window takes it: the tabs go round until the
+  # folder is there (the sheet has six, so each round passes the word page).
+  for step in $(seq 120); do
+    [ -f "$home/.local/share/soldaon/dict/WordDic.dat" ] && break
+    if [ $((step % 5)) -eq 1 ]; then DISPLAY=$display xdotool key --window "$window" ctrl+Tab; fi
+    sleep 0.25
+  done
+  sleep 0.5
   if DISPLAY=$display xdotool search --name '^알림$' >/dev/null 2>&1; then
     fail "the application reported a failure"
   fi

@@ -13,12 +13,12 @@
 
 namespace soldaon {
 
-bool DictionaryApp::CheckHanjaFont() {
+bool DictionaryApp::CheckHanjaFont(bool (*installedFontHasHanja)()) {
     File font;
     if (!font.OpenReadOnly(kHanjaFontFile)) return false;
     const int64_t length = font.Length();
     font.Close();
-    if (length >= kHanjaFontMinLength) return false;
+    if (length >= kHanjaFontMinLength || installedFontHasHanja()) return false;
     ShowNoticeText(msg::kNoHanjaFont);
     return true;
 }

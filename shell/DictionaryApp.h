@@ -16,9 +16,11 @@ class DictionaryApp {
     static constexpr long long kHanjaFontMinLength = ::soldaon::kHanjaFontMinLength;
 
     // Shows the warning (ShowNoticeText) when "\Velmot.ttf" opens and is shorter than
-    // kHanjaFontMinLength; a missing file or a long enough one shows nothing. Returns
-    // whether it warned.
-    static bool CheckHanjaFont();
+    // kHanjaFontMinLength and no installed font has the hanja either (the pages then draw
+    // them with that font, InstalledFontHasHanja); a missing file or a long enough one shows
+    // nothing. Returns whether it warned.
+    // installedFontHasHanja is asked only for a short file.
+    static bool CheckHanjaFont(bool (*installedFontHasHanja)() = InstalledFontHasHanja);
 
     // The instance initialisation: the font check, then the window, which follows the
     // program's arguments (a text to look up) and those that later starts hand to instance.

@@ -15,6 +15,7 @@
 #include "core/CardExport.h"
 #include "core/HanjaCodes.h"
 #include "core/UserDataFile.h"
+#include "core/WordStatus.h"
 #include "hanja/CPageBusu.h"
 #include "shell/CSheetMain.h"
 #include "shell/CharacterCard.h"
@@ -109,7 +110,9 @@ FindBar::FindBar(CSheetMain* sheet, QWidget* parent, std::string historyPath,
     connect(find_, &QAction::triggered, this, &FindBar::FocusField);
     connect(backAction_, &QAction::triggered, navigator_, &LookupNavigator::Back);
     connect(forwardAction_, &QAction::triggered, navigator_, &LookupNavigator::Forward);
+    exportWords_ = windowAction(QStringLiteral("직접 등록한 단어를 단어 카드로 내보내기(&W)…"), {});
     connect(export_, &QAction::triggered, this, &FindBar::ExportFavourites);
+    connect(exportWords_, &QAction::triggered, this, &FindBar::ExportOwnWords);
     // The cards move back and forward too.
     for (QWidget* window : {static_cast<QWidget*>(card_), static_cast<QWidget*>(wordCard_)}) {
         for (auto [key, forward] :
@@ -197,8 +200,10 @@ FindBar* FindBar::Install(MainWindow& window) {
     view->addMenu(bar->recent_);
     view->addMenu(bar->favourites_);
     QMenu* file = window.MenuOf(MainWindow::Menu::kFile);
-    file->insertAction(file->actions().value(0), bar->export_);
-    file->insertSeparator(file->actions().value(1));
+    QAction* first = file->actions().value(0);
+    file->insertAction(first, bar->export_);
+    file->insertAction(first, bar->exportWords_);
+    file->insertSeparator(first);
     return bar;
 }
 
@@ -210,6 +215,24 @@ void FindBar::ExportFavourites() {
     const CharacterTable& table = data_.Table();
     const std::vector<soldaon::Card> cards =
         CardsFor(table, data_.Folder(), navigator_->FavouriteItems());
+    WriteFileAtomically(path.toStdString(), FormatCards(cards));
+}
+
+void FindBar::ExportOwnWords() {
+    const QString reference = QFileDialog::getExistingDirectory(
+        window(), QStringLiteral("기준 단어사전이 있는 폴더 (설치된 사전)"));
+    if (reference.isEmpty()) return;
+    const CharacterTable& table = data_.Table();
+    std::vector<soldaon::Card> cards;
+    WordStatus status = WordStatus::kOk;
+    if (!OwnWordCards(table, data_.Folder(), reference.toStdU16String(), cards, &status)) {
+        ShowWordStatus(status);
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(
+        window(), QStringLiteral("직접 등록한 단어 내보내기"), QStringLiteral("soldaon-words.tsv"),
+        QStringLiteral("탭으로 나눈 텍스트 (*.tsv *.txt)"));
+    if (path.isEmpty()) return;
     WriteFileAtomically(path.toStdString(), FormatCards(cards));
 }
 

@@ -37,7 +37,7 @@ class FindBar : public QWidget {
     ~FindBar() override;
 
     // Puts a bar above the sheet of window, its actions into the window's menus (편집: 찾기;
-    // 보기: 뒤로, 앞으로, the recent lookups and the favourites; 파일: the export), and returns
+    // 보기: 뒤로, 앞으로, the recent lookups and the favourites; 파일: the exports), and returns
     // it; the window owns it.
     static FindBar* Install(MainWindow& window);
 
@@ -51,6 +51,7 @@ class FindBar : public QWidget {
     QAction* BackAction() const { return backAction_; }
     QAction* ForwardAction() const { return forwardAction_; }
     QAction* ExportAction() const { return export_; }
+    QAction* ExportWordsAction() const { return exportWords_; }
 
     // Focuses the field with its text selected.
     void FocusField();
@@ -58,6 +59,9 @@ class FindBar : public QWidget {
     void Open(const Lookup& lookup);
     // Writes the favourites as flash cards (tab-separated) to a file the user picks.
     void ExportFavourites();
+    // Writes the user's own words (those the dictionary in a folder the user picks, the
+    // shipped one, lacks) as flash cards to a file the user picks.
+    void ExportOwnWords();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,6 +83,7 @@ class FindBar : public QWidget {
     QAction* backAction_ = nullptr;
     QAction* forwardAction_ = nullptr;
     QAction* export_ = nullptr;
+    QAction* exportWords_ = nullptr;
     CharacterCard* card_;
     WordCard* wordCard_;
 };

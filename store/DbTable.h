@@ -83,13 +83,13 @@ class DbTable {
 
     // Opens the existing file for reading and writing (never creates it), allocates the
     // record buffer and checks the file against its header (see the class comment). A file
-    // shorter than the 8-byte header becomes an empty table. Returns 0; -1 when the record
-    // buffer (or the chain check's work map) cannot be allocated; kCannotOpen when the file
+    // shorter than the 8-byte header becomes an empty table. Returns 0; kNoMemory when the
+    // record buffer (or the chain check's work map) cannot be allocated; kCannotOpen when the file
     // cannot be opened or no field is declared; kWriteError when a repair cannot be written.
     virtual int16_t Open();
     // Opens the existing file for reading only: lookups, FindRec and GotoRec; AddRec, DelRec
     // and UpdateRec fail with kWriteError. Nothing is ever written to the table: a header that
-    // Open would repair is reported as kDamagedFile (-15), and the free chain, which no lookup
+    // Open would repair is reported as kDamagedFile, and the free chain, which no lookup
     // uses, is not walked, so that the opening costs the same whatever the deletions made. An
     // index attached to it is still brought into step with the records when its count differs
     // (the index file alone is written); a table whose chain or count would need a repair for
@@ -98,9 +98,10 @@ class DbTable {
     virtual void Close();
     bool IsReadOnly() const { return readOnly_; }
 
-    // Attaches the index file name with the next index number. Returns 0; -5 when ten indexes
-    // are attached; -6 when the file can be neither opened nor created; -1 when the index
-    // object cannot be allocated; -10 when the table is not open. When the table's record
+    // Attaches the index file name with the next index number. Returns 0; kTooManyIndexes when
+    // ten indexes are attached; kCannotCreateIndex when the file can be neither opened nor
+    // created; kNoMemory when the index object cannot be allocated; kFileNotOpen when the table
+    // is not open. When the table's record
     // count differs from the index's entry count the index is brought into step: rebuilt with
     // Reindex when the table has records, emptied when it has none; a rebuild that fails gives
     // its result (the index then stays attached, out of step, for the next opening to rebuild).
@@ -120,17 +121,19 @@ class DbTable {
     // Closes and destroys index i; later indexes move down one number.
     virtual void DetachIndex(int i);
 
-    // Reads the record of entry n of index i. Returns 0; -9 on an empty table; the negative
-    // result of ReadEntry; -3 when there is no index i.
+    // Reads the record of entry n of index i. Returns 0; kEmptyTable on an empty table; the
+    // negative result of ReadEntry; kBadAddress when there is no index i.
     virtual int16_t FindRec(int i, int32_t n);
-    // Reads the slot at address into the record buffer. Returns 0; -10 on a closed table; -3
-    // for a negative address; -7 when the file holds less than a whole slot there.
+    // Reads the slot at address into the record buffer. Returns 0; kFileNotOpen on a closed
+    // table; kBadAddress for a negative address; kReadError when the file holds less than a
+    // whole slot there.
     virtual int16_t GotoRec(int32_t address);
-    // Writes the record buffer over the slot at address. Returns 0; -9 on an empty table; -3
-    // when address is not a slot of the file; kWriteError.
+    // Writes the record buffer over the slot at address. Returns 0; kEmptyTable on an empty
+    // table; kBadAddress when address is not a slot of the file; kWriteError.
     virtual int16_t UpdateRec(int32_t address);
     // Writes the record buffer into a free slot, or at the end when none is free, and returns
-    // its address (at least 8); -10 on a closed table; kWriteError. Indexes are not touched.
+    // its address (at least 8); kFileNotOpen on a closed table; kWriteError. Indexes are not
+    // touched.
     virtual int32_t AddRec();
     // Adds count records (each RecSize() bytes, laid out as the record buffer) as one AddRec
     // after another would, with the same bytes in the file: into free slots while there are
@@ -140,16 +143,16 @@ class DbTable {
     // an addition stopped part-way. Indexes are not touched.
     int32_t AddRecs(const uint8_t* records, int32_t count, int32_t* addresses);
     // Removes the record's entry from every permanent index, then puts its slot at the head
-    // of the free chain. Returns 0; -9 on an empty table; -3 when address is not a slot of
-    // the file or is a free slot (on the chain); the result of RemoveEntry when an index cannot
-    // remove its entry (the slot then stays); kWriteError.
+    // of the free chain. Returns 0; kEmptyTable on an empty table; kBadAddress when address is
+    // not a slot of the file or is a free slot (on the chain); the result of RemoveEntry when
+    // an index cannot remove its entry (the slot then stays); kWriteError.
     virtual int16_t DelRec(int32_t address);
     virtual int32_t RecCount() const;
     virtual int RecSize() const;
     // Declares the next field before Open: its value lies at the current record size, which
-    // grows by width units of the type. Returns the field, or null with the last error -4
-    // when the field list is full, the table is open, width is below 1 or the record size
-    // would pass 32767 bytes; -8 for a type outside 1 to 10.
+    // grows by width units of the type. Returns the field, or null with the last error
+    // kTooManyFields when the field list is full, the table is open, width is below 1 or the
+    // record size would pass 32767 bytes; kUnknownType for a type outside 1 to 10.
     virtual DbField* AddField(int type, int width);
     // Zeroes every field's value.
     virtual void ClearRec();
@@ -160,21 +163,23 @@ class DbTable {
     // Rebuilds index i from the live records (its count argument is not used). The new index
     // is built and sorted in a file beside the old one (the index file's name with its last
     // character raised by one and a random tag: a name of this rebuild's own) and then takes
-    // the old one's name in one rename. Returns the
-    // result of SortEntries; -1 when the free-slot list cannot be allocated; -7 when a slot
-    // cannot be read in full; -6 when the index file cannot be recreated or replaced; -3 when
-    // there is no index i or the table is not open. The record count becomes the number of
-    // records found (slots in flight count as records).
+    // the old one's name in one rename. Returns the result of SortEntries; kNoMemory when the
+    // free-slot list cannot be allocated; kReadError when a slot cannot be read in full;
+    // kCannotCreateIndex when the index file cannot be recreated or replaced; kBadAddress when
+    // there is no index i or the table is not open; kWriteError; kDamagedFile on a read-only
+    // table whose chain or count would need a repair. The record count becomes the number of
+    // records found (slots in flight count as records; a read-only table keeps its own).
     virtual int16_t Reindex(int i, int32_t count);
     // Rewrites the table without free slots, in the key order of index i, and rebuilds every
     // attached index. The original file stays in place until the new one is complete on disk;
     // the attached index files are then emptied, and the new table takes the table's name in
     // one rename. Returns 0; kPackNotOpen; kPackNothingToDo when no slot is free;
     // kPackCannotCreate when the new file cannot be created, written or renamed (the table is
-    // then unchanged, its indexes rebuilt); -3 when index i does not hold exactly one entry per
-    // live record; the result of an index rebuild that fails (the table is packed, that index
-    // is left empty for the next AttachIndex to rebuild); kCannotOpen when the packed file
-    // cannot be reopened (the table is then closed).
+    // then unchanged, its indexes rebuilt); kBadAddress when index i does not hold exactly one
+    // entry per live record; kWriteError (on a read-only table too); the result of an index
+    // rebuild that fails (the table is packed, that index is left empty for the next
+    // AttachIndex to rebuild); kCannotOpen when the packed file cannot be reopened (the table
+    // is then closed).
     virtual int16_t Pack(int i);
     // Closes the table and deletes its file.
     virtual void Drop();
@@ -215,12 +220,14 @@ class DbTable {
     int64_t SlotCount(int64_t length) const;
     // Walks the free chain and repairs it and the count as the class comment says. When
     // freeMap is given it receives one bit per slot, set for the slots on the chain. Returns
-    // 0, or -1 when the map cannot be allocated.
+    // 0; kNoMemory when the map cannot be allocated; kWriteError; kDamagedFile when the table
+    // is read-only and would need a repair.
     int16_t RepairChain(std::unique_ptr<uint8_t[]>* freeMap);
     bool IsFreeIn(const uint8_t* freeMap, int64_t address) const;
     int16_t WritePackedFile(const std::string& packName, DbIndex& order);
     // Puts the slots in flight onto the free chain when index names exactly the counted
-    // records; otherwise counts every slot off the chain as a record. Returns 0 or -1.
+    // records; otherwise counts every slot off the chain as a record. Returns 0 or the failure
+    // of RepairChain or of a write.
     int16_t SettleInFlight(DbIndex& index);
     // Rebuilds index i from the live records into a file beside it, sorted unless sort is
     // false, and puts that file in its place in one rename.

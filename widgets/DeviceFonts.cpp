@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QStringList>
 #include <cmath>
 
@@ -34,6 +35,19 @@ QString KoreanFontFamily() {
             return QString::fromLatin1(family);
     }
     return QStringLiteral("NanumGothic");
+}
+
+bool InstalledFontHasHanja() {
+    for (const char* family : {"NanumGothic", "Noto Sans CJK KR", "Noto Sans KR"}) {
+        const QString name = QString::fromLatin1(family);
+        if (!QFontDatabase::hasFamily(name)) continue;
+        // Two hanja of the standard set, one common and one rare.
+        const QRawFont raw = QRawFont::fromFont(QFont(name));
+        if (raw.isValid() && raw.supportsCharacter(U'字') && raw.supportsCharacter(U'龠')) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString HanjaFontFamily() {

@@ -23,6 +23,9 @@ QString InstallDeviceFonts();
 
 // The Korean font the device's names map to.
 QString KoreanFontFamily();
+// True when an installed Korean font (NanumGothic, Noto Sans CJK KR, …, found through
+// fontconfig) has the hanja glyphs, so that the hanja are drawn without the font file.
+bool InstalledFontHasHanja();
 // The family loaded from "\Velmot.ttf" by InstallDeviceFonts, or the empty text.
 QString HanjaFontFamily();
 

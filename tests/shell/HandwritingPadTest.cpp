@@ -87,6 +87,23 @@ TEST_F(HandwritingPadTest, CharactersDrawnWithTheMouseAreAmongTheCandidates) {
     }
 }
 
+TEST_F(HandwritingPadTest, AFingerDrawsAsTheMouseDoes) {
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    InkCanvas* canvas = pad_.Canvas();
+    const Ink* tree = Medians().Find(u"木");
+    ASSERT_NE(tree, nullptr);
+    for (const InkStroke& stroke : tree->strokes) {
+        const auto at = [canvas](InkPoint p) { return canvas->ToWidget(p).toPoint(); };
+        QTest::touchEvent(canvas, finger).press(0, at(stroke.front()));
+        for (size_t i = 1; i < stroke.size(); ++i)
+            QTest::touchEvent(canvas, finger).move(0, at(stroke[i]));
+        QTest::touchEvent(canvas, finger).release(0, at(stroke.back()));
+    }
+    EXPECT_EQ(canvas->ink().strokes.size(), tree->strokes.size());
+    QTRY_VERIFY(!pad_.Waiting());
+    EXPECT_EQ(pad_.Candidates().value(0), QStringLiteral("木"));
+}
+
 TEST_F(HandwritingPadTest, UndoTakesBackTheLastStrokeAndAsksAgain) {
     ASSERT_NO_FATAL_FAILURE(Draw(u"木"));
     const QStringList whole = pad_.Candidates();

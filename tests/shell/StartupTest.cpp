@@ -27,18 +27,24 @@ std::string FontPath() {
     return DeviceRoot() + "/Velmot.ttf";
 }
 
+// The file rule, on a system without any installed font that has the hanja; with one, a
+// short file warns of nothing, since the hanja are drawn all the same.
 TEST(HanjaFontCheck, WarnsOnlyForAFileShorterThanTheFullFont) {
     struct Case {
         const char* what;
         long long length;  // -1: no file
+        bool installedFontHasHanja;
         bool warned;
     };
     const Case cases[] = {
-        {"missing", -1, false},
-        {"empty", 0, true},
-        {"one byte short", DictionaryApp::kHanjaFontMinLength - 1, true},
-        {"exact length", DictionaryApp::kHanjaFontMinLength, false},
-        {"longer", DictionaryApp::kHanjaFontMinLength + 1, false},
+        {"missing", -1, false, false},
+        {"empty", 0, false, true},
+        {"one byte short", DictionaryApp::kHanjaFontMinLength - 1, false, true},
+        {"exact length", DictionaryApp::kHanjaFontMinLength, false, false},
+        {"longer", DictionaryApp::kHanjaFontMinLength + 1, false, false},
+        {"empty, an installed font has hanja", 0, true, false},
+        {"one byte short, an installed font has hanja", DictionaryApp::kHanjaFontMinLength - 1,
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -48,7 +54,9 @@ TEST(HanjaFontCheck, WarnsOnlyForAFileShorterThanTheFullFont) {
             std::filesystem::resize_file(FontPath(), static_cast<uintmax_t>(c.length));
         }
         NoticeRecorder notices;
-        EXPECT_EQ(DictionaryApp::CheckHanjaFont(), c.warned);
+        EXPECT_EQ(DictionaryApp::CheckHanjaFont(c.installedFontHasHanja ? +[] { return true; }
+                                                                        : +[] { return false; }),
+                  c.warned);
         if (c.warned) {
             ASSERT_EQ(notices.notices().size(), 1u);
             EXPECT_EQ(notices.notices()[0], msg::kNoHanjaFont);
@@ -57,6 +65,15 @@ TEST(HanjaFontCheck, WarnsOnlyForAFileShorterThanTheFullFont) {
         }
     }
     std::filesystem::remove(FontPath());
+}
+
+// NanumGothic (fonts-nanum, which the build installs) has the hanja; a Latin-only world has
+// none of the Korean fonts the check knows.
+TEST(HanjaFontCheck, NanumGothicCountsAsAnInstalledFontWithHanja) {
+    if (!QFontDatabase::hasFamily(QStringLiteral("NanumGothic"))) {
+        GTEST_SKIP() << "fonts-nanum is not installed";
+    }
+    EXPECT_TRUE(InstalledFontHasHanja());
 }
 
 // Every character of text is drawn from a real glyph of some font in the fallback chain.

@@ -53,6 +53,14 @@ class FindCommands : public ::testing::Test {
         }
         return run;
     }
+    static bool ReadText(const std::string& path, std::string& text) {
+        FILE* file = fopen(path.c_str(), "rb");
+        if (file == nullptr) return false;
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+        fclose(file);
+        return true;
+    }
     static bool HasLine(const ToolRun& run, const std::string& prefix) {
         for (const std::string& line : run.lines) {
             if (line.rfind(prefix, 0) == 0) return true;
@@ -121,6 +129,34 @@ TEST_F(FindCommands, ExportedFavouritesRoundTripThroughImport) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(after, expected);
     EXPECT_EQ(Tool({"check"}).status, 0);
+}
+
+TEST_F(FindCommands, TheUsersOwnWordsExportAgainstTheShippedDictionary) {
+    // A copy of the shipped dictionaries as the user's, with two words of the user's own.
+    const std::string mine = folder_->File("mine");
+    std::filesystem::create_directories(mine);
+    for (const auto& file : std::filesystem::directory_iterator(folder_->File("dict"))) {
+        std::filesystem::copy_file(file.path(), mine + "/" + file.path().filename().string());
+    }
+    auto onMine = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--dir", mine});
+        return Tool(args, false);
+    };
+    ASSERT_EQ(onMine({"add-word", "솔다온", "率多溫", "나의 단어\n둘째 줄"}).status, 0);
+    ASSERT_EQ(onMine({"add-word", "학교", "鶴橋"}).status, 0);  // a new form of a known word
+    const std::string cards = folder_->File("mine.tsv");
+    ASSERT_EQ(onMine({"export-words", folder_->File("dict"), cards}).status, 0);
+    std::string text;
+    ASSERT_TRUE(ReadText(cards, text));
+    EXPECT_EQ(text,
+              "솔다온\t率多溫\t나의 단어<br>둘째 줄\t率 거느릴 솔 · 多 많을 다 · 溫 따뜻할 온\n"
+              "학교\t鶴橋\t\t鶴 두루미 학 · 橋 다리 교\n");
+    // Into the shipped dictionary: the two are new there, and a second import finds them.
+    EXPECT_EQ(Tool({"import", cards}).lines,
+              (std::vector<std::string>{"added\t2", "present\t0", "skipped\t0", "refused\t0"}));
+    EXPECT_EQ(Tool({"import", cards}).lines,
+              (std::vector<std::string>{"added\t0", "present\t2", "skipped\t0", "refused\t0"}));
+    EXPECT_EQ(onMine({"export-words", folder_->File("dict")}).status, 1);  // none left
 }
 
 // An import file in both forms, with lines the dictionary must refuse and a last line cut off

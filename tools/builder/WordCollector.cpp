@@ -135,7 +135,7 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         n.otherReading += otherReading ? 1 : 0;
         n.customary += customary && !unsupported ? 1 : 0;
         n.compatibilityForm += compatibility ? 1 : 0;
-        n.withExplanation += explanation.empty() ? 0 : 1;
+        n.withExplanation += explanation.empty() ? 0u : 1u;
         words.push_back(std::move(k));
     }
     std::sort(words.begin(), words.end(), [](const Keyed& a, const Keyed& b) {

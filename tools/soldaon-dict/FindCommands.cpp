@@ -234,4 +234,28 @@ int RunExportFavourites(const std::u16string& dir, const std::vector<std::string
     return cards.empty() ? kNothing : kDone;
 }
 
+int RunExportWords(const std::u16string& dir, const std::vector<std::string>& args) {
+    if (args.empty() || args.size() > 2) {
+        ShowNoticeText(u"사용법: soldaon-dict export-words 기준폴더 [파일]");
+        return kFailed;
+    }
+    CharacterTable table;
+    if (!LoadTable(dir, table)) return kFailed;
+    std::vector<Card> cards;
+    WordStatus status = WordStatus::kOk;
+    if (!OwnWordCards(table, dir, Utf8ToUtf16(args[0]), cards, &status)) {
+        ShowWordStatus(status);
+        if (WordStatusText(status).empty()) ShowNoticeText(msg::kWordDataError);
+        return kFailed;
+    }
+    const std::string text = FormatCards(cards);
+    if (args.size() == 1) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    } else if (!WriteFileAtomically(args[1], text)) {
+        ShowNoticeText(u"파일을 쓸 수 없습니다: " + Utf8ToUtf16(args[1]));
+        return kFailed;
+    }
+    return cards.empty() ? kNothing : kDone;
+}
+
 }  // namespace soldaon::dict

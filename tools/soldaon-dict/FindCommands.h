@@ -23,4 +23,8 @@ int RunImport(const std::u16string& dir, const std::vector<std::string>& args);
 // export-favourites [FILE]: the user's favourites as flash cards (to FILE, or standard output).
 int RunExportFavourites(const std::u16string& dir, const std::vector<std::string>& args);
 
+// export-words REFERENCE [FILE]: the user's own words as flash cards: the entries that the
+// word dictionary in the folder REFERENCE (the shipped one) lacks.
+int RunExportWords(const std::u16string& dir, const std::vector<std::string>& args);
+
 }  // namespace soldaon::dict

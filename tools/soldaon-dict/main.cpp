@@ -435,6 +435,7 @@ constexpr Command kCommands[] = {
     {"words-with", OnFolder<RunWordsWith>},
     {"import", OnFolder<RunImport>},
     {"export-favourites", OnFolder<RunExportFavourites>},
+    {"export-words", OnFolder<RunExportWords>},
     {"check", Check},
     {"repair", Repair},
     {"build", Build},
