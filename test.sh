@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Builds the project and runs every test: the normal build, then the engine tests again
-# (engine, stores and tools) under AddressSanitizer and UndefinedBehaviorSanitizer.
+# (engine, stores and tools) under AddressSanitizer and UndefinedBehaviorSanitizer. Both builds
+# are strict (SOLDAON_STRICT): the stricter warnings are on and every warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLDAON_STRICT=ON
 cmake --build build -j "$jobs"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLDAON_SANITIZE=ON \
-  -DSOLDAON_WIDGETS=OFF
+  -DSOLDAON_WIDGETS=OFF -DSOLDAON_STRICT=ON
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

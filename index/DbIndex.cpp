@@ -11,16 +11,16 @@
 namespace soldaon {
 
 DbIndex::DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
-                 const uint8_t* keyLocation, Comparator comparator)
+                 const uint8_t* keyLocation, Comparator compare)
     : fileName_(fileName), keyLocation_(keyLocation) {
-    Init(keyType, keyLength, comparator);
+    Init(keyType, keyLength, compare);
     OpenFile();
 }
 
 DbIndex::DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
-                 KeyFunction keyFunction, Comparator comparator)
+                 KeyFunction keyFunction, Comparator compare)
     : fileName_(fileName), keyFunction_(keyFunction) {
-    Init(keyType, keyLength, comparator);
+    Init(keyType, keyLength, compare);
     OpenFile();
 }
 
@@ -40,11 +40,11 @@ DbIndex::~DbIndex() {
     Close();
 }
 
-void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator comparator) {
+void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator compare) {
     keyType_ = keyType;
     keyLength_ = keyLength;
     entrySize_ = static_cast<int16_t>(keyLength + kAddressSize);
-    comparator_ = comparator != nullptr ? comparator : CompareKeyBytes;
+    comparator_ = compare != nullptr ? compare : CompareKeyBytes;
     flags_ = 0;
     entryCount_ = 0;
     position_ = 0;

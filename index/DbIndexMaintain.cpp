@@ -171,7 +171,7 @@ int32_t DbIndex::EntryHolding(int32_t address) {
         const int32_t want = std::min(perBlock, entryCount_ - first);
         const int32_t got = file_.Read(block.data(), want * e) / e;
         for (int32_t k = 0; k < got; ++k) {
-            if (LoadI32(block.data() + static_cast<size_t>(k) * e + keyLength_) == address) {
+            if (LoadI32(block.data() + static_cast<size_t>(k * e + keyLength_)) == address) {
                 found = first + k;
                 break;
             }

@@ -121,8 +121,8 @@ int16_t DbIndex::SortEntries() {
 
     const int32_t runEntries = plan.runEntries;
     const int32_t runs = plan.runCount;
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow)
-                                          uint8_t[static_cast<size_t>(plan.bufferBytes)]);
+    const size_t bufferBytes = static_cast<size_t>(plan.bufferBytes);
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bufferBytes]);
     if (buffer == nullptr) {
         SetLastError(kNoMemory);
         return kNoMemory;
@@ -153,8 +153,9 @@ int16_t DbIndex::SortEntries() {
         int32_t count = want / e;
         sorter.Sort(buffer.get(), static_cast<size_t>(count));
         if (out.Write(buffer.get(), count * e) != count * e) return Fail(kWriteError);
-        firsts[r] = r == 0 ? 0 : lasts[r - 1] + e;
-        lasts[r] = firsts[r] + static_cast<int64_t>(count - 1) * e;
+        firsts[static_cast<size_t>(r)] = r == 0 ? 0 : lasts[static_cast<size_t>(r - 1)] + e;
+        lasts[static_cast<size_t>(r)] =
+            firsts[static_cast<size_t>(r)] + static_cast<int64_t>(count - 1) * e;
     }
     // The index itself is untouched until the runs are all safely in the work file.
     if (!out.Flush()) return Fail(kWriteError);
@@ -162,19 +163,21 @@ int16_t DbIndex::SortEntries() {
     // Merge. The buffer is shared out among the runs, each reading its run ahead in chunks.
     const int32_t chunkBytes = plan.bufferBytes / runs / e * e;
     for (int32_t r = 0; r < runs; ++r) {
-        readers[r].Init(&out, firsts[r], lasts[r], buffer.get() + int64_t{r} * chunkBytes,
-                        chunkBytes, e);
+        readers[static_cast<size_t>(r)].Init(&out, firsts[static_cast<size_t>(r)],
+                                             lasts[static_cast<size_t>(r)],
+                                             buffer.get() + int64_t{r} * chunkBytes, chunkBytes, e);
     }
     auto compare = [&](int32_t a, int32_t b) {
-        return EntrySorter::Order(comparator_, static_cast<size_t>(e), readers[a].head(),
-                                  readers[b].head());
+        return EntrySorter::Order(comparator_, static_cast<size_t>(e),
+                                  readers[static_cast<size_t>(a)].head(),
+                                  readers[static_cast<size_t>(b)].head());
     };
     auto less = [&](int32_t a, int32_t b) { return compare(a, b) < 0; };
     // The live run with the smallest head other than skip, or -1.
     auto smallest = [&](int32_t skip) {
         int32_t best = -1;
         for (int32_t r = 0; r < runs; ++r) {
-            if (r == skip || readers[r].exhausted()) continue;
+            if (r == skip || readers[static_cast<size_t>(r)].exhausted()) continue;
             if (best < 0 || less(r, best)) best = r;
         }
         return best;
@@ -184,9 +187,10 @@ int16_t DbIndex::SortEntries() {
     if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
     int64_t merged = 0;
     while (f >= 0) {
-        if (file_.Write(readers[f].head(), e) != e) return Abandon(kWriteError);
+        if (file_.Write(readers[static_cast<size_t>(f)].head(), e) != e)
+            return Abandon(kWriteError);
         ++merged;
-        if (readers[f].Advance()) {
+        if (readers[static_cast<size_t>(f)].Advance()) {
             if (g >= 0 && compare(f, g) > 0) {
                 std::swap(f, g);
                 g = smallest(f);

@@ -11,10 +11,10 @@ constexpr uint8_t kFoldHigh2[] = "AIOUNN";                       // 0xA0-0xA5
 
 std::array<uint8_t, 256> MakeFoldTable() {
     std::array<uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) t[b] = static_cast<uint8_t>(b);
-    for (int b = 'a'; b <= 'z'; ++b) t[b] = static_cast<uint8_t>(b - 'a' + 'A');
-    for (int i = 0; i < 27; ++i) t[0x80 + i] = kFoldHigh1[i];
-    for (int i = 0; i < 6; ++i) t[0xA0 + i] = kFoldHigh2[i];
+    for (size_t b = 0; b < 256; ++b) t[b] = static_cast<uint8_t>(b);
+    for (size_t b = 'a'; b <= 'z'; ++b) t[b] = static_cast<uint8_t>(b - 'a' + 'A');
+    for (size_t i = 0; i < 27; ++i) t[0x80 + i] = kFoldHigh1[i];
+    for (size_t i = 0; i < 6; ++i) t[0xA0 + i] = kFoldHigh2[i];
     return t;
 }
 

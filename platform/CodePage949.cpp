@@ -19,10 +19,10 @@ struct Tables {
     std::array<uint16_t, 65536> encode{};
 
     Tables() {
-        for (int b = 1; b < 0x80; ++b) encode[b] = static_cast<uint16_t>(b);
+        for (size_t b = 1; b < 0x80; ++b) encode[b] = static_cast<uint16_t>(b);
         for (int lead = 0x81; lead <= 0xFE; ++lead) {
             for (int trail = 0x41; trail <= 0xFE; ++trail) {
-                char16_t c = kPairs[(lead - 0x80) * 256 + trail];
+                char16_t c = kPairs[static_cast<size_t>((lead - 0x80) * 256 + trail)];
                 if (c != 0 && encode[c] == 0)
                     encode[c] = static_cast<uint16_t>((lead << 8) | trail);
             }

@@ -89,7 +89,8 @@ ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
 #ifdef SOLDAON_FILE_FAULTS
         faults::CountRead();
 #endif
-        ssize_t n = ::pread(fd, data + done, count - done, static_cast<off_t>(offset + done));
+        ssize_t n = ::pread(fd, data + done, count - done,
+                            static_cast<off_t>(offset + static_cast<int64_t>(done)));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
         if (n == 0) break;
@@ -102,7 +103,8 @@ ssize_t PwriteAll(int fd, const uint8_t* data, size_t count, int64_t offset) {
     if (!MayDo(Op::kWrite)) return -1;
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::pwrite(fd, data + done, count - done, static_cast<off_t>(offset + done));
+        ssize_t n = ::pwrite(fd, data + done, count - done,
+                             static_cast<off_t>(offset + static_cast<int64_t>(done)));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
         done += static_cast<size_t>(n);

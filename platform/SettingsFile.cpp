@@ -363,11 +363,13 @@ std::optional<std::string> SettingsFile::Unescape(std::string_view raw) {
             if (!named) {
                 if (e == 'x' && i < n && IsHexDigit(raw[i])) {
                     unsigned v = 0;
-                    while (i < n && IsHexDigit(raw[i])) v = (v << 4 | HexValue(raw[i++])) & 0xFFFF;
+                    while (i < n && IsHexDigit(raw[i]))
+                        v = (v << 4 | static_cast<unsigned>(HexValue(raw[i++]))) & 0xFFFF;
                     AppendCodeUnit(current, v);
                 } else if (IsOctalDigit(e)) {
                     unsigned v = static_cast<unsigned>(e - '0');
-                    while (i < n && IsOctalDigit(raw[i])) v = (v << 3 | (raw[i++] - '0')) & 0xFFFF;
+                    while (i < n && IsOctalDigit(raw[i]))
+                        v = (v << 3 | static_cast<unsigned>(raw[i++] - '0')) & 0xFFFF;
                     AppendCodeUnit(current, v);
                 } else if (IsLineEnd(e)) {
                     if (i < n && IsLineEnd(raw[i]) && raw[i] != e) ++i;  // a continued line
@@ -401,7 +403,7 @@ std::optional<std::string> SettingsFile::Unescape(std::string_view raw) {
         if (list.size() != 1) return std::string();
         current = std::move(list.front());
     }
-    if (current.size() >= 1 && current[0] == '@') {
+    if (!current.empty() && current[0] == '@') {
         if (current.compare(0, 2, "@@") == 0) return current.substr(1);
         if (current == "@Invalid()") return std::nullopt;
         if (current.back() == ')') {

@@ -34,9 +34,9 @@ QString Q(const std::u16string& text) {
 
 }  // namespace
 
-CharacterCard::CharacterCard(LookupData& data, LookupNavigator& navigator, QWidget* parent)
+CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      data_(data),
+      data_(lookupData),
       navigator_(navigator),
       character_(new QLabel(this)),
       strokeOrder_(new StrokeOrderView(this)),

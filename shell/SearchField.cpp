@@ -18,9 +18,9 @@ constexpr int kVisibleRows = 12;
 
 }  // namespace
 
-SearchField::SearchField(LookupData& data, QWidget* parent)
+SearchField::SearchField(LookupData& lookupData, QWidget* parent)
     : QLineEdit(parent),
-      data_(data),
+      data_(lookupData),
       model_(new SearchResultModel(this)),
       completer_(new QCompleter(this)) {
     setPlaceholderText(QStringLiteral("한자·음·단어·훈·영어 찾기"));

@@ -47,9 +47,9 @@ std::u16string StoredExplanation(const std::u16string& folder, const std::u16str
 
 }  // namespace
 
-WordCard::WordCard(LookupData& data, LookupNavigator& navigator, QWidget* parent)
+WordCard::WordCard(LookupData& lookupData, LookupNavigator& navigator, QWidget* parent)
     : QWidget(parent, Qt::Window),
-      data_(data),
+      data_(lookupData),
       navigator_(navigator),
       form_(new QLabel(this)),
       word_(new QLabel(this)),

@@ -34,7 +34,8 @@ int DbField::SetText(std::string_view text) {
     if (value_ == nullptr) return 0;
     size_t end = text.find('\0');
     size_t textLength = end == std::string_view::npos ? text.size() : end;
-    size_t n = textLength < static_cast<size_t>(length_) ? textLength : length_;
+    const size_t length = static_cast<size_t>(length_);
+    size_t n = textLength < length ? textLength : length;
     std::memset(value_, 0, static_cast<size_t>(length_));
     std::memcpy(value_, text.data(), n);
     return static_cast<int>(n);

@@ -572,11 +572,13 @@ void DbTable::ClearRec() {
 }
 
 void DbTable::SetRec(const void* bytes) {
-    if (recordBuffer_ && bytes != nullptr) std::memcpy(recordBuffer_.get(), bytes, recordSize_);
+    if (recordBuffer_ && bytes != nullptr)
+        std::memcpy(recordBuffer_.get(), bytes, static_cast<size_t>(recordSize_));
 }
 
 void DbTable::GetRec(void* bytes) {
-    if (recordBuffer_ && bytes != nullptr) std::memcpy(bytes, recordBuffer_.get(), recordSize_);
+    if (recordBuffer_ && bytes != nullptr)
+        std::memcpy(bytes, recordBuffer_.get(), static_cast<size_t>(recordSize_));
 }
 
 }  // namespace soldaon

@@ -27,7 +27,7 @@ class HanjaFormTarget {
     virtual void EnableRegister() = 0;
 
   protected:
-    ~HanjaFormTarget() = default;
+    virtual ~HanjaFormTarget() = default;
 };
 
 // The dialog "한자변환" (template 145): turns a Hangul word into hanja one syllable at a time.

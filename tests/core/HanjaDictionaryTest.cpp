@@ -69,8 +69,8 @@ class HanjaDictionaryTest : public ::testing::Test {
             test::EntryAddresses(folder_.File("HanjaDic" + std::to_string(k) + ".idx"), keyLength);
         std::vector<std::u16string> lines;
         for (int p = last; p >= first; --p) {
-            lines.push_back(
-                LineOf(kRecords[static_cast<size_t>((addresses[p] - 8) / kRecordSize)]));
+            lines.push_back(LineOf(kRecords[static_cast<size_t>(
+                (addresses[static_cast<size_t>(p)] - 8) / kRecordSize)]));
         }
         return lines;
     }

@@ -333,7 +333,8 @@ TEST_F(WordDictionaryCrashTest, ReadingASlotInFlightTakesTheDictionaryAlone) {
     const int32_t last = static_cast<int32_t>(table.size()) - 19;
     for (size_t at = 0; at < index.size(); at += 19) {
         if (LoadI32(index.data() + at + 15) == last)
-            index.erase(index.begin() + at, index.begin() + at + 19);
+            index.erase(index.begin() + static_cast<std::ptrdiff_t>(at),
+                        index.begin() + static_cast<std::ptrdiff_t>(at + 19));
     }
     WriteBytes(File("WordDic.idx"), index);
     {

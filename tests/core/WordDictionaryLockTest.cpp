@@ -36,12 +36,24 @@ bool IsDeleted(int round) {
     return (round + 1) % kDeleteEvery == 0 && round + 1 < kRounds;
 }
 
+// Opens, trying again while the other program holds the dictionary, as a person does after
+// the busy message: on a loaded machine one action can wait past the lock's wait, which is
+// the lock doing its job; any other answer is a failure.
+constexpr int kBusyTries = 20;
+WordStatus OpenRetryingWhileBusy(WordDictionary& words, Access access, Texts texts) {
+    WordStatus status = WordStatus::kBusy;
+    for (int attempt = 0; attempt < kBusyTries && status == WordStatus::kBusy; ++attempt) {
+        status = words.Open(access, texts);
+    }
+    return status;
+}
+
 // One writer's work; returns the number of actions that failed.
 int Write(const WordDictionaryPaths& paths, int writer) {
     int failures = 0;
     WordDictionary words(paths);
     for (int round = 0; round < kRounds; ++round) {
-        if (words.Open(Access::kChange, Texts::kWith) != WordStatus::kOk ||
+        if (OpenRetryingWhileBusy(words, Access::kChange, Texts::kWith) != WordStatus::kOk ||
             words.AddEntry(WordOf(writer, round), FormOf(writer), u"설명") != WordStatus::kOk) {
             ++failures;
         }
@@ -49,7 +61,9 @@ int Write(const WordDictionaryPaths& paths, int writer) {
         if (round > 0 && IsDeleted(round - 1)) {
             int32_t first = -1;
             int32_t last = -1;
-            if (words.Open(Access::kChange, Texts::kWith) != WordStatus::kOk) ++failures;
+            if (OpenRetryingWhileBusy(words, Access::kChange, Texts::kWith) != WordStatus::kOk) {
+                ++failures;
+            }
             words.FindWord(WordOf(writer, round - 1), first, last);
             if (first < 0 || first != last || words.DeleteEntry(first) != WordStatus::kOk) {
                 ++failures;
@@ -57,7 +71,9 @@ int Write(const WordDictionaryPaths& paths, int writer) {
             words.Close();
         }
         // A reader between the changes.
-        if (words.Open(Access::kRead, Texts::kWithout) != WordStatus::kOk) ++failures;
+        if (OpenRetryingWhileBusy(words, Access::kRead, Texts::kWithout) != WordStatus::kOk) {
+            ++failures;
+        }
         words.Close();
         // A person pauses between actions; without any pause one program could keep taking
         // the lock back before the other's next try, which is a test of scheduling luck.

@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"UInt16Unsigned", CompareUInt16, {0x00, 0x80}, {0x01, 0x00}, 0, 1, false},
         ByteCase{"Int8Signed", CompareInt8, {0x80}, {0x7F}, 0, -1, false},
         ByteCase{"UInt8Unsigned", CompareUInt8, {0x80}, {0x7F}, 0, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CompareWideText, NeverReadsPastAFullKey) {
     // Two keys of K bytes with no zero, each in a buffer of exactly K bytes.

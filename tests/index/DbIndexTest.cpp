@@ -299,7 +299,7 @@ TEST_F(DbIndexTest, EmptyOneEntryAndUniformIndexes) {
     one.reset();
 
     for (int n : {2, 3, 64, 1000}) {
-        auto same = OpenWith(std::vector<std::string>(n, Cp(u"나")), 3);
+        auto same = OpenWith(std::vector<std::string>(static_cast<size_t>(n), Cp(u"나")), 3);
         same->FindRange(na.data(), 2, first, last);
         EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, n - 1)) << n;
         EXPECT_EQ(same->Find(na.data(), 1), 0);

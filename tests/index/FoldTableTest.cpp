@@ -12,7 +12,8 @@ TEST(FoldTable, FoldsLettersAndAccentsOnly) {
         {0x9A, 0x55}, {0x9B, 0x9B}, {0xA0, 'A'},  {0xA4, 0x4E}, {0xA5, 'N'},  {0xA6, 0xA6},
         {0x00, 0x00}, {0x41, 0x41}, {0x60, 0x60}, {0xFF, 0xFF}, {0x9F, 0x9F},
     };
-    for (auto [from, to] : cases) EXPECT_EQ(FoldTable[from], to) << std::hex << from;
+    for (auto [from, to] : cases)
+        EXPECT_EQ(FoldTable[static_cast<size_t>(from)], to) << std::hex << from;
 }
 
 class LoadFoldTableTest : public test::TempDirTest {};

@@ -62,25 +62,27 @@ TEST_F(FileTest, InterleavedOperationsMatchAModel) {
             pos = target;
         } else if (op <= 5) {  // write, small or large
             int64_t n = pick(0, 4) == 0 ? pick(1, 80000) : pick(1, 30);
-            std::vector<uint8_t> data(n);
+            std::vector<uint8_t> data(static_cast<size_t>(n));
             for (auto& b : data) b = static_cast<uint8_t>(pick(0, 255));
             ASSERT_EQ(f.Write(data.data(), static_cast<int32_t>(n)), n);
-            if (static_cast<int64_t>(model.size()) < pos + n) model.resize(pos + n, 0);
+            if (static_cast<int64_t>(model.size()) < pos + n)
+                model.resize(static_cast<size_t>(pos + n), 0);
             std::copy(data.begin(), data.end(), model.begin() + pos);
             pos += n;
         } else if (op <= 7) {  // read, small or large
             int64_t n = pick(0, 4) == 0 ? pick(1, 80000) : pick(1, 30);
-            std::vector<uint8_t> got(n, 0xEE);
+            std::vector<uint8_t> got(static_cast<size_t>(n), 0xEE);
             int64_t expect = std::max<int64_t>(0, std::min<int64_t>(n, size - pos));
             ASSERT_EQ(f.Read(got.data(), static_cast<int32_t>(n)), expect) << "step " << step;
             for (int64_t i = 0; i < expect; ++i) {
-                ASSERT_EQ(got[i], model[pos + i]) << "step " << step << " byte " << i;
+                ASSERT_EQ(got[static_cast<size_t>(i)], model[static_cast<size_t>(pos + i)])
+                    << "step " << step << " byte " << i;
             }
             pos += expect;
         } else if (op == 8) {  // change the length
             int64_t len = pick(0, size + 100);
             ASSERT_TRUE(f.SetLength(len));
-            model.resize(len, 0);
+            model.resize(static_cast<size_t>(len), 0);
             ASSERT_EQ(f.Position(), pos);
         } else {
             if (pick(0, 1) == 0) {

@@ -118,9 +118,9 @@ TEST_F(RollbackJournalTest, TornJournalsAreReadUpToTheirLastWholeRecord) {
     EXPECT_EQ(now[1].size(), original_[1].size());
 
     for (const Bytes& cold : {Bytes(), Bytes(whole.begin(), whole.begin() + 10), [&] {
-                                  Bytes b = whole;
-                                  b[5] ^= 1;  // the header's check fails
-                                  return b;
+                                  Bytes flipped = whole;
+                                  flipped[5] ^= 1;  // the header's check fails
+                                  return flipped;
                               }()}) {
         WriteBytes(paths_[0], changed[0]);
         WriteBytes(journal_, cold);

@@ -321,7 +321,7 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kEdit)->actions().contains(bar->FindAction()));
     EXPECT_TRUE(window.MenuOf(MainWindow::Menu::kView)->actions().contains(bar->BackAction()));
     window.View()->setFocus();
-    for (const QKeySequence keys :
+    for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_L)}) {
         window.View()->setFocus();
         ASSERT_FALSE(bar->Field()->hasFocus());

@@ -83,7 +83,7 @@ TEST_F(DbTableTest, ZeroLengthFileBecomesAnEmptyTableThatGrowsByOneSlot) {
 
 TEST_F(DbTableTest, FileShorterThanAHeaderBecomesEmptyWhateverTheRecordSize) {
     for (int width : {1, 4, 8, 20}) {
-        for (size_t length : {0, 3, 7}) {
+        for (size_t length : {size_t{0}, size_t{3}, size_t{7}}) {
             WriteFile(TablePath(), Bytes(length, 0x77));
             DbTable table(TablePath(), 1);
             table.AddField(1, width);

@@ -50,9 +50,11 @@ class DeletionHistoryTest : public test::TempDirTest {
         std::shuffle(order.begin(), order.end(), rng);
         std::vector<int> freed(order.begin(), order.begin() + deleted);
         std::vector<int32_t> next(kSlots, 0);  // the free link of each freed slot and block
-        for (size_t j = 0; j + 1 < freed.size(); ++j) next[freed[j]] = freed[j + 1];
+        for (size_t j = 0; j + 1 < freed.size(); ++j) {
+            next[static_cast<size_t>(freed[j])] = freed[j + 1];
+        }
         std::vector<bool> isFree(kSlots, false);
-        for (int f : freed) isFree[f] = true;
+        for (int f : freed) isFree[static_cast<size_t>(f)] = true;
 
         const int32_t tableLength = SlotAddress(kSlots);
         Bytes table;
@@ -62,10 +64,11 @@ class DeletionHistoryTest : public test::TempDirTest {
         PutWord(memo, deleted > 0 ? BlockAddress(freed[0]) : BlockAddress(kSlots));
         for (int i = 0; i < kSlots; ++i) {
             const bool last = deleted > 0 && i == freed.back();
-            if (isFree[i]) {
-                PutWord(table, last ? tableLength : SlotAddress(next[i]));
+            const size_t at = static_cast<size_t>(i);
+            if (isFree[at]) {
+                PutWord(table, last ? tableLength : SlotAddress(next[at]));
                 PutBytes(table, "", kRecordSize - 4);
-                PutWord(memo, last ? 0 : BlockAddress(next[i]));
+                PutWord(memo, last ? 0 : BlockAddress(next[at]));
                 PutBytes(memo, "", kBlockSize - 4);
             } else {
                 PutBytes(table, Word(i), 16);
@@ -92,9 +95,11 @@ class DeletionHistoryTest : public test::TempDirTest {
         std::iota(order.begin(), order.end(), 0);
         std::shuffle(order.begin(), order.end(), rng);
         std::vector<bool> isFree(kSlots, false);
-        for (int j = 0; j < deleted; ++j) isFree[order[j]] = true;
+        for (size_t j = 0; j < static_cast<size_t>(deleted); ++j) {
+            isFree[static_cast<size_t>(order[j])] = true;
+        }
         int slot = kSlots / 2;
-        while (isFree[slot]) ++slot;
+        while (isFree[static_cast<size_t>(slot)]) ++slot;
         return slot;
     }
 

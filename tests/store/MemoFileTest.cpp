@@ -242,7 +242,7 @@ TEST_F(MemoFileTest, UnfollowableFreeLinkEndsTheFreeList) {
 }
 
 TEST_F(MemoFileTest, FileTooShortForItsHeadBecomesEmpty) {
-    for (size_t length : {0, 2}) {
+    for (size_t length : {size_t{0}, size_t{2}}) {
         auto memo = OpenMemo(Bytes(length, 0x99));
         EXPECT_EQ(memo->FreeHead(), 4);
         EXPECT_EQ(ReadFile(MemoPath()), Words({4}));

@@ -32,7 +32,8 @@ inline Bytes Words(std::initializer_list<int32_t> words) {
     return out;
 }
 inline void PutBytes(Bytes& out, const std::string& text, size_t width) {
-    for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? text[i] : 0);
+    for (size_t i = 0; i < width; ++i)
+        out.push_back(i < text.size() ? static_cast<uint8_t>(text[i]) : uint8_t{0});
 }
 
 }  // namespace soldaon::test

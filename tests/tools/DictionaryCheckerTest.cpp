@@ -16,7 +16,7 @@ namespace {
 
 using test::Bytes;
 
-constexpr size_t kHanjaRecord = HanjaSchema::kRecord.RecordSize();
+constexpr int kHanjaRecord = HanjaSchema::kRecord.RecordSize();
 using enum HanjaSchema::Field;
 
 // The five files of a small hanja dictionary, as bytes to damage.
@@ -151,8 +151,9 @@ TEST_F(DictionaryCheckerTest, MeaningLongerThanItsBufferIsReported) {
 TEST_F(DictionaryCheckerTest, ManyFaultsOfOneKindAreCounted) {
     // Every entry of the strokes index points outside the table.
     HanjaFiles files = sound_;
-    constexpr size_t kEntry = HanjaSchema::EntrySize(2);
-    for (size_t at = HanjaSchema::KeyLength(2); at + 4 <= files.index[2].size(); at += kEntry)
+    constexpr size_t kEntry = static_cast<size_t>(HanjaSchema::EntrySize(2));
+    for (size_t at = static_cast<size_t>(HanjaSchema::KeyLength(2));
+         at + 4 <= files.index[2].size(); at += kEntry)
         StoreI32(files.index[2].data() + at, 1);
     for (int i = 0; i < DictionaryChecker::kLinesPerKind; ++i) {
         files.index[2].insert(files.index[2].end(), files.index[2].begin(),

@@ -32,7 +32,8 @@ class GlyphStripTest : public ::testing::Test {
         int32_t height = LoadI32(At(22));
         int row = height > 0 ? height - 1 - y : y;  // positive height: bottom row first
         size_t stride = ((160 + 31) / 32) * 4;
-        uint8_t byte = *At(LoadU32(At(10)) + static_cast<size_t>(row) * stride + x / 8);
+        uint8_t byte =
+            *At(LoadU32(At(10)) + static_cast<size_t>(row) * stride + static_cast<size_t>(x / 8));
         return ((byte >> (7 - x % 8)) & 1) == 0;
     }
     std::string bytes_;

@@ -292,7 +292,7 @@ TEST_F(ShippedDataTest, ReadingIndexFindsEveryRecordOfAReading) {
                               static_cast<int32_t>(key.size()), first, last);
     ASSERT_GE(first, 0);
     size_t expected = 0;
-    for (const ReadRecord& r : *records_) expected += r.reading == key ? 1 : 0;
+    for (const ReadRecord& r : *records_) expected += r.reading == key ? 1u : 0u;
     EXPECT_EQ(static_cast<size_t>(last - first + 1), expected);
     bool sawHouse = false;
     for (int32_t n = first; n <= last; ++n) {
@@ -460,8 +460,8 @@ TEST_F(ShippedDataTest, StrokeCountsAgreeWithTheReferencesAndAcrossCodes) {
         std::optional<int> chinese =
             ParseInt(Split(Trim(unihan_->Get(unified, UnihanField::kTotalStrokes)), ' ')[0]);
         std::optional<int> second = reference.Count(unified);
-        agreeUnihan += chinese && *chinese == r.total ? 1 : 0;
-        agreeSecond += second && *second == r.total ? 1 : 0;
+        agreeUnihan += chinese && *chinese == r.total ? 1u : 0u;
+        agreeSecond += second && *second == r.total ? 1u : 0u;
         if (chinese && second) {
             EXPECT_GE(r.total, std::min(*chinese, *second))
                 << EncodeUtf8(unified) << " is below both references";
@@ -610,7 +610,7 @@ TEST_F(ShippedDataTest, TwoBuildsGiveTheSameBytes) {
         EXPECT_TRUE(a == ReadBytes(fs::path(second) / f)) << f << " differs";
     }
     size_t entries = 0;
-    for (const auto& e : fs::directory_iterator(second)) entries += e.is_regular_file() ? 1 : 0;
+    for (const auto& e : fs::directory_iterator(second)) entries += e.is_regular_file() ? 1u : 0u;
     EXPECT_EQ(entries, std::size(files));  // no work file left behind
 }
 

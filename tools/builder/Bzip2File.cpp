@@ -36,7 +36,8 @@ bool Bzip2File::ReadAll(const std::string& path, std::string* out, std::string* 
         }
         while (status == BZ_OK) {
             int n = BZ2_bzRead(&status, bz, chunk.data(), static_cast<int>(chunk.size()));
-            if ((status == BZ_OK || status == BZ_STREAM_END) && n > 0) out->append(chunk.data(), n);
+            if ((status == BZ_OK || status == BZ_STREAM_END) && n > 0)
+                out->append(chunk.data(), static_cast<size_t>(n));
         }
         if (status != BZ_STREAM_END) {
             int ignored = BZ_OK;

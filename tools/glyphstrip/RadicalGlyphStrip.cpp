@@ -68,7 +68,7 @@ QImage RadicalGlyphStrip::Draw(const std::vector<char32_t>& pictures) const {
         int top = kCell * static_cast<int>(r / kColumns);
         for (int y = 0; y < kCell; ++y) {
             for (int x = 0; x < kCell; ++x)
-                strip.setPixel(left + x, top + y, cell.pixelIndex(x, y));
+                strip.setPixel(left + x, top + y, static_cast<uint>(cell.pixelIndex(x, y)));
         }
     }
     return strip;

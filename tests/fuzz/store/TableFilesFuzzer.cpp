@@ -74,7 +74,8 @@ class OpenFiles {
         }
         if (table_->Open() != 0) return false;
         const std::string dat = folder_.Get("t.dat");
-        FUZZ_CHECK(dat.size() >= 8 && (dat.size() - 8) % table_->RecSize() == 0);
+        FUZZ_CHECK(dat.size() >= 8 &&
+                   (dat.size() - 8) % static_cast<size_t>(table_->RecSize()) == 0);
         DbField* key = table_->Field(layout_.keyField);
         int16_t attached = table_->AttachIndex(folder_.File("t.idx"), layout_.keyType,
                                                key->Length(), key->Value(), layout_.comparator);
