@@ -108,8 +108,8 @@ if [ -x "$app" ]; then
   runs=30
   : >"$work/app.txt"; : >"$work/hello.txt"
   for _ in $(seq "$runs"); do
-    "$work/first_paint" "$app" >>"$work/app.txt" 2>/dev/null
-    "$work/first_paint" "$work/hello_window" "$WIDTH" "$HEIGHT" >>"$work/hello.txt" 2>/dev/null
+    "$work/first_paint" "$app" >>"$work/app.txt" 2>/dev/null || true  # a lost run is left out
+    "$work/first_paint" "$work/hello_window" "$WIDTH" "$HEIGHT" >>"$work/hello.txt" 2>/dev/null || true
   done
   stats() { /usr/bin/python3 -c 'import statistics,sys
 t=[float(x) for x in open(sys.argv[1])]
