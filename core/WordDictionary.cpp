@@ -206,10 +206,18 @@ std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
     constexpr size_t kKey = WordSchema::kKeyLength;
     std::unordered_multimap<std::string, size_t> wanted;
     wanted.reserve(words.size());
+    // A bit per hash of a key's first four bytes passes the few entries that may be wanted
+    // to the exact lookup, so that most of the index costs one bit test.
+    constexpr uint32_t kFilterBits = 1u << 20;
+    std::vector<bool> filter(kFilterBits);
+    auto filterBit = [](const uint8_t* key) {
+        return (LoadU32(key) * 2654435761u) >> 12;  // the top 20 bits of a multiplicative hash
+    };
     for (size_t i = 0; i < words.size(); ++i) {
         std::string key = cp949::Encode(words[i]);
         if (key.empty() || key.size() >= kKey) continue;  // no entry can hold it
         key.resize(kKey, '\0');
+        filter[filterBit(reinterpret_cast<const uint8_t*>(key.data()))] = true;
         wanted.emplace(std::move(key), i);
     }
     constexpr int64_t kEntry = WordSchema::kEntrySize;
@@ -220,7 +228,9 @@ std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
         const int64_t n = std::min(kChunkEntries, count - first);
         if (!index->file().ReadAt(first * kEntry, chunk.data(), n * kEntry)) break;
         for (int64_t k = 0; k < n; ++k) {
-            const std::string key(reinterpret_cast<const char*>(chunk.data() + k * kEntry), kKey);
+            const uint8_t* entry = chunk.data() + k * kEntry;
+            if (!filter[filterBit(entry)]) continue;
+            const std::string key(reinterpret_cast<const char*>(entry), kKey);
             const auto [from, to] = wanted.equal_range(key);
             for (auto it = from; it != to; ++it) {
                 matches.emplace_back(it->second, static_cast<int32_t>(first + k));
