@@ -65,23 +65,27 @@ std::string FormatCards(const std::vector<Card>& cards) {
 
 std::vector<Card> ParseCards(std::string_view text) {
     std::vector<Card> cards;
-    while (!text.empty()) {
+    for (int number = 1; !text.empty(); ++number) {
         const size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
+        // Tab-separated fields, else at most three separated by colons.
+        const char separator = line.find('\t') == std::string_view::npos ? ':' : '\t';
+        const size_t most = separator == ':' ? 3 : std::string_view::npos;
         std::vector<std::u16string> fields;
         size_t start = 0;
         for (;;) {
-            const size_t tab = line.find('\t', start);
-            fields.push_back(FromField(Utf8ToUtf16(line.substr(start, tab - start))));
-            if (tab == std::string_view::npos) break;
-            start = tab + 1;
+            const size_t cut =
+                fields.size() + 1 < most ? line.find(separator, start) : std::string_view::npos;
+            fields.push_back(FromField(Utf8ToUtf16(line.substr(start, cut - start))));
+            if (cut == std::string_view::npos) break;
+            start = cut + 1;
         }
         if (fields.size() < 2) continue;
         fields.resize(4);
-        cards.push_back({fields[0], fields[1], fields[2], fields[3]});
+        cards.push_back({fields[0], fields[1], fields[2], fields[3], number});
     }
     return cards;
 }
@@ -184,38 +188,50 @@ bool OwnWordCards(const CharacterTable& table, const std::u16string& folder,
 
 ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) {
     ImportReport report;
+    std::vector<const Card*> candidates;
     for (const Card& card : cards) {
         if (card.word.size() == 1) {
             ++report.skipped;
-            continue;
-        }
-        if (WordCheckMessage(card.word) != nullptr || !FormFits(card.word, card.form) ||
-            !cp949::CanEncode(card.explanation) ||
-            cp949::EncodedLength(card.form) + 1 + cp949::EncodedLength(card.explanation) >
-                static_cast<size_t>(WordDictionary::kMaxTextBytes)) {
+        } else if (WordCheckMessage(card.word) != nullptr || !FormFits(card.word, card.form) ||
+                   !cp949::CanEncode(card.explanation) ||
+                   cp949::EncodedLength(card.form) + 1 + cp949::EncodedLength(card.explanation) >
+                       static_cast<size_t>(WordDictionary::kMaxTextBytes)) {
             ++report.refused;
-            continue;
+        } else {
+            candidates.push_back(&card);
         }
-        int32_t first = -1;
-        int32_t last = -1;
-        words.FindWord(card.word, first, last);
-        bool present = false;
-        for (int32_t p = first; p >= 0 && p <= last && !present; ++p) {
-            WordEntry entry;
-            if (words.EntryAt(p, entry) != WordStatus::kOk) break;
-            present = UnifiedText(entry.form) == UnifiedText(card.form);
+    }
+    // The forms already there for each word, from one pass over the index; an entry whose
+    // text cannot be read holds no form.
+    std::vector<std::u16string> wordsWanted;
+    wordsWanted.reserve(candidates.size());
+    for (const Card* card : candidates) wordsWanted.push_back(card->word);
+    std::unordered_set<std::u16string> present;  // word + "@" + unified form
+    auto keyOf = [](const std::u16string& word, const std::u16string& form) {
+        return word + u'@' + UnifiedText(form);
+    };
+    std::unordered_set<int32_t> seen;
+    for (const auto& [number, position] : words.MatchWords(wordsWanted)) {
+        if (!seen.insert(position).second) continue;
+        WordEntry entry;
+        if (words.EntryAt(position, entry) == WordStatus::kOk) {
+            present.insert(keyOf(wordsWanted[number], entry.form));
         }
-        if (present) {
+    }
+    std::vector<NewWordEntry> added;
+    for (const Card* card : candidates) {
+        if (!present.insert(keyOf(card->word, card->form)).second) {
             ++report.present;
             continue;
         }
-        const WordStatus status = words.AddEntry(card.word, card.form, card.explanation);
-        if (status != WordStatus::kOk) {
-            report.failure = status;
-            return report;
-        }
-        ++report.added;
+        added.push_back({card->word, card->form, card->explanation});
     }
+    const WordStatus status = words.AddEntries(added);
+    if (status != WordStatus::kOk) {
+        report.failure = status;
+        return report;
+    }
+    report.added = static_cast<int>(added.size());
     return report;
 }
 

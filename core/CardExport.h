@@ -23,10 +23,13 @@ struct Card {
     std::u16string form;
     std::u16string explanation;  // line breaks as "\r\n"
     std::u16string readings;
+    int line = 0;  // the line of the file it was read from (1 for the first), 0 for none
 };
 
 std::string FormatCards(const std::vector<Card>& cards);
-// The cards of text; a line with fewer than two fields is skipped.
+// The cards of text; a line with fewer than two fields is skipped. A line without a tab is
+// also read in the form "reading:hanja:comment" (the word, its form, the explanation; the
+// comment may hold further colons).
 std::vector<Card> ParseCards(std::string_view text);
 
 // The card of a favourite (a character from the hanja dictionary, a word with its stored
@@ -56,7 +59,10 @@ struct ImportReport {
 
 // Adds each word card to the word dictionary, open with Access::kChange and Texts::kWith, as
 // the registration page would (checked first, refused never cut), unless the word already has
-// an entry of that form (at any code of its characters). Stops at the first change that fails.
+// an entry of that form (at any code of its characters), or an earlier card has it. All the
+// cards go in one change (WordDictionary::AddEntries), wholly or not at all: with a failure
+// nothing is added (added is then 0). The time grows as the dictionary's size plus
+// m log m for m cards.
 ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards);
 
 }  // namespace soldaon

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Settings.h"
@@ -195,6 +197,49 @@ void WordDictionary::FindWord(std::u16string_view word, int32_t& first, int32_t&
     index->FindRange(key.data(), length, first, last);
 }
 
+std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
+    const std::vector<std::u16string>& words) {
+    std::vector<std::pair<size_t, int32_t>> matches;
+    DbIndex* index = Index();
+    if (index == nullptr || words.empty()) return matches;
+    // The keys as the index stores them: the word's bytes, zero-padded.
+    constexpr size_t kKey = WordSchema::kKeyLength;
+    std::unordered_multimap<std::string, size_t> wanted;
+    wanted.reserve(words.size());
+    // A bit per hash of a key's first four bytes passes the few entries that may be wanted
+    // to the exact lookup, so that most of the index costs one bit test.
+    constexpr uint32_t kFilterBits = 1u << 20;
+    std::vector<bool> filter(kFilterBits);
+    auto filterBit = [](const uint8_t* key) {
+        return (LoadU32(key) * 2654435761u) >> 12;  // the top 20 bits of a multiplicative hash
+    };
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::string key = cp949::Encode(words[i]);
+        if (key.empty() || key.size() >= kKey) continue;  // no entry can hold it
+        key.resize(kKey, '\0');
+        filter[filterBit(reinterpret_cast<const uint8_t*>(key.data()))] = true;
+        wanted.emplace(std::move(key), i);
+    }
+    constexpr int64_t kEntry = WordSchema::kEntrySize;
+    constexpr int64_t kChunkEntries = DbIndex::kWorkBytes / kEntry;
+    std::vector<uint8_t> chunk(static_cast<size_t>(kChunkEntries * kEntry));
+    const int64_t count = index->EntryCount();
+    for (int64_t first = 0; first < count; first += kChunkEntries) {
+        const int64_t n = std::min(kChunkEntries, count - first);
+        if (!index->file().ReadAt(first * kEntry, chunk.data(), n * kEntry)) break;
+        for (int64_t k = 0; k < n; ++k) {
+            const uint8_t* entry = chunk.data() + k * kEntry;
+            if (!filter[filterBit(entry)]) continue;
+            const std::string key(reinterpret_cast<const char*>(entry), kKey);
+            const auto [from, to] = wanted.equal_range(key);
+            for (auto it = from; it != to; ++it) {
+                matches.emplace_back(it->second, static_cast<int32_t>(first + k));
+            }
+        }
+    }
+    return matches;
+}
+
 int32_t WordDictionary::NearestPosition(std::u16string_view text) {
     DbIndex* index = Index();
     if (index == nullptr) return -1;
@@ -294,6 +339,89 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     if (int16_t inserted = Index()->InsertEntry(address); inserted != kOk) {
         return EndChange(inserted == kWriteError ? WordStatus::kWriteFailed
                                                  : WordStatus::kIndexError);
+    }
+    return EndChange(WordStatus::kOk);
+}
+
+WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) {
+    if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
+    if (entries.empty()) return WordStatus::kOk;
+    if (entries.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2)) {
+        return WordStatus::kAddRecFailed;
+    }
+    struct Encoded {
+        std::string word;
+        std::string text;
+        std::u16string key;  // the word as the index compares it
+        int32_t address = 0;
+    };
+    std::vector<Encoded> encoded(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Encoded& e = encoded[i];
+        e.word = cp949::Encode(entries[i].word);
+        if (e.word.empty() || e.word.size() > kMaxWordBytes) return WordStatus::kBadWord;
+        e.text = cp949::Encode(entries[i].form);
+        e.text += '@';
+        e.text += cp949::Encode(entries[i].explanation);
+        if (e.text.size() > kMaxTextBytes) return WordStatus::kTextTooLong;
+        e.key = cp949::Decode(e.word);
+    }
+    // The index order, decided on the decoded words once instead of decoding at every
+    // comparison (CompareWideText compares the decoded texts).
+    std::vector<size_t> order(encoded.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return encoded[a].key < encoded[b].key; });
+
+    if (!FreeHeadUnused()) return WordStatus::kDamaged;
+    if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    // Kept ahead with one sync: the two headers and the index from the first new entry's
+    // place on. Free slots and free blocks taken are kept by the file layer as they are
+    // written; what is appended needs nothing.
+    int32_t position = NearestPosition(entries[order.front()].word);
+    if (position < 0) position = 0;
+    const std::vector<RollbackJournal::Range> ranges = {
+        {kTableSlot, 0, DbTable::kHeaderSize},
+        {kMemoSlot, 0, MemoFile::kHeaderSize},
+        {kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
+         int64_t{Index()->EntryCount() - position} * WordSchema::kEntrySize}};
+    if (!journal_.KeepAhead(ranges)) return EndChange(WordStatus::kWriteFailed);
+    std::vector<std::string_view> texts;
+    texts.reserve(encoded.size());
+    for (const Encoded& e : encoded) texts.push_back(e.text);
+    std::vector<int32_t> memoAddresses;
+    if (const int32_t stored = memo_->AddTexts(texts, memoAddresses); stored != kOk) {
+        return EndChange(stored == kWriteError ? WordStatus::kWriteFailed
+                                               : WordStatus::kMemoWriteFailed);
+    }
+    const size_t recordSize = static_cast<size_t>(table_->RecSize());
+    std::vector<uint8_t> records(encoded.size() * recordSize);
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        table_->ClearRec();
+        word_->SetText(encoded[i].word);
+        text_->SetInt32(memoAddresses[i]);
+        std::memcpy(records.data() + i * recordSize, table_->RecordBuffer(), recordSize);
+    }
+    std::vector<int32_t> addresses(encoded.size());
+    const int32_t added =
+        table_->AddRecs(records.data(), static_cast<int32_t>(encoded.size()), addresses.data());
+    if (added != kOk) {
+        return EndChange(added == kWriteError ? WordStatus::kWriteFailed
+                                              : WordStatus::kAddRecFailed);
+    }
+    for (size_t i = 0; i < encoded.size(); ++i) encoded[i].address = addresses[i];
+    constexpr size_t kEntry = WordSchema::kEntrySize;
+    std::vector<uint8_t> sorted(order.size() * kEntry, 0);
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Encoded& e = encoded[order[i]];
+        uint8_t* entry = sorted.data() + i * kEntry;
+        std::memcpy(entry, e.word.data(), e.word.size());
+        StoreI32(entry + WordSchema::kKeyLength, e.address);
+    }
+    const int16_t merged = Index()->MergeEntries(sorted.data(), static_cast<int32_t>(order.size()));
+    if (merged != kOk) {
+        return EndChange(merged == kWriteError ? WordStatus::kWriteFailed
+                                               : WordStatus::kIndexError);
     }
     return EndChange(WordStatus::kOk);
 }

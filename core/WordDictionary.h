@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/WordSchema.h"
@@ -35,6 +36,13 @@ struct WordDictionaryPaths {
 // One entry's text split at its first "@".
 struct WordEntry {
     std::u16string form;         // the hanja form
+    std::u16string explanation;  // possibly empty, line breaks as "\r\n"
+};
+
+// One entry to add: the word and its text's two parts.
+struct NewWordEntry {
+    std::u16string word;
+    std::u16string form;
     std::u16string explanation;  // possibly empty, line breaks as "\r\n"
 };
 
@@ -100,6 +108,10 @@ class WordDictionary {
     WordStatus WordAt(int32_t position, std::u16string& word);
     // The first and last index positions of the entries whose word equals word, or -1 and -1.
     void FindWord(std::u16string_view word, int32_t& first, int32_t& last);
+    // For every index entry whose word is one of words: (the word's number in words, the
+    // entry's index position), in index order. One pass over the index, comparing the stored
+    // bytes, so the time grows as the index's size plus the number of words.
+    std::vector<std::pair<size_t, int32_t>> MatchWords(const std::vector<std::u16string>& words);
     // The position of the first word not less than text, the word count when every word is
     // less, -1 when the dictionary is empty (or closed).
     int32_t NearestPosition(std::u16string_view text);
@@ -119,6 +131,14 @@ class WordDictionary {
     // 511 bytes (kTextTooLong) before anything is written.
     WordStatus AddEntry(std::u16string_view word, std::u16string_view form,
                         std::u16string_view explanation, int32_t* result = nullptr);
+    // Adds many entries in one change, wholly or not at all, as AddEntry adds each: every
+    // record and text is added, then the index takes all of them in one merge (sorted once,
+    // and the existing entries from the first new one's place on read and written once), so
+    // that the time grows as n + m log m for m entries into n, not m × n. Among equal words
+    // the new entries come before the old, in the order given, as one AddEntry after another
+    // in reverse order would place them. Every word and text is checked first (kBadWord,
+    // kTextTooLong: nothing is written). Needs Access::kChange and Texts::kWith.
+    WordStatus AddEntries(const std::vector<NewWordEntry>& entries);
     // Deletes the entry at index position p: its index entry and record (DelRec) and then its
     // text (DelText). Needs Access::kChange and Texts::kWith.
     WordStatus DeleteEntry(int32_t position);

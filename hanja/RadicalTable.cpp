@@ -262,7 +262,7 @@ constexpr const char16_t* kNames[kRadicalCount] = {
     u"피리약",
 };
 
-// 234 rows of 21 signed 16-bit counts; a row of fewer than 21 ends with -1, a full row has no
+// kRadicalCount rows of 21 signed 16-bit counts; a row of fewer than 21 ends with -1, a full row has no
 // end mark. Derived from the shipped dictionary by the dictionary tool.
 constexpr int16_t kRemaining[kRadicalCount][kMaxRemainingStrokes] = {
 #include "resources/RemainingStrokes.inc"

@@ -83,6 +83,14 @@ class DbIndex {
     // the next flush, sort or close of the index, and every read of this index sees it at once.
     int16_t AppendEntryUnflushed(int32_t address);
     int16_t InsertEntry(int32_t address);
+    // Merges count entries (each EntrySize() bytes: key, then record address), given in
+    // ascending comparator order, into the index in one pass from its end backwards: each goes
+    // before the entries already there with an equal key, and equal new ones keep their order.
+    // Reads and writes only the entries from the first new one's place on, through work
+    // buffers within kWorkBytes, with count + (entries from that place) comparisons. The file
+    // grows with its first write: run it under a rollback journal, which undoes a merge that
+    // stops part-way. Codes as InsertEntry's.
+    int16_t MergeEntries(const uint8_t* entries, int32_t count);
     int16_t RemoveEntry(int32_t address);
     int16_t SortEntries();
     int16_t RewriteEntry();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "index/EngineError.h"
 #include "index/WorkBuffer.h"
@@ -31,6 +32,62 @@ int16_t DbIndex::AppendEntryUnflushed(int32_t address) {
         return FailWrite(kWriteError);
     }
     ++entryCount_;
+    return kOk;
+}
+
+int16_t DbIndex::MergeEntries(const uint8_t* entries, int32_t count) {
+    if (!Usable()) return Fail(kFileNotOpen);
+    if (count <= 0) return kOk;
+    const int64_t e = entrySize_;
+    const int64_t chunk = std::max<int64_t>(kWorkBytes / 2 / e, 1);
+    WorkBuffer in(static_cast<size_t>(chunk * e));
+    WorkBuffer out(static_cast<size_t>(chunk * e));
+    if (!in.ok() || !out.ok()) return Fail(kNoMemory);
+    const CompareBound bound(keyLength_);
+
+    // Old entries [0, oldLeft) and new entries [0, newLeft) are still to be placed; they end
+    // at oldLeft + newLeft, where everything after is written (or waits in out). Writing never
+    // reaches an old entry not yet read, since oldLeft <= oldLeft + newLeft.
+    int64_t oldLeft = entryCount_;
+    int64_t newLeft = count;
+    int64_t loaded = 0;   // the old entries [oldLeft - loaded, oldLeft) are in in
+    int64_t pending = 0;  // entries in out, from its end backwards
+    auto flush = [&]() {
+        const int64_t at = (oldLeft + newLeft) * e;
+        const auto bytes = static_cast<int32_t>(pending * e);
+        if (file_.Seek(at, File::Origin::kBegin) < 0 ||
+            file_.Write(out.data() + (chunk - pending) * e, bytes) != bytes) {
+            return false;
+        }
+        pending = 0;
+        return true;
+    };
+    while (newLeft > 0) {
+        if (loaded == 0 && oldLeft > 0) {
+            loaded = std::min(chunk, oldLeft);
+            const auto want = static_cast<int32_t>(loaded * e);
+            if (file_.Seek((oldLeft - loaded) * e, File::Origin::kBegin) < 0 ||
+                file_.Read(in.data(), want) != want) {
+                return Fail(kReadError);
+            }
+        }
+        const uint8_t* fresh = entries + (newLeft - 1) * e;
+        const uint8_t* old = loaded > 0 ? in.data() + (loaded - 1) * e : nullptr;
+        // From the back: an old entry not less than the new one comes after it.
+        const uint8_t* next = fresh;
+        if (old != nullptr && comparator_(old, fresh) >= 0) {
+            next = old;
+            --oldLeft;
+            --loaded;
+        } else {
+            --newLeft;
+        }
+        std::memcpy(out.data() + (chunk - pending - 1) * e, next, static_cast<size_t>(e));
+        if (++pending == chunk && !flush()) return FailWrite(kWriteError);
+    }
+    if (pending > 0 && !flush()) return FailWrite(kWriteError);
+    if (!file_.Flush()) return FailWrite(kWriteError);
+    entryCount_ += count;
     return kOk;
 }
 

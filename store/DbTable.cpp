@@ -459,6 +459,45 @@ int32_t DbTable::AddRec() {
     return currentAddress_;
 }
 
+int32_t DbTable::AddRecs(const uint8_t* records, int32_t count, int32_t* addresses) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
+    if (count <= 0) return kOk;
+    const size_t size = static_cast<size_t>(recordSize_);
+    int32_t i = 0;
+    // While there are free slots, as AddRec fills them (it also settles a header that broke
+    // the rules).
+    for (; i < count && (i == 0 || freeHead_ != file_.Length()); ++i) {
+        std::memcpy(recordBuffer_.get(), records + static_cast<size_t>(i) * size, size);
+        addresses[i] = AddRec();
+        if (addresses[i] < kHeaderSize) return addresses[i];
+    }
+    if (i == count) return kOk;
+    const int64_t length = file_.Length();
+    if (freeHead_ != length) return Fail(kBadAddress);
+    const int64_t bytes = static_cast<int64_t>(count - i) * recordSize_;
+    if (length + bytes > std::numeric_limits<int32_t>::max() ||
+        bytes > std::numeric_limits<int32_t>::max()) {
+        return Fail(kBadAddress);
+    }
+    // The records first and the header last, as the last of AddRec's writes.
+    if (file_.Seek(length, File::Origin::kBegin) < 0 ||
+        file_.Write(records + static_cast<size_t>(i) * size, static_cast<int32_t>(bytes)) !=
+            static_cast<int32_t>(bytes) ||
+        !file_.Flush()) {
+        return Undo(Fail(kWriteError));
+    }
+    freeHead_ = static_cast<int32_t>(length + bytes);
+    recordCount_ += count - i;
+    if (int16_t written = WriteHeader(); written != kOk) return Undo(written);
+    for (int64_t at = length; i < count; ++i, at += recordSize_) {
+        addresses[i] = static_cast<int32_t>(at);
+    }
+    currentAddress_ = addresses[count - 1];
+    std::memcpy(recordBuffer_.get(), records + static_cast<size_t>(count - 1) * size, size);
+    return kOk;
+}
+
 int16_t DbTable::DelRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (readOnly_) return Fail(kWriteError);

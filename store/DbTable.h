@@ -135,6 +135,13 @@ class DbTable {
     // its address (at least 8); kFileNotOpen on a closed table; kWriteError. Indexes are not
     // touched.
     virtual int32_t AddRec();
+    // Adds count records (each RecSize() bytes, laid out as the record buffer) as one AddRec
+    // after another would, with the same bytes in the file: into free slots while there are
+    // any, the rest appended at the end in one write with the header written once. addresses
+    // (count of them) receives each record's address. Returns 0, or AddRec's failure. The
+    // appended records reach the file together: run it under a rollback journal, which undoes
+    // an addition stopped part-way. Indexes are not touched.
+    int32_t AddRecs(const uint8_t* records, int32_t count, int32_t* addresses);
     // Removes the record's entry from every permanent index, then puts its slot at the head
     // of the free chain. Returns 0; kEmptyTable on an empty table; kBadAddress when address is
     // not a slot of the file or is a free slot (on the chain); the result of RemoveEntry when

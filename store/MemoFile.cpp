@@ -189,6 +189,69 @@ int32_t MemoFile::AddText(std::string_view text) {
     return StoreBytes(reinterpret_cast<const uint8_t*>(text.data()), count);
 }
 
+int32_t MemoFile::AddTexts(const std::vector<std::string_view>& texts,
+                           std::vector<int32_t>& addresses) {
+    addresses.clear();
+    if (!file_.IsOpen()) return Fail(kFileNotOpen);
+    addresses.reserve(texts.size());
+    auto countOf = [this](std::string_view text) {
+        const size_t zero = mode_ == kTextMode ? text.find('\0') : std::string_view::npos;
+        return zero == std::string_view::npos ? text.size() : zero;
+    };
+    size_t i = 0;
+    // While there are free blocks, as AddText takes them.
+    for (; i < texts.size() && freeHead_ != file_.Length(); ++i) {
+        const int32_t address =
+            StoreBytes(reinterpret_cast<const uint8_t*>(texts[i].data()), countOf(texts[i]));
+        if (address < 0) return address;
+        addresses.push_back(address);
+    }
+    if (i == texts.size()) return kOk;
+    // The rest at the end, block after block as AddText appends them: each text's blocks in a
+    // row, each linked to the next and the last to 0, the payload zero-filled.
+    const int64_t length = file_.Length();
+    if (length < kHeaderSize || (length - kHeaderSize) % blockSize_ != 0) return Fail(kBadAddress);
+    const size_t payloadSize = static_cast<size_t>(blockSize_ - kLinkSize);
+    size_t blocks = 0;
+    for (size_t k = i; k < texts.size(); ++k) {
+        blocks += std::max<size_t>((countOf(texts[k]) + payloadSize - 1) / payloadSize, 1);
+    }
+    const size_t bytes = blocks * static_cast<size_t>(blockSize_);
+    if (length + static_cast<int64_t>(bytes) > std::numeric_limits<int32_t>::max()) {
+        return Fail(kBadAddress);
+    }
+    std::unique_ptr<uint8_t[]> out(new (std::nothrow) uint8_t[bytes]());
+    if (!out) return Fail(kNoMemory);
+    int64_t at = length;  // the file offset of the next block
+    uint8_t* p = out.get();
+    const size_t added = addresses.size();
+    for (; i < texts.size(); ++i) {
+        const size_t count = countOf(texts[i]);
+        addresses.push_back(static_cast<int32_t>(at));
+        for (size_t done = 0;;) {
+            const size_t n = std::min(count - done, payloadSize);
+            std::memcpy(p + kLinkSize, texts[i].data() + done, n);
+            done += n;
+            at += blockSize_;
+            const bool last = done >= count;
+            StoreI32(p, last ? 0 : static_cast<int32_t>(at));
+            p += blockSize_;
+            if (last) break;
+        }
+    }
+    const int32_t previousHead = freeHead_;
+    freeHead_ = static_cast<int32_t>(at);
+    if (file_.Seek(length, File::Origin::kBegin) < 0 ||
+        file_.Write(out.get(), static_cast<int32_t>(bytes)) != static_cast<int32_t>(bytes) ||
+        !file_.Flush() || WriteHeader() != kOk) {
+        freeHead_ = previousHead;
+        ReadLink(file_, 0, freeHead_);
+        addresses.resize(added);
+        return Fail(kWriteError);
+    }
+    return kOk;
+}
+
 int32_t MemoFile::StoreBytes(const uint8_t* bytes, size_t count) {
     const size_t payloadSize = static_cast<size_t>(blockSize_ - kLinkSize);
     std::unique_ptr<uint8_t[]> payload(new (std::nothrow) uint8_t[payloadSize]);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "index/EngineError.h"
 #include "platform/File.h"
@@ -87,6 +88,13 @@ class MemoFile {
     // The same for a text held in a view: in text mode it ends at its first zero byte or at
     // the end of the view; in counted mode the whole view is stored.
     int32_t AddText(std::string_view text);
+    // Adds the texts as one AddText after another would, with the same bytes in the file:
+    // texts go into free blocks while there are any, and the rest, appended at the end, are
+    // written in one write and the head once. addresses receives each text's first block.
+    // Returns 0, or AddText's failure (addresses then holds the texts added before it). The
+    // appended texts reach the file together: run it under a rollback journal, which undoes
+    // an addition stopped part-way.
+    int32_t AddTexts(const std::vector<std::string_view>& texts, std::vector<int32_t>& addresses);
 
     // Reads the text at address into buffer, which holds bufferSize bytes. Text mode: returns
     // the number of text bytes read, and the buffer holds them followed by a zero byte.

@@ -187,7 +187,7 @@ void CPageRegister::Register() {
         const FormReadingResult readings = CheckFormReadings(installDir_, word, hanjaText_);
         if (readings.kind == FormReadingResult::Kind::kLookupFailed) return;
         if (readings.kind == FormReadingResult::Kind::kMismatch) {
-            ShowNoticeText(FormMismatchMessage(word, hanjaText_, readings.place).c_str());
+            ShowNoticeText(FormMismatchMessage(word, hanjaText_, readings.place));
             return;
         }
         int32_t code = 0;

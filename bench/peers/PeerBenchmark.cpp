@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,6 +25,8 @@
 #include "bench/peers/LibhangulTable.h"
 #include "bench/peers/SqliteWords.h"
 #include "bench/peers/WordSides.h"
+#include "bench/support/WordGenerator.h"
+#include "core/CardExport.h"
 #include "core/HanjaDictionary.h"
 #include "core/HanjaResults.h"
 #include "core/WordDictionary.h"
@@ -468,6 +471,91 @@ void WordIndexBuild_Sqlite(benchmark::State& state) {
     }
 }
 BENCHMARK(WordIndexBuild_Sqlite)->Name("WordIndexBuild/sqlite")->Unit(benchmark::kMillisecond);
+
+// ---- Importing 10,000 words: soldaon-dict import against .import and CREATE INDEX ----------
+
+constexpr int kImportWords = 10000;
+
+// The rows of the import, the same on both sides: generated words, each written with one
+// hanja per syllable and a short explanation, as tab-separated lines for ours.
+const std::vector<LibhangulTable::Word>& ImportRows() {
+    static const std::vector<LibhangulTable::Word> rows = [] {
+        std::vector<LibhangulTable::Word> made;
+        WordGenerator words(17);
+        constexpr char16_t kHanja[] = u"家歌學校國語字文";
+        while (made.size() < kImportWords) {
+            const std::u16string word = cp949::Decode(words.Next());
+            std::u16string form;
+            for (size_t i = 0; i < word.size(); ++i) form += kHanja[words.Below(8)];
+            made.push_back(
+                {word, form, u"들여온 낱말 " + Utf8ToUtf16(std::to_string(made.size()))});
+        }
+        return made;
+    }();
+    return rows;
+}
+
+// Ours: the dictionary's three files as built, copied into a folder of their own before each
+// repetition; timed from the text of the file in memory to the change on the disk (parse,
+// open for the change, ImportCards in one journalled change, close).
+void WordImport_Ours(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Shared& s = Data();
+    const std::string folder = s.dir + "/import";
+    std::filesystem::create_directories(folder);
+    const WordDictionaryPaths paths = WordDictionaryPaths::In(Utf8ToUtf16(folder));
+    std::string text;
+    for (const LibhangulTable::Word& w : ImportRows()) {
+        text += Utf16ToUtf8(w.word) + '\t' + Utf16ToUtf8(w.form) + '\t' +
+                Utf16ToUtf8(w.explanation) + '\n';
+    }
+    const auto copy = std::filesystem::copy_options::overwrite_existing;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::error_code failed;
+        for (const char* name : {"/WordDic.dat", "/WordDic.idx", "/WordDic.mem"}) {
+            std::filesystem::copy_file(s.dir + name, folder + name, copy, failed);
+        }
+        if (failed) {
+            state.SkipWithError("the dictionary could not be copied");
+            break;
+        }
+        state.ResumeTiming();
+        WordDictionary d(paths);
+        if (d.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith) !=
+            WordStatus::kOk) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        const ImportReport report = ImportCards(d, ParseCards(text));
+        d.Close();
+        if (report.failure != WordStatus::kOk || report.added + report.present != kImportWords ||
+            report.added < kImportWords * 9 / 10) {
+            state.SkipWithError("import failed");
+            break;
+        }
+    }
+    state.counters["rows"] = kImportWords;
+}
+BENCHMARK(WordImport_Ours)->Name("WordImport/ours")->Unit(benchmark::kMillisecond);
+
+// SQLite: what `sqlite3 .import` and CREATE INDEX do with the same rows: a new database, the
+// rows inserted by one prepared statement in one transaction, then the index, every commit
+// on the disk (synchronous FULL, the default).
+void WordImport_Sqlite(benchmark::State& state) {
+    if (!Ready(state)) return;
+    Shared& s = Data();
+    const std::string path = s.dir + "/import.db";
+    const std::vector<LibhangulTable::Word>& rows = ImportRows();
+    for (auto _ : state) {
+        if (!SqliteWords::Build(path, rows, true)) {
+            state.SkipWithError("import failed");
+            break;
+        }
+    }
+    state.counters["rows"] = kImportWords;
+}
+BENCHMARK(WordImport_Sqlite)->Name("WordImport/sqlite")->Unit(benchmark::kMillisecond);
 
 // ---- Sorting the word index: SortEntries against the in-memory floor ----------------------------
 

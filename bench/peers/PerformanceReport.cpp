@@ -143,6 +143,9 @@ constexpr Work kWorks[] = {
     {"WordDelete_Synced", "delete one entry, on the disk when it returns"},
     {"WordDelete_Unsynced", "delete one entry, handed to the system only"},
     {"WordIndexBuild", "build the word index from the table (Reindex; CREATE INDEX)"},
+    {"WordImport",
+     "import 10,000 new words into the dictionary, on the disk when it returns (soldaon-dict "
+     "import's ImportCards; sqlite3 .import into a new table and CREATE INDEX)"},
     {"WordIndexSort",
      "sort the word index (SortEntries; floor: std::sort in memory, keys decoded once)"},
     {"HanjaByReading_Loaded",

@@ -27,10 +27,11 @@ bool SqliteWords::Build(const std::string& path, const LibhangulTable& source) {
     return Build(path, source.Words());
 }
 
-bool SqliteWords::Build(const std::string& path, const std::vector<LibhangulTable::Word>& words) {
+bool SqliteWords::Build(const std::string& path, const std::vector<LibhangulTable::Word>& words,
+                        bool synced) {
     std::remove(path.c_str());
     SqliteWords db;
-    if (!db.Open(path, false)) return false;
+    if (!db.Open(path, synced)) return false;
     if (!db.Exec(kCreateTable) || !db.Exec("BEGIN")) return false;
     for (const LibhangulTable::Word& w : words) {
         if (db.Add(w.word, w.form, w.explanation) < 0) return false;

@@ -22,9 +22,11 @@ namespace soldaon::bench {
 // pages. Nothing throws; failures give false or -1.
 class SqliteWords {
   public:
-    // Makes the database file anew with every word row, in one transaction, and its index.
+    // Makes the database file anew with every word row, in one transaction, and its index;
+    // synced as for Open.
     static bool Build(const std::string& path, const LibhangulTable& source);
-    static bool Build(const std::string& path, const std::vector<LibhangulTable::Word>& words);
+    static bool Build(const std::string& path, const std::vector<LibhangulTable::Word>& words,
+                      bool synced = false);
 
     SqliteWords() = default;
     ~SqliteWords();

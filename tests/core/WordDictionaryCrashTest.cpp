@@ -239,6 +239,34 @@ TEST_F(WordDictionaryCrashTest, RegistrationIsWhollyThereOrWhollyAbsent) {
     }
 }
 
+// An import of several entries in one change: more than the free slots and blocks hold, so
+// that both the filling of holes and the appending at the end are stopped part-way.
+TEST_F(WordDictionaryCrashTest, ImportIsWhollyThereOrWhollyAbsent) {
+    const std::vector<NewWordEntry> entries = {
+        {u"한자", u"寒字", u"먼저 온 같은 단어"},
+        {u"가게", u"假揭", std::u16string(48, u'게')},
+        {u"나비", u"羅飛", u""},
+        {u"힘힘", u"力力", u"line\r\nbreak" + std::u16string(60, u'z')},
+        {u"가나", u"佳那", u"x"},
+    };
+    for (const Start& start : kStarts) {
+        SCOPED_TRACE(start.name);
+        ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
+        Entries after = before_;
+        for (const NewWordEntry& e : entries) after.emplace(e.word, e.form, e.explanation);
+        StopAtEveryChange(
+            [&] {
+                WordDictionary words(Paths());
+                if (words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk) {
+                    words.AddEntries(entries);
+                }
+            },
+            &after);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(ReadAll(), after);
+    }
+}
+
 TEST_F(WordDictionaryCrashTest, DeletionIsWhollyDoneOrNotAtAll) {
     for (const Start& start : kStarts) {
         for (int32_t p : {0, 5, -1}) {  // -1: the last entry

@@ -166,6 +166,56 @@ TEST_F(WordDictionaryTest, AddAndDeleteKeepTheFilesInStepAndReuseFreedSpace) {
     EXPECT_EQ(entry.explanation, u"중국에서 온 글자\r\n둘째 줄");
 }
 
+// AddEntries writes the very bytes that one AddEntry after another writes, into free slots
+// and blocks first and then at the end, and puts each new entry before the old ones of its
+// word; an entry it must refuse stops it before anything is written.
+TEST_F(WordDictionaryTest, AddEntriesWritesWhatAddEntryWritesOneByOne) {
+    Write({{u"마음", u"心情@"},
+           {u"가방", u"家房@" + std::u16string(20, u'가')},
+           {u"한자", u"漢字@" + std::u16string(60, u'x')},
+           {u"바다", u"婆多@"},
+           {u"가나", u"可那@가나다라"},
+           {u"학교", u"學校@학교"}});
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        for (int32_t p : {3, 1}) ASSERT_EQ(words.DeleteEntry(p), WordStatus::kOk);  // 바다, 가방
+    }
+    const std::vector<Bytes> start = {ReadBytes(File("WordDic.dat")),
+                                      ReadBytes(File("WordDic.idx")),
+                                      ReadBytes(File("WordDic.mem"))};
+    auto restore = [&] {
+        const char* names[] = {"WordDic.dat", "WordDic.idx", "WordDic.mem"};
+        for (size_t i = 0; i < 3; ++i) test::WriteBytes(File(names[i]), start[i]);
+    };
+    const std::vector<NewWordEntry> entries = {
+        {u"한자", u"韓字", u"같은 단어"},
+        {u"가게", u"假揭", std::u16string(48, u'게')},
+        {u"나비", u"羅飛", u""},
+        {u"학교", u"鶴橋", u"두루미 다리"},
+        {u"힘힘", u"力力", u"line\r\nbreak"},
+        {u"아아", u"我我", std::u16string(27, u'a')},
+    };
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    for (const NewWordEntry& e : entries) {
+        ASSERT_EQ(words.AddEntry(e.word, e.form, e.explanation), WordStatus::kOk);
+    }
+    words.Close();
+    const Bytes oneByOne = Files();
+
+    restore();
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    std::vector<NewWordEntry> refused = entries;
+    refused.push_back({u"가가", u"家家", std::u16string(600, u'x')});
+    EXPECT_EQ(words.AddEntries(refused), WordStatus::kTextTooLong);
+    EXPECT_EQ(words.AddEntries(entries), WordStatus::kOk);
+    EXPECT_EQ(FormsOf(words, u"학교"), (std::vector<std::u16string>{u"鶴橋", u"學校"}));
+    words.Close();
+    EXPECT_EQ(Files(), oneByOne);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
 TEST_F(WordDictionaryTest, SameWordAndFormTwiceGivesTwoEntries) {
     Write({});
     WordDictionary words(Paths());

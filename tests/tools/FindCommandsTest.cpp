@@ -31,12 +31,14 @@ class FindCommands : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(built_); }
 
     // Runs the program with its data folder in the scratch folder; standard output by lines.
-    static ToolRun Tool(const std::vector<std::string>& args, bool onDictionary = true) {
+    // With withErrors, standard error comes among the lines too.
+    static ToolRun Tool(const std::vector<std::string>& args, bool onDictionary = true,
+                        bool withErrors = false) {
         std::string command = "XDG_DATA_HOME='" + folder_->File("data") + "' XDG_CONFIG_HOME='" +
                               folder_->File("config") + "' '" SOLDAON_DICT_PROGRAM "'";
         if (onDictionary) command += " --dir '" + folder_->File("dict") + "'";
         for (const std::string& a : args) command += " '" + a + "'";
-        command += " 2>/dev/null";
+        command += withErrors ? " 2>&1" : " 2>/dev/null";
         ToolRun run;
         FILE* out = popen(command.c_str(), "r");
         if (out == nullptr) return run;
@@ -155,6 +157,38 @@ TEST_F(FindCommands, TheUsersOwnWordsExportAgainstTheShippedDictionary) {
     EXPECT_EQ(Tool({"import", cards}).lines,
               (std::vector<std::string>{"added\t0", "present\t2", "skipped\t0", "refused\t0"}));
     EXPECT_EQ(onMine({"export-words", folder_->File("dict")}).status, 1);  // none left
+}
+
+// An import file in both forms, with lines the dictionary must refuse and a last line cut off
+// inside a character: the good lines go in, each bad one is named by its line, and the
+// dictionary stays sound; a second import of the same file adds nothing.
+TEST_F(FindCommands, ImportTakesBothFormsAndNamesBadLines) {
+    const std::string file = folder_->File("import.txt");
+    test::WriteFile(file,
+                    "# 들여올 낱말\n"
+                    "솔다:率多:시험 낱말: 쌍점이 든 풀이\n"
+                    "학교\t學校\t\n"
+                    "abc\t學\tx\n"
+                    "나비\t羅\t\n"
+                    "새말\t新語\t새로 생긴 말\n"
+                    "가\t家\t집\n"
+                    "누리\t世\xEA\xB0");
+    const ToolRun first = Tool({"import", file}, true, true);
+    EXPECT_EQ(first.status, 0);
+    for (const char* line : {"added\t2", "present\t1", "skipped\t1", "refused\t3",
+                             "4번째 줄: ", "5번째 줄: ", "8번째 줄: "}) {
+        EXPECT_TRUE(HasLine(first, line)) << line;
+    }
+    EXPECT_EQ(first.lines.size(), 7u);
+    EXPECT_EQ(Tool({"check"}).status, 0);
+    EXPECT_EQ(Tool({"word", "솔다"}).lines,
+              std::vector<std::string>{"率多\t시험 낱말: 쌍점이 든 풀이"});
+    EXPECT_EQ(Tool({"word", "새말"}).lines, std::vector<std::string>{"新語\t새로 생긴 말"});
+
+    const ToolRun again = Tool({"import", file});
+    EXPECT_EQ(again.lines,
+              (std::vector<std::string>{"added\t0", "present\t3", "skipped\t1", "refused\t3"}));
+    EXPECT_EQ(Tool({"check"}).status, 0);
 }
 
 }  // namespace

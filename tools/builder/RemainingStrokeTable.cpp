@@ -77,7 +77,9 @@ std::vector<int> RemainingStrokeTable::Row(int r) const {
 std::string RemainingStrokeTable::FormatInclude() const {
     const RadicalForms& forms = RadicalForms::Builtin();
     std::string out =
-        "// The remaining-stroke lists of the radical table: for each of the 234 entries, the\n"
+        "// The remaining-stroke lists of the radical table: for each of the " +
+        std::to_string(kRows) +
+        " entries, the\n"
         "// ascending remaining-stroke counts under which the hanja dictionary holds characters,\n"
         "// ended by -1 when fewer than 21. Derived from the built dictionary by\n"
         "// `soldaon-dict remaining-strokes`; do not edit.\n";

@@ -187,12 +187,26 @@ int RunImport(const std::u16string& dir, const std::vector<std::string>& args) {
         ShowWordStatus(opened);
         return kFailed;
     }
-    const ImportReport report = ImportCards(words, ParseCards(text));
+    // Every word line is checked as add-word checks its input; a refused one is named by its
+    // line and left out, and the others go in together.
+    std::vector<Card> cards = ParseCards(text);
+    int refused = 0;
+    std::erase_if(cards, [&refused](const Card& card) {
+        if (card.word.size() == 1) return false;  // a character card, skipped by the import
+        std::u16string why = CheckWord(card.word);
+        if (why.empty()) why = CheckForm(card.word, card.form);
+        if (why.empty()) why = CheckExplanation(card.form, card.explanation);
+        if (why.empty()) return false;
+        ShowNoticeText(Number(card.line) + u"번째 줄: " + why);
+        ++refused;
+        return true;
+    });
+    const ImportReport report = ImportCards(words, cards);
     words.Close();
     Print(Join({u"added", Number(report.added)}));
     Print(Join({u"present", Number(report.present)}));
     Print(Join({u"skipped", Number(report.skipped)}));
-    Print(Join({u"refused", Number(report.refused)}));
+    Print(Join({u"refused", Number(refused + report.refused)}));
     if (report.failure != WordStatus::kOk) {
         ShowWordStatus(report.failure);
         return kFailed;
