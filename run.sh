@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds 솔다온 and runs it. The program finds the dictionaries the build made in
 # build/share/soldaon by itself, as an installed one finds them in PREFIX/share/soldaon.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the project and runs every test: the normal build, then the engine tests again
 # (engine, stores and tools) under AddressSanitizer and UndefinedBehaviorSanitizer. Both builds
 # are strict (SOLDAON_STRICT): the stricter warnings are on and every warning fails the build.

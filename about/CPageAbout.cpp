@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "about/CPageAbout.h"
 
 #include <QPlainTextEdit>

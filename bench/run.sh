@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds every benchmark, runs them in one go and writes docs/performance.md: the engine on
 # 250,000 word entries, the stores and the engine side by side with SQLite, libhangul and the
 # in-memory sort, the word actions on dictionaries of 10,000 to 2,000,000 entries against

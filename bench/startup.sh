@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures, from a new process each time, the two starts that matter to a user:
 # - soldaon-dict: `reading 가` and `word 학교` from process start to exit, against the same
 #   queries through SQLite's C API (bench/startup/hanja_lookup.c) on a database of the same

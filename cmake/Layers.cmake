@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The layers of the tree and what each may include. A target of a layer gets one include
 # root, made in the build folder, that holds links to the folders of its own layer and of
 # the layers beneath it and to nothing else: "#include "widgets/CGridCtrl.h"" in core/ does

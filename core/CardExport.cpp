@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/CardExport.h"
 
 #include <unordered_set>

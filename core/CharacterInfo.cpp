@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/CharacterInfo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/CharacterTable.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/HandwritingRecognizer.h"
 
 #include <zinnia.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/HanjaDictionary.h"
 
 #include <algorithm>

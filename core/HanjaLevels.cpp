@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/HanjaLevels.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/HanjaResults.h"
 
 namespace soldaon {

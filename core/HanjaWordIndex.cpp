@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/HanjaWordIndex.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/InkText.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The fixed texts that the system shows with ShowNoticeText (the numbered ones are in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/ReadingCandidates.h"
 
 #include <utility>

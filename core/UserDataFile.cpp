@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/UserDataFile.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/UserDictionaryFolder.h"
 
 #include <fcntl.h>

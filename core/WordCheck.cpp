@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/WordCheck.h"
 
 #include "core/Messages.h"

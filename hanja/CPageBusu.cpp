@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hanja/CPageBusu.h"
 
 #include <QComboBox>

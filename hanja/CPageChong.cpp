@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hanja/CPageChong.h"
 
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hanja/CPageSound.h"
 
 #include <QComboBox>

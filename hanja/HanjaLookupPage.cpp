@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hanja/HanjaLookupPage.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Which radical entries the strip of the page "부수" shows, and which one is chosen: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hanja/RadicalStrip.h"
 
 #include <QImage>

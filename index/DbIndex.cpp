@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/DbIndex.h"
 
 #include <cstring>

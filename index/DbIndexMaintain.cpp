@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Index maintenance: appending, sorted insertion, removal and rewriting of one entry.
 #include <algorithm>
 #include <cstring>

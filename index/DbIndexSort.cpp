@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SortEntries: in memory below the work budget, otherwise sorted runs merged through the
 // work file.
 #include <algorithm>

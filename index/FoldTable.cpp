@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/FoldTable.h"
 
 #include "platform/File.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "index/SortWorkFile.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for soldaon-dict
 _soldaon_dict() {
     local cur prev words cword

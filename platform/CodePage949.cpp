@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/CodePage949.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the pair table of code page 949 as a C++ initializer: for each lead byte 0x80 to
 // 0xFF and each trail byte, the UTF-16 character that iconv's CP949 converter gives the pair,
 // or 0 when the pair is no code. The build runs it once, so that a program does not convert

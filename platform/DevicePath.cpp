@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/DevicePath.h"
 
 #include <cstdlib>

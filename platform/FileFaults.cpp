@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/FileFaults.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/RollbackJournal.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/SettingsFile.h"
 
 #include <fcntl.h>

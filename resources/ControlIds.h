@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The ids of the controls of the dialog templates (resources/DialogTemplates.cpp). The

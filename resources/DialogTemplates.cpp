@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog templates of the program: every control of every page and of the conversion
 // dialog, with its id, kind, place in dialog units (x, y, w, h), caption, style and list
 // contents.

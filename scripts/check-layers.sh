@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fails when a file includes a folder above its own layer. The table is the one of
 # cmake/Layers.cmake, read from the top of the tree: each folder, then the folders its files
 # may include. platform/ui is the part of platform/ that may use Qt; nothing else of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building, testing and running need, from Debian's packages. Further package
 # names given as arguments are installed as well (bench/run.sh adds the benchmarks' peers).
 set -euo pipefail

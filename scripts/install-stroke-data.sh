@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the npm package hanzi-writer-data, whose stroke medians the handwriting model and
 # the stroke order read, into the per-user cache (never into the repository). The version is
 # pinned by tools/handwriting/npm/package-lock.json; nothing is fetched when that version is

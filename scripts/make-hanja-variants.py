@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes data/hanja-variants.tsv from the Unihan database of Debian's unicode-data.
 
 Each row maps a character outside the hanja of code page 949 (a simplified or other variant

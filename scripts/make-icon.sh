@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Draws the application icon: the hanja 字 in white on a blue rounded square.
 # - resources/icon102.png, icon resource 102 (128 × 128), drawn with ImageMagick;
 # - packaging/icons/org.soldaon.Soldaon.svg, the same picture with the glyph as an outline

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes data/reference-strokes.tsv again from the npm package hanja (needs npm and the
 # network): installs the pinned package into the per-user cache, then counts the stroke
 # sequence of each hanja of code page 949. Run with a configured build folder (default

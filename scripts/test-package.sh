@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a build folder, unpacks it into a scratch root and runs the
 # installed programs from there with an empty home and, where the system allows it, without
 # network: soldaon-dict lookups, a registered word that survives unpacking the package again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/CharacterCard.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/DisplayScale.h"
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/FindBar.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/LookupData.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/LookupNavigator.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/RecognitionWorker.h"
 
 namespace soldaon {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/ScreenProbe.h"
 
 #include <xcb/xcb.h>

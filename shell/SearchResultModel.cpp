@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/SearchResultModel.h"
 
 #include "core/CharacterInfo.h"

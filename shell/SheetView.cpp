@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/SheetView.h"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 솔다온: the hanja dictionary's program.
 #include <QApplication>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-file operations of DbTable: rebuilding an index from the slots, packing the
 // table, and dropping it.
 #include <cstdio>

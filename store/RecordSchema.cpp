@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/RecordSchema.h"
 
 #include "store/DbTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/SlotLinks.h"
 
 #include <algorithm>

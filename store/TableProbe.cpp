@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "store/TableProbe.h"
 
 #include "platform/ByteOrder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The accessible interfaces of the application's own widgets, registered with QAccessible:

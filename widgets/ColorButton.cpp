@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/ColorButton.h"
 
 #include <qdrawutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/CopyActions.h"
 
 #include <QAction>

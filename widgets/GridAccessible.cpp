@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/GridAccessible.h"
 
 #include "widgets/CGridCtrl.h"

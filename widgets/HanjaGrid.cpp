@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/HanjaGrid.h"
 
 #include <QCoreApplication>

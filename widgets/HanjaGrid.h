@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The result grid of a hanja page: a list of four columns "한자", "총획", "음", "훈" (38, 38,

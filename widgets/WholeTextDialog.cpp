@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "widgets/WholeTextDialog.h"
 
 #include <QDialogButtonBox>

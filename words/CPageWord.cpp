@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "words/CPageWord.h"
 
 #include <QAbstractSlider>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search field and the character card on the shipped dictionaries (built once, from the
 // installed sources, into a folder under $SOLDAON_BENCH_DIR or the system's temporary folder):
 // - LoadCharacterTable: reading the hanja dictionary into memory, once per program run;

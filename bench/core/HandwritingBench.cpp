@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Candidates after a stroke: the shipped model asked for the ten likeliest hanja of a drawing
 // that has its first k strokes, as the drawing pad asks after every stroke. Drawings are the
 // stroke medians of characters of 1 to 30 strokes; the figure to watch is the time per

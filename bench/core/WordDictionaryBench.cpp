@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What it costs to put a change on the disk: one registration and one deletion as the pages
 // make them (open the dictionary, change it, close it), through the word dictionary store,
 // which syncs the table, the index and the memo file after each change, and through the same

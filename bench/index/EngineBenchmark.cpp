@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The index engine on a word index of 250,000 entries with Korean keys: a word lookup from
 // opening to closing, insertion and removal near the start of the index, and the sort of the
 // whole index through the work file, with the in-memory sort of the same entries as the floor.

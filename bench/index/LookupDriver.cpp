@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small driver for counting the system calls of word lookups (strace -c) and for profiling
 // the engine's work in a process of its own (perf, callgrind):
 //   soldaon_lookup_driver build FOLDER COUNT      makes the word table of COUNT entries

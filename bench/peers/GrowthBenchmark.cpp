@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the word actions grow with the dictionary: the same lookup, list page, registration and
 // deletion on word dictionaries of 10,000 to 2,000,000 entries, ours against SQLite at every
 // size, beside the physical floors of a small change (one 4 KB page written and synced) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/peers/LibhangulTable.h"
 
 #include <fstream>

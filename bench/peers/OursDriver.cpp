@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // This project's side of the side-by-side measures that need a process of their own (a cold
 // start, a peak resident size). Each mode does one piece of work, writes its first result as
 // one line on standard output, then its peak resident size, and ends:

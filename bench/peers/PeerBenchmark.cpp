@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Side by side, in one run: the stores and the engine of this project against what a developer
 // would otherwise pick for the same work. Every pair is named Work/ours and Work/<peer>;
 // bench/run.sh turns the pairs into the table of docs/performance.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The peers' side of the side-by-side measures that need a process of their own (a cold
 // start, a peak resident size): SQLite over the same word dictionary, libhangul's hanja
 // table, and the in-memory floor of the sort. Each mode does one piece of work, writes its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes docs/performance.md from one run of the benchmarks (bench/run.sh):
 //   soldaon_performance_report --engine ENGINE.json --peers PEERS.json
 //       --growth GROWTH.json --strace-one ONE.txt --strace-many MANY.txt --lookups N

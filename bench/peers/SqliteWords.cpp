@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/peers/SqliteWords.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/peers/WordSides.h"
 
 #include <benchmark/benchmark.h>

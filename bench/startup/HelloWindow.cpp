@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The peer of the application's start: a Qt Widgets hello-world whose window has the given
 // size in pixels.   hello_window WIDTH HEIGHT
 #include <QApplication>

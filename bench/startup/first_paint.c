@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Time from a program's start to the first X damage of one of its windows.
  *   first_paint PROGRAM [ARGUMENT...]
  * Watches the screen's root for new windows, asks the DAMAGE extension to report every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The peer of `soldaon-dict reading SYLLABLE` and `soldaon-dict word WORD`: the same query
  * through SQLite's C API on a database of the same rows and indexes, from a new process.
  *   hanja_lookup DB reading SYLLABLE   the hanja of a reading, one line each

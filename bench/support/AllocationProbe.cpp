@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/support/AllocationProbe.h"
 
 #include <malloc.h>

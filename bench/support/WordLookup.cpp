@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/support/WordLookup.h"
 
 #include "core/WordSchema.h"

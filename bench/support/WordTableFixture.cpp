@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/support/WordTableFixture.h"
 
 #include "bench/support/WordGenerator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dictionary build (4,888 hanja, about 236,600 words, all eight files and the
 // read-me) from the installed sources, and its two halves: reading the sources and writing
 // the files through the engine.

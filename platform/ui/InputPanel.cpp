@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/ui/InputPanel.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shows the wait cursor for the lifetime of the object and restores the previous cursor when

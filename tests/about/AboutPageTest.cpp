@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About page with the read-me file in its states.
 #include <gtest/gtest.h>
 

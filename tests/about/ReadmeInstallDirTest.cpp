@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The read-me text of the About page when InstallDir names no readable Readme.txt: missing,
 // too long for its 260-byte buffer, empty (the device root's Readme.txt, which is not there),
 // a folder that is not there, or a Readme.txt that cannot be opened. Each shows the page's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hanja search with a bad installation: an InstallDir that is missing, empty, too long for
 // its 260-byte buffer, or pointing at no folder, at a folder without the files or at files
 // that cannot be opened; and dictionary files that are cut short, empty or garbage. Each case

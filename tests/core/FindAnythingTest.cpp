@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search that takes anything, the character card's data and the words that use a
 // character, on the shipped dictionaries built once for the suite from the installed sources.
 #include <gtest/gtest.h>

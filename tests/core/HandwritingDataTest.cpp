@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of a drawing and the stroke medians, on small fixtures.
 #include <gtest/gtest.h>
 

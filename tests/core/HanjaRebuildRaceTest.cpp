@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Several programs search the hanja dictionary at once while its index is missing: every
 // search gives the dictionary's matches (or a clear error, never a wrong answer), and the
 // rebuilt index is whole, whatever ran beside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // History, favourites, flash cards and the initial-sound rule, without a dictionary.
 #include <gtest/gtest.h>
 

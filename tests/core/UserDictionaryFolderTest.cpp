@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user's dictionary folder made from the installed data: the first start copies both
 // dictionaries; the user's words are never replaced; an upgraded hanja dictionary reaches the
 // user; a start stopped part-way is finished by the next; an index found stale is rebuilt in

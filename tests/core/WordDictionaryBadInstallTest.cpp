@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word dictionary store with a bad installation: the paths a page keeps when InstallDir is
 // missing, an empty InstallDir, a folder without the files, files that cannot be opened; and
 // dictionary files that are cut short, empty or garbage. Each opening gets its status (and

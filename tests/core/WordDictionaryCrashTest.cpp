@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Crash stops: a registration and a deletion through the word dictionary store, the rebuild of
 // a stale index when the dictionary is opened, and a pack of its table, each stopped at every
 // single change it makes to the disk (the tests' file layer refuses every change after the

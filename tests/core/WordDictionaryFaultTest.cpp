@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Write faults and power cuts under the word dictionary's changes, with the tests' file layer
 // (platform/FileFaults.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two programs changing the word dictionary at the same time: forked processes register and
 // delete words concurrently; afterwards the files are sound and every word is accounted for.
 #include <gtest/gtest.h>

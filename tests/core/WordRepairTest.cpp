@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged word dictionaries: a change is refused before it writes anything, and the repair
 // keeps every entry that can be read in a sound dictionary, the old files kept beside it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a word's spelling relates to its hanja: compatibility ideographs as second codes of
 // unified ones, the initial-sound rule, and the check that a form reads its word.
 #include <gtest/gtest.h>

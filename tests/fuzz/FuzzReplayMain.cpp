@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replays fuzz inputs: every file named on the command line, and every file inside every
 // folder named, is fed to the target's LLVMFuzzerTestOneInput once. A target's own checks
 // abort on a broken guarantee, so a replay fails on any input that shows a fault. Finding no

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the seed inputs of the fuzz targets under tests/fuzz/corpus/.
 
 The seeds are small dictionary files written here byte by byte after the file formats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colours every lookup page gives its buttons and its detail field.
 #include <gtest/gtest.h>
 

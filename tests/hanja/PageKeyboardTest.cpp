@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reading page from the keyboard and the clipboard: Return searches, the arrows move the
 // detail panel, Tab goes where a user expects, Ctrl+C copies the chosen hanja as its unified
 // ideograph, and the whole explanation can be read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the tests of the hanja lookup pages share: a dictionary installed where InstallDir

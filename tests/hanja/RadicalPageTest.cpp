@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page "부수" driven as a user drives it: the stroke groups, the strip of radical pictures
 // with its pages and its highlight, taps on the strip, the remaining-stroke list, the search,
 // and the reset when the page loses its tab.

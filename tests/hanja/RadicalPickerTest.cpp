@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strip's choice of radical: groups, pages of ten, cells, and the moves that are refused.
 #include <gtest/gtest.h>
 

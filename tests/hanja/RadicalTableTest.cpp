@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The radical table: stroke groups, names, glyph squares, remaining-stroke lists.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page "독음" driven as a user drives it: the reading list and its consonant buttons, the
 // search and its refusals, the grid, the panel and the reset when the page loses its tab.
 #include <gtest/gtest.h>

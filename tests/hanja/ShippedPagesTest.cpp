@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each lookup page once on the shipped hanja dictionary, built by the dictionary builder
 // from the installed sources into a folder of the run (once for the whole suite), with a
 // character every user knows: 家 under 가, 林 among the 8 strokes, 木 under 나무목 with no

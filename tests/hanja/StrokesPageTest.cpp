@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page "총획" driven as a user drives it: the digit pad and "CLR", the entry's checks,
 // the search under the wait cursor, the grid, the panel and the reset when the page loses
 // its tab.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file shared by the stores (SettingsFile, without Qt) and the application
 // (QSettings): each reads what the other writes, and a change by one keeps the other's values.
 #include <gtest/gtest.h>

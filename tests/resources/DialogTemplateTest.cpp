@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The templates as data: sizes, places, ids and list contents.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as a desktop user meets it, on fixture dictionaries: undoing a deletion, the
 // accessibility tree, a dark desktop palette, a second start, a text given on the command
 // line, Qt's own texts in Korean.

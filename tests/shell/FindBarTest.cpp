@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The search field and the cards driven through real events (key presses with their text,
 // a paste, clicks) on the shipped dictionaries, built once for the suite from the installed
 // sources.

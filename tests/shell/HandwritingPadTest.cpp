@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing pad with the shipped model: characters drawn with real mouse events, stroke by
 // stroke, and the candidates that follow; undo, clear, and choosing a candidate.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window around the sheet: its menus, zoom, and what ends the program.
 #include <gtest/gtest.h>
 

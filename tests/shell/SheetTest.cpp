@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main sheet: its tabs, their order, lazy creation of the pages, deactivation, closing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the hanja font file rule, the device fonts, the display scale.
 #include <gtest/gtest.h>
 

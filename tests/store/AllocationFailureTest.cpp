@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record store's paths for an allocation that fails: each keeps its result code and
 // leaves the files as they were.
 #include "../index/FailingAllocator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StoreFixture.h"
 #include "index/EngineError.h"
 #include "store/DbTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an action costs must not grow with the deletions ever made. A table of 20,000 slots
 // and its memo file are laid out with a given number of free slots and free blocks, chained in
 // random order across the files, and the reads the file layer asks of the system are counted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives a word-dictionary-shaped table, its index and its memo file through thousands of
 // additions and deletions, as the dictionary pages do (one session per action), and checks
 // the files on disk against a simple in-memory model after every step.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StoreFixture.h"
 #include "store/DbTable.h"
 #include "store/TableProbe.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every engine operation that writes, run with the file layer refusing its n-th change for
 // every n in turn, alone (the disk takes the later ones again) or with every later one: an
 // operation reports success only when none of its writes was refused, and a refused one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Small dictionaries for the tests of the stores and the tool, written through the engine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of the interface tests: Qt's offscreen platform, the device fonts installed, and
 // the settings store and the device root pointed at a temporary folder of the run.
 #include <gtest/gtest.h>

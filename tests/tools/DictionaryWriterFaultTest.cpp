@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer of the shipped files, with the file layer refusing one change, or every change
 // from the n-th on, for every n in turn: it reports success only when every write of the
 // dictionary reached the files.

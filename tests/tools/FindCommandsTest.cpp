@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soldaon-dict find, hanja, words-with, export-favourites and import, run as a program on the
 // shipped dictionaries (built once for the suite by the program's own build command).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed radical glyph strip, resources/radicals.bmp, read as the monochrome BMP it is.
 
 #include <gtest/gtest.h>

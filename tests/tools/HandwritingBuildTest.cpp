@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The handwriting model's builder: the imitated hands, the model layouts and the parallel
 // trainer, on a few characters of the stroke data.
 #include <gtest/gtest.h>

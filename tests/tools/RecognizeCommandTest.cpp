@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soldaon-dict recognize end to end, with the shipped model: the output's form, and the
 // targets on the held-out set that tools/handwriting/make-held-out.py draws.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped dictionaries built from the installed sources (Debian's unicode-data and
 // libhangul-data, and the files of data/), read back through the engine and checked against
 // those sources.

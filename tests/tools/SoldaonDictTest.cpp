@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soldaon-dict end to end: the built program run on fixture folders.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour button's face and caption in its states, pressed by real mouse events.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result grid from the keyboard and through its table interface for assistive technology.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result grid driven by real mouse events.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The detail panel's pixels: frame, radical picture from the strip, texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hanja result grid laid out, filled from HanjaResults and cleared.
 #include <gtest/gtest.h>
 

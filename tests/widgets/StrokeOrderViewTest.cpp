@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stroke order: strokes drawn one after another, the replay, and a character without data.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion dialog "한자변환" driven as a user would: shown, loaded by its timer, tapped
 // row by row, closed.
 #include <gtest/gtest.h>

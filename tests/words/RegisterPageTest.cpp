@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registration page "단어등록" with the conversion dialog, driven as a user would: typing,
 // converting with taps, registering, answering the confirmation.
 #include <gtest/gtest.h>

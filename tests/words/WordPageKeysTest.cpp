@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word page from the keyboard and the clipboard: Return searches, the list's keys go on
 // across its pages, and the chosen form is copied with its word in unified ideographs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word lookup page "단어" on fixture dictionaries, driven by taps, keys and the scroll bar.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/Bzip2File.h"
 
 #include <bzlib.h>

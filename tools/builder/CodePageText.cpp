@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/CodePageText.h"
 
 #include "platform/CodePage949.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/Corrections.h"
 
 #include "tools/builder/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/DecompositionTable.h"
 
 #include <algorithm>

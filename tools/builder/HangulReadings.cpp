@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/HangulReadings.h"
 
 #include "tools/builder/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/MeaningComposer.h"
 
 #include <algorithm>

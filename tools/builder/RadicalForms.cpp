@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/RadicalForms.h"
 
 #include "tools/builder/Text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/ReadingResolver.h"
 
 namespace soldaon::builder {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/RemainingStrokeTable.h"
 
 #include <set>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/StandardHanja.h"
 
 #include "platform/CodePage949.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/builder/WordCollector.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // glyphstrip FONT_FAMILY OUT.bmp: paints the radical glyph strip from the radical table
 // compiled into the build tool, with the given font, and saves it as a monochrome BMP.
 // Run with QT_QPA_PLATFORM=offscreen on a machine without a display.

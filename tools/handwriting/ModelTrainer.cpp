@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/handwriting/ModelTrainer.h"
 
 #include <fcntl.h>

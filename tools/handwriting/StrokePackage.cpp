@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/handwriting/StrokePackage.h"
 
 #include <cctype>

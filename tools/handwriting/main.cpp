@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soldaon-handwriting: the handwriting data of the dictionary's hanja.
 //   soldaon-handwriting medians OUT [--stroke-data DIR] [--unihan DIR]
 //       writes the stroke medians file (data/handwriting/stroke-medians.txt) from the npm

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the held-out set of the handwriting model: every character of the stroke medians
 (data/handwriting/stroke-medians.txt: the hanja of code page 949 that the stroke data holds,
 each once, under its unified ideograph), drawn as a hand draws it, one line per drawing:

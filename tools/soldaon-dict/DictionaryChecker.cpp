@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/soldaon-dict/DictionaryChecker.h"
 
 #include <memory>

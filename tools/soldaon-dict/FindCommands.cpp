@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/soldaon-dict/FindCommands.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/soldaon-dict/WordInput.h"
 
 #include "core/Messages.h"

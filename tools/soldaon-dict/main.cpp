@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soldaon-dict: the dictionaries from the command line, through the same stores the
 // application uses. Output is UTF-8, one item a line; messages go to standard error.
 // Exit status: 0 done or found, 1 nothing found or faults found, 2 bad usage, bad input or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the five files of the hanja dictionary made of arbitrary bytes, searched with
 // FindHanja in each mode with keys and filters the input chooses.
 //

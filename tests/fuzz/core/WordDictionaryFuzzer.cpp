@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the three files of the word dictionary made of arbitrary bytes, driven through
 // the word dictionary store as the word pages and soldaon-dict drive it: opened for reading
 // or for changing, words listed, looked up and read, entries added and deleted.

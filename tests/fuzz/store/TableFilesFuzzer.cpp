@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a table, its index and its memo file made of arbitrary bytes, opened and driven
 // through what the dictionaries do with them (Open, AttachIndex with its rebuild, FindRange and
 // the walk of the run, ReadText, AddRec, DelRec, AddText, DelText, SortEntries, Pack) and a

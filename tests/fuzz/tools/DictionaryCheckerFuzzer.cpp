@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the checker of soldaon-dict check on arbitrary bytes as the files of the two
 // dictionaries and the read-me.
 //

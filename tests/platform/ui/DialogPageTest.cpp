@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A page built from its template: controls made at their pixel places, found by id, filled.
 #include <gtest/gtest.h>
 

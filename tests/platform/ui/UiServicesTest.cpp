@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wait cursor and the information message box, driven as a user would.
 #include <gtest/gtest.h>
 
