@@ -6,8 +6,8 @@
 namespace soldaon {
 
 bool RecordSchema::DeclareIn(DbTable& table) const {
-    for (const FieldSpec& spec : fields_) {
-        if (table.AddField(static_cast<int>(spec.type), spec.width) == nullptr) return false;
+    for (const FieldSpec& field : fields_) {
+        if (table.AddField(static_cast<int>(field.type), field.width) == nullptr) return false;
     }
     return true;
 }

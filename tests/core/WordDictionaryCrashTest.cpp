@@ -27,6 +27,7 @@
 #include "platform/FileLock.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/WordFaults.h"
+#include "tests/support/WordSamples.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 
 namespace soldaon {
@@ -54,20 +55,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
     // A dozen entries, not in key order, texts of one to five blocks; with holes, when asked,
     // in the table's and the memo file's free chains.
     void MakeDictionary(bool withHoles) {
-        const std::vector<WordRecord> records = {
-            {u"마음", u"心情@"},
-            {u"가방", u"家房@가방 " + std::u16string(20, u'가')},
-            {u"하늘", u"河訥@"},
-            {u"다리", u"多利@다리"},
-            {u"한자", u"漢字@" + std::u16string(60, u'x')},
-            {u"바다", u"婆多@"},
-            {u"가나", u"可那@가나다라"},
-            {u"아이", u"兒二@"},
-            {u"자리", u"子利@" + std::u16string(30, u'리')},
-            {u"나라", u"羅喇@"},
-            {u"학교", u"學校@학교"},
-            {u"한자", u"韓字@같은 단어"},
-        };
+        const std::vector<WordRecord> records = test::MixedWordRecords();
         ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), records));
         if (withHoles) {
             for (int32_t p : {9, 4, 1}) {

@@ -30,6 +30,7 @@
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/WordFaults.h"
+#include "tests/support/WordSamples.h"
 
 namespace soldaon {
 namespace {
@@ -42,20 +43,7 @@ using Entry = std::tuple<std::u16string, std::u16string, std::u16string>;
 using Entries = std::multiset<Entry>;
 using Files = std::map<std::string, std::string>;
 
-const std::vector<WordRecord> kRecords = {
-    {u"마음", u"心情@"},
-    {u"가방", u"家房@가방 " + std::u16string(20, u'가')},
-    {u"하늘", u"河訥@"},
-    {u"다리", u"多利@다리"},
-    {u"한자", u"漢字@" + std::u16string(60, u'x')},
-    {u"바다", u"婆多@"},
-    {u"가나", u"可那@가나다라"},
-    {u"아이", u"兒二@"},
-    {u"자리", u"子利@" + std::u16string(30, u'리')},
-    {u"나라", u"羅喇@"},
-    {u"학교", u"學校@학교"},
-    {u"한자", u"韓字@같은 단어"},
-};
+const std::vector<WordRecord> kRecords = test::MixedWordRecords();
 
 // What the fault runs found, summed over a test.
 struct Tally {
