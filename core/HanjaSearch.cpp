@@ -87,6 +87,26 @@ bool HasGlossWord(std::u16string_view gloss, std::u16string_view query) {
     return false;
 }
 
+// The best-scoring hit of each character among its codes, in the order the characters were
+// first offered.
+class BestPerCharacter {
+  public:
+    void Offer(char32_t character, SearchHit hit) {
+        const auto it = place_.find(character);
+        if (it == place_.end()) {
+            place_.emplace(character, hits_.size());
+            hits_.push_back(std::move(hit));
+        } else if (hit.score < hits_[it->second].score) {
+            hits_[it->second] = std::move(hit);
+        }
+    }
+    std::vector<SearchHit> Take() { return std::move(hits_); }
+
+  private:
+    std::vector<SearchHit> hits_;
+    std::unordered_map<char32_t, size_t> place_;
+};
+
 }  // namespace
 
 std::u16string SearchHit::Text() const {
@@ -258,8 +278,7 @@ void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
 
 void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& hits) {
     // The best tier per character: 0 its 대표훈 at some code, 1 another gloss, 2 a gloss word.
-    std::vector<SearchHit> found;
-    std::unordered_map<char32_t, size_t> byCharacter;
+    BestPerCharacter found;
     for (const HanjaRecord& record : table_.records()) {
         int tier = -1;
         std::u16string matched;
@@ -284,22 +303,16 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
         hit.record = &record;
         hit.matched = std::move(matched);
         hit.score = kGlossScore + tier;
-        const auto it = byCharacter.find(record.character);
-        if (it == byCharacter.end()) {
-            byCharacter.emplace(record.character, found.size());
-            found.push_back(std::move(hit));
-        } else if (hit.score < found[it->second].score) {
-            found[it->second] = std::move(hit);
-        }
+        found.Offer(record.character, std::move(hit));
     }
-    RankByUse(found);
-    hits.insert(hits.end(), std::make_move_iterator(found.begin()),
-                std::make_move_iterator(found.end()));
+    std::vector<SearchHit> best = found.Take();
+    RankByUse(best);
+    hits.insert(hits.end(), std::make_move_iterator(best.begin()),
+                std::make_move_iterator(best.end()));
 }
 
 void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>& hits) {
-    std::vector<SearchHit> found;
-    std::unordered_map<char32_t, size_t> byCharacter;
+    BestPerCharacter found;
     for (const HanjaRecord& record : table_.records()) {
         const std::u16string english = record.English();
         if (english.empty()) continue;
@@ -317,17 +330,12 @@ void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>&
         hit.record = &record;
         hit.matched = english;
         hit.score = kGlossScore + tier;
-        const auto it = byCharacter.find(record.character);
-        if (it == byCharacter.end()) {
-            byCharacter.emplace(record.character, found.size());
-            found.push_back(std::move(hit));
-        } else if (hit.score < found[it->second].score) {
-            found[it->second] = std::move(hit);
-        }
+        found.Offer(record.character, std::move(hit));
     }
-    RankByUse(found);
-    hits.insert(hits.end(), std::make_move_iterator(found.begin()),
-                std::make_move_iterator(found.end()));
+    std::vector<SearchHit> best = found.Take();
+    RankByUse(best);
+    hits.insert(hits.end(), std::make_move_iterator(best.begin()),
+                std::make_move_iterator(best.end()));
 }
 
 void HanjaSearch::RankByUse(std::vector<SearchHit>& hits) {

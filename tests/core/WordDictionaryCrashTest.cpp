@@ -40,7 +40,7 @@ using test::WriteBytes;
 using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 // (word, form, explanation) of every entry, as the store gives them.
-using Entries = std::multiset<std::tuple<std::u16string, std::u16string, std::u16string>>;
+using Entries = test::WordEntries;
 
 constexpr std::chrono::milliseconds kShortWait{100};
 
@@ -73,19 +73,7 @@ class WordDictionaryCrashTest : public ::testing::Test {
     }
 
     // Every entry, read as the word pages read them: the word at each position, then its text.
-    Entries ReadAll() {
-        Entries entries;
-        WordDictionary words(Paths());
-        EXPECT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
-        for (int32_t p = 0; p < words.WordCount(); ++p) {
-            std::u16string word;
-            WordEntry entry;
-            EXPECT_EQ(words.WordAt(p, word), WordStatus::kOk);
-            EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
-            entries.emplace(word, entry.form, entry.explanation);
-        }
-        return entries;
-    }
+    Entries ReadAll() { return test::ReadAllEntries(Paths()); }
 
     std::vector<std::string> Faults() const { return test::WordFaults(folder_); }
 

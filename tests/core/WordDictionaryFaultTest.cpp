@@ -40,7 +40,7 @@ using Access = WordDictionary::Access;
 using Texts = WordDictionary::Texts;
 // (word, form, explanation) of every entry, as the store gives them.
 using Entry = std::tuple<std::u16string, std::u16string, std::u16string>;
-using Entries = std::multiset<Entry>;
+using Entries = test::WordEntries;
 using Files = std::map<std::string, std::string>;
 
 const std::vector<WordRecord> kRecords = test::MixedWordRecords();
@@ -74,19 +74,7 @@ class WordFaultFixture : public ::testing::Test {
     }
 
     // Every entry, read as the word pages read them.
-    Entries ReadAll() {
-        Entries entries;
-        WordDictionary words(Paths());
-        EXPECT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
-        for (int32_t p = 0; p < words.WordCount(); ++p) {
-            std::u16string word;
-            WordEntry entry;
-            EXPECT_EQ(words.WordAt(p, word), WordStatus::kOk);
-            EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
-            entries.emplace(word, entry.form, entry.explanation);
-        }
-        return entries;
-    }
+    Entries ReadAll() { return test::ReadAllEntries(Paths()); }
 
     void Restore(const Files& files) {
         for (const auto& [name, bytes] : test::SnapshotOf(folder_.path())) {

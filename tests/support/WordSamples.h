@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "core/WordDictionary.h"
 #include "tests/support/DictionaryFixture.h"
 
 namespace soldaon::test {
@@ -25,6 +30,26 @@ inline std::vector<WordRecord> MixedWordRecords() {
         {u"학교", u"學校@학교"},
         {u"한자", u"韓字@같은 단어"},
     };
+}
+
+// (word, form, explanation) of every entry, as the store gives them.
+using WordEntries = std::multiset<std::tuple<std::u16string, std::u16string, std::u16string>>;
+
+// Every entry of the dictionary, read as the word pages read them: the word at each
+// position, then its text; each read is expected to succeed.
+inline WordEntries ReadAllEntries(const WordDictionaryPaths& paths) {
+    WordEntries entries;
+    WordDictionary words(paths);
+    EXPECT_EQ(words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith),
+              WordStatus::kOk);
+    for (int32_t p = 0; p < words.WordCount(); ++p) {
+        std::u16string word;
+        WordEntry entry;
+        EXPECT_EQ(words.WordAt(p, word), WordStatus::kOk);
+        EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
+        entries.emplace(word, entry.form, entry.explanation);
+    }
+    return entries;
 }
 
 }  // namespace soldaon::test
