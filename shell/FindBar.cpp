@@ -65,9 +65,7 @@ FindBar::FindBar(CSheetMain* sheet, QWidget* parent, std::string historyPath,
       back_(new QToolButton(this)),
       forward_(new QToolButton(this)),
       recent_(new QMenu(QStringLiteral("최근 찾은 항목"), this)),
-      favourites_(new QMenu(QStringLiteral("즐겨찾기"), this)),
-      card_(new CharacterCard(data_, *navigator_, this)),
-      wordCard_(new WordCard(data_, *navigator_, this)) {
+      favourites_(new QMenu(QStringLiteral("즐겨찾기"), this)) {
     back_->setText(QStringLiteral("◀"));
     back_->setToolTip(QStringLiteral("뒤로 (Alt+←)"));
     back_->setAccessibleName(QStringLiteral("뒤로"));
@@ -114,33 +112,48 @@ FindBar::FindBar(CSheetMain* sheet, QWidget* parent, std::string historyPath,
     exportWords_ = windowAction(QStringLiteral("직접 등록한 단어를 단어 카드로 내보내기(&W)…"), {});
     connect(export_, &QAction::triggered, this, &FindBar::ExportFavourites);
     connect(exportWords_, &QAction::triggered, this, &FindBar::ExportOwnWords);
-    // The cards move back and forward too.
-    for (QWidget* window : {static_cast<QWidget*>(card_), static_cast<QWidget*>(wordCard_)}) {
-        for (auto [key, forward] :
-             {std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Right, true}}) {
-            auto* action = new QAction(window);
-            action->setShortcut(QKeySequence(Qt::ALT | key));
-            action->setShortcutContext(Qt::WindowShortcut);
-            connect(action, &QAction::triggered, this,
-                    [this, forward] { forward ? navigator_->Forward() : navigator_->Back(); });
-            window->addAction(action);
-        }
-    }
 
     connect(back_, &QToolButton::clicked, navigator_, &LookupNavigator::Back);
     connect(forward_, &QToolButton::clicked, navigator_, &LookupNavigator::Forward);
     connect(field_, &SearchField::chosen, this, &FindBar::Open);
     connect(navigator_, &LookupNavigator::shown, this, &FindBar::Show);
     connect(navigator_, &LookupNavigator::changed, this, &FindBar::FillMenus);
-    connect(card_, &CharacterCard::wordChosen, this, &FindBar::Open);
-    connect(card_, &CharacterCard::radicalChosen, this, &FindBar::ShowRadical);
-    connect(wordCard_, &WordCard::characterChosen, this, &FindBar::Open);
     FillMenus();
     if (sheet_ != nullptr) qApp->installEventFilter(this);
 }
 
 FindBar::~FindBar() {
     if (sheet_ != nullptr) qApp->removeEventFilter(this);
+}
+
+CharacterCard* FindBar::Card() {
+    if (card_ == nullptr) {
+        card_ = new CharacterCard(data_, *navigator_, this);
+        AddHistoryKeys(card_);
+        connect(card_, &CharacterCard::wordChosen, this, &FindBar::Open);
+        connect(card_, &CharacterCard::radicalChosen, this, &FindBar::ShowRadical);
+    }
+    return card_;
+}
+
+WordCard* FindBar::WordWindow() {
+    if (wordCard_ == nullptr) {
+        wordCard_ = new WordCard(data_, *navigator_, this);
+        AddHistoryKeys(wordCard_);
+        connect(wordCard_, &WordCard::characterChosen, this, &FindBar::Open);
+    }
+    return wordCard_;
+}
+
+void FindBar::AddHistoryKeys(QWidget* window) {
+    for (auto [key, forward] : {std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Right, true}}) {
+        auto* action = new QAction(window);
+        action->setShortcut(QKeySequence(Qt::ALT | key));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this,
+                [this, forward] { forward ? navigator_->Forward() : navigator_->Back(); });
+        window->addAction(action);
+    }
 }
 
 void FindBar::FocusField() {
@@ -154,10 +167,10 @@ void FindBar::Open(const Lookup& lookup) {
 
 void FindBar::Show(const Lookup& lookup) {
     if (lookup.kind == Lookup::Kind::kHanja) {
-        if (!card_->ShowCharacter(Q(lookup.text))) return;
+        if (!Card()->ShowCharacter(Q(lookup.text))) return;
         Present(card_);
     } else {
-        wordCard_->ShowWord(Q(lookup.text), Q(lookup.word));
+        WordWindow()->ShowWord(Q(lookup.text), Q(lookup.word));
         Present(wordCard_);
     }
 }

@@ -17,8 +17,9 @@ class QToolButton;
 // card's radical shows the radical page of the sheet with that radical chosen; a double click
 // or Enter on a grid row of a hanja page opens the card of its hanja.
 //
-// The bar owns the dictionaries' data, the navigator, the field and the two card windows.
-// The sheet, when given, must outlive the bar.
+// The bar owns the dictionaries' data, the navigator, the field and the two card windows,
+// which it makes the first time they are asked for. The sheet, when given, must outlive the
+// bar.
 namespace soldaon {
 
 class CSheetMain;
@@ -43,8 +44,8 @@ class FindBar : public QWidget {
     static FindBar* Install(MainWindow& window);
 
     SearchField* Field() const { return field_; }
-    CharacterCard* Card() const { return card_; }
-    WordCard* WordWindow() const { return wordCard_; }
+    CharacterCard* Card();
+    WordCard* WordWindow();
     LookupNavigator* Navigator() const { return navigator_; }
     QMenu* RecentMenu() const { return recent_; }
     QMenu* FavouritesMenu() const { return favourites_; }
@@ -71,6 +72,8 @@ class FindBar : public QWidget {
     void Show(const Lookup& lookup);
     void ShowRadical(int radical, int remaining);
     void FillMenus();
+    // Alt+Left and Alt+Right in a card window go back and forward.
+    void AddHistoryKeys(QWidget* window);
 
     CSheetMain* sheet_;
     LookupData data_;
@@ -85,8 +88,8 @@ class FindBar : public QWidget {
     QAction* forwardAction_ = nullptr;
     QAction* export_ = nullptr;
     QAction* exportWords_ = nullptr;
-    CharacterCard* card_;
-    WordCard* wordCard_;
+    CharacterCard* card_ = nullptr;
+    WordCard* wordCard_ = nullptr;
 };
 
 }  // namespace soldaon

@@ -27,7 +27,11 @@ SearchField::SearchField(LookupData& lookupData, QWidget* parent)
     setPlaceholderText(QStringLiteral("한자·음·단어·훈·영어 찾기"));
     setToolTip(QStringLiteral("한자, 음, 단어, 훈, 영어 뜻으로 찾기 (Ctrl+F)"));
     setAccessibleName(QStringLiteral("찾기"));
-    setClearButtonEnabled(true);
+    // The clear button shows only over a text, so it is made with the first one: its icon is
+    // looked up in the desktop's theme, which would cost the start a few milliseconds.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && !isClearButtonEnabled()) setClearButtonEnabled(true);
+    });
     completer_->setModel(model_);
     completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     completer_->setCompletionRole(SearchResultModel::kQueryRole);

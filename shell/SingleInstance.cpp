@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "shell/SingleInstance.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <memory>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <cerrno>
 
 namespace soldaon {
 
 namespace {
 
-constexpr int kTimeoutMs = 1000;
+constexpr std::chrono::milliseconds kTimeout{1000};
 
 QByteArray Encode(const QStringList& arguments) {
     QByteArray bytes;
@@ -34,9 +35,12 @@ QStringList Decode(const QByteArray& bytes) {
 }  // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), name_(std::move(name)) {}
+    : QObject(parent), path_(LocalSocketFolder() + '/' + name.toStdString()) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    // The notifier goes before the descriptor it watches.
+    delete incoming_;
+}
 
 QString SingleInstance::DefaultName() {
     QString user = qEnvironmentVariable("USER");
@@ -53,37 +57,52 @@ QString SingleInstance::DefaultName() {
 }
 
 bool SingleInstance::HandOver(const QStringList& arguments) const {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(kTimeoutMs)) return false;
-    socket.write(Encode(arguments));
-    if (!socket.waitForBytesWritten(kTimeoutMs)) return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kTimeoutMs);
-    return true;
+    const QByteArray message = Encode(arguments);
+    return SendToLocalListener(
+        path_, std::string_view(message.constData(), static_cast<size_t>(message.size())),
+        kTimeout);
 }
 
 bool SingleInstance::Listen() {
-    if (server_ != nullptr) return server_->isListening();
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &SingleInstance::OnConnection);
-    if (server_->listen(name_)) return true;
-    // Nobody answered HandOver, so the name is a leftover of a program that has ended.
-    QLocalServer::removeServer(name_);
-    return server_->listen(name_);
+    if (listener_.IsListening()) return true;
+    if (!listener_.Listen(path_)) return false;
+    incoming_ = new QSocketNotifier(listener_.Descriptor(), QSocketNotifier::Read, this);
+    connect(incoming_, &QSocketNotifier::activated, this, &SingleInstance::OnConnection);
+    return true;
 }
 
 void SingleInstance::OnConnection() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, socket,
-                [socket, buffer] { *buffer += socket->readAll(); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            *buffer += socket->readAll();
-            socket->deleteLater();
-            emit argumentsReceived(Decode(*buffer));
+    for (int connection = listener_.Accept(); connection >= 0; connection = listener_.Accept()) {
+        // The notifier owns the message and closes the connection when it goes.
+        auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+        auto* message = new QByteArray;
+        connect(notifier, &QObject::destroyed, [connection, message] {
+            ::close(connection);
+            delete message;
         });
+        connect(notifier, &QSocketNotifier::activated, this, [this, connection, notifier, message] {
+            OnReadable(connection, notifier, message);
+        });
+    }
+}
+
+void SingleInstance::OnReadable(int connection, QSocketNotifier* notifier, QByteArray* message) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(connection, buffer, sizeof buffer);
+        if (n > 0 && message->size() + n <= kMaxMessageBytes) {
+            message->append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // more to come
+        // The end of the message, a failed read, or a message too long for one.
+        notifier->setEnabled(false);
+        const bool whole = n == 0;
+        const QStringList arguments = whole ? Decode(*message) : QStringList();
+        notifier->deleteLater();
+        if (whole) emit argumentsReceived(arguments);
+        return;
     }
 }
 

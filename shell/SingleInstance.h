@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <string>
 
-class QLocalServer;
+#include "platform/LocalSocket.h"
+
+class QSocketNotifier;
 
 // One running program per user and display: the first start listens on a local socket of
-// that name; a later start hands its arguments to it (HandOver) and ends, and the first then
-// emits argumentsReceived, on which the window comes to the front and looks the text up.
+// that name (in LocalSocketFolder()); a later start hands its arguments to it (HandOver) and
+// ends, and the first then emits argumentsReceived, on which the window comes to the front and
+// looks the text up. Only the same user's programs reach each other (LocalSocket.h).
 //
-// A message is the arguments, UTF-8, each ended by a zero byte. A server name left over by
-// a program that ended without closing it is taken over.
+// A message is the arguments, UTF-8, each ended by a zero byte, sent on one connection that
+// the sender then closes; a message over kMaxMessageBytes is dropped. A socket left over by a
+// program that ended without closing it is taken over.
 namespace soldaon {
 
 class SingleInstance : public QObject {
@@ -20,6 +26,8 @@ class SingleInstance : public QObject {
 
   public:
     // name: the socket's name; by default one per user and display (DefaultName).
+    static constexpr qsizetype kMaxMessageBytes = 1 << 20;
+
     explicit SingleInstance(QString name = DefaultName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
@@ -35,9 +43,12 @@ class SingleInstance : public QObject {
 
   private:
     void OnConnection();
+    // Reads what connection has for it; emits the message at its end.
+    void OnReadable(int connection, QSocketNotifier* notifier, QByteArray* message);
 
-    QString name_;
-    QLocalServer* server_ = nullptr;
+    std::string path_;
+    LocalListener listener_;
+    QSocketNotifier* incoming_ = nullptr;
 };
 
 // The text a start asks to look up: the first argument that is not an option (and not the
