@@ -11,8 +11,6 @@
 #include "hanja/CPageBusu.h"
 #include "hanja/CPageChong.h"
 #include "hanja/CPageSound.h"
-#include "platform/ui/ResourceImages.h"
-#include "resources/ResourceIds.h"
 #include "words/CPageRegister.h"
 #include "words/CPageWord.h"
 
@@ -29,7 +27,6 @@ CSheetMain::CSheetMain(QWidget* parent)
       stack_(new QStackedWidget(this)),
       tabs_(new QTabBar(this)) {
     setWindowTitle(QStringLiteral("솔다온 2.0"));
-    setWindowIcon(ui::LoadIconResource(res::kAppIcon));
     setFont(sound_->font());
 
     // Tabs below the page, as on the handheld, compact enough for all six captions to fit

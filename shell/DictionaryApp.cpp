@@ -6,7 +6,10 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "platform/File.h"
+#include "platform/ui/ResourceImages.h"
+#include "resources/ResourceIds.h"
 #include "shell/FindBar.h"
+#include "shell/FirstFrame.h"
 #include "shell/HandwritingPad.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
@@ -29,6 +32,10 @@ int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
     MainWindow window;
     HandwritingPad::Install(window, *FindBar::Install(window));
     window.show();
+    // Every window's icon, set once the main window is on the screen: decoding it would delay
+    // the first frame, which does not show it.
+    AfterFirstFrame(window,
+                    [] { QApplication::setWindowIcon(ui::LoadIconResource(res::kAppIcon)); });
     if (!arguments.isEmpty()) window.FollowArguments(arguments);
     if (instance != nullptr) {
         QObject::connect(instance, &SingleInstance::argumentsReceived, &window,

@@ -12,8 +12,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "platform/ui/ResourceImages.h"
-#include "resources/ResourceIds.h"
 #include "shell/CSheetMain.h"
 #include "shell/DeletedWordCommand.h"
 #include "shell/SheetView.h"
@@ -49,7 +47,6 @@ MainWindow::MainWindow(QWidget* parent)
       above_(nullptr),
       undo_(new QUndoStack(this)) {
     setWindowTitle(sheet_->windowTitle());
-    setWindowIcon(ui::LoadIconResource(res::kAppIcon));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* central = new QWidget(this);
@@ -197,15 +194,16 @@ void MainWindow::ResetZoom() {
 }
 
 void MainWindow::OnViewportResized() {
-    // The size SetZoom asked for keeps its zoom; any other size is the user's, and the
-    // sheet fits it.
-    if (view_->Room() == pendingRoom_) {
-        pendingRoom_ = QSize();
-        return;
-    }
+    // The size SetZoom asked for, and the size the window opens with, keep the zoom; any
+    // other size is the user's, and the sheet fits it. The setting is written only when the
+    // zoom changes: opening the window writes nothing.
+    const QSize room = view_->Room();
+    const bool keeps = room == pendingRoom_ || room == view_->RoomFor(view_->Zoom());
     pendingRoom_ = QSize();
-    if (!isVisible()) return;
-    view_->SetZoom(view_->FitZoom());
+    if (keeps || !isVisible()) return;
+    const double fit = view_->FitZoom();
+    if (fit == view_->Zoom()) return;
+    view_->SetZoom(fit);
     DesktopSettings().setValue(kZoomKey, view_->Zoom());
 }
 

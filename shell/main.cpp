@@ -8,8 +8,6 @@
 #include "core/Notices.h"
 #include "hanja/RadicalTable.h"
 #include "platform/ui/InformationBox.h"
-#include "platform/ui/ResourceImages.h"
-#include "resources/ResourceIds.h"
 #include "shell/DictionaryApp.h"
 #include "shell/DisplayScale.h"
 #include "shell/QtTranslations.h"
@@ -52,7 +50,6 @@ int main(int argc, char** argv) {
     if (instance.HandOver(QApplication::arguments())) return 0;
     instance.Listen();
     soldaon::InstallQtTranslations();
-    QApplication::setWindowIcon(soldaon::ui::LoadIconResource(soldaon::res::kAppIcon));
 
     // The program-wide objects, in the order the program builds them: the result list, the
     // radical names (constant data), then the application.

@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -133,6 +136,29 @@ TEST_F(MainWindowTest, ZoomKeysStepTheZoomResizeTheWindowAndAreRemembered) {
     QTRY_COMPARE(view->Room(), sheet);
     for (int i = 0; i < 20; ++i) Press(Qt::Key_Minus, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(window_.Zoom(), kMinZoom);
+}
+
+TEST(MainWindowStart, OpeningKeepsTheRememberedZoomAndWritesNothing) {
+    for (const double remembered : {1.25, 1.75, 0.67}) {
+        Desktop().setValue(QStringLiteral("Zoom"), remembered);
+        const QString path = Desktop().fileName();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        const QDateTime written = QFileInfo(path).lastModified();
+        file.close();
+        {
+            MainWindow window;
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(50);
+            EXPECT_EQ(window.Zoom(), remembered);
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << remembered;
+        EXPECT_EQ(QFileInfo(path).lastModified(), written) << "the settings file was rewritten";
+    }
+    ForgetZoom();
 }
 
 TEST_F(MainWindowTest, ResizingTheWindowFitsTheSheetToIt) {

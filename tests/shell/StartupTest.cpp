@@ -8,7 +8,9 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QTextLayout>
+#include <QWidget>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@
 #include "platform/DevicePath.h"
 #include "shell/DictionaryApp.h"
 #include "shell/DisplayScale.h"
+#include "shell/FirstFrame.h"
 #include "tests/support/TempDir.h"
 #include "widgets/DeviceFonts.h"
 
@@ -30,6 +33,43 @@ std::string FontPath() {
 
 // The file rule, on a system without any installed font that has the hanja; with one, a
 // short file warns of nothing, since the hanja are drawn all the same.
+// A window that counts its paints.
+class CountingWindow : public QWidget {
+  public:
+    int paints = 0;
+
+  protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(FirstFrame, TheTaskRunsOnceAfterTheFirstPaintAndNeverForAWindowGoneBefore) {
+    CountingWindow window;
+    window.resize(100, 100);
+    window.show();
+    int runs = 0;
+    int paintsBefore = -1;
+    AfterFirstFrame(window, [&] {
+        ++runs;
+        paintsBefore = window.paints;
+    });
+    EXPECT_EQ(runs, 0) << "the task waits for the event loop";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(runs, 1);
+    EXPECT_GE(paintsBefore, 1);
+    window.update();
+    QTest::qWait(50);
+    EXPECT_EQ(runs, 1);
+
+    bool ran = false;
+    {
+        CountingWindow gone;
+        gone.show();
+        AfterFirstFrame(gone, [&ran] { ran = true; });
+    }
+    QTest::qWait(50);
+    EXPECT_FALSE(ran);
+}
+
 TEST(HanjaFontCheck, WarnsOnlyForAFileShorterThanTheFullFont) {
     struct Case {
         const char* what;
