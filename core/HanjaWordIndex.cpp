@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unordered_map>
@@ -208,20 +209,33 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, const std::s
         if (!side.Open()) return Status::kIndexError;
         DbTable& table = side.table();
         DbIndex* index = table.Index(0);
-        table.ClearRec();
-        table.Field(kWordAddress)->SetInt32(Stamp(words));
-        const int32_t stamp = table.AddRec();
-        ok = stamp == kStampAddress;
-        ok = ok && index->AppendEntryUnflushed(stamp) == 0;
-        for (const auto& [code, address] : records) {
-            if (!ok) break;
-            const std::array<char, 2> bytes{static_cast<char>(code >> 8), static_cast<char>(code)};
+        // The stamp, then every record, laid out in the record buffer, added in one write (the
+        // table is new, so they land in this order from the first slot on), then indexed: an
+        // index entry takes its key from the record buffer.
+        auto fill = [&](size_t n) {
             table.ClearRec();
-            table.Field(kHanja)->SetText(std::string_view(bytes.data(), bytes.size()));
+            if (n == 0) {
+                table.Field(kWordAddress)->SetInt32(Stamp(words));
+                return;
+            }
+            const auto [code, address] = records[n - 1];
+            const std::array<char, 2> hanja{static_cast<char>(code >> 8), static_cast<char>(code)};
+            table.Field(kHanja)->SetText(std::string_view(hanja.data(), hanja.size()));
             table.Field(kWordAddress)->SetInt32(address);
-            const int32_t at = table.AddRec();
-            ok = at >= DbTable::kHeaderSize;
-            ok = ok && index->AppendEntryUnflushed(at) == 0;
+        };
+        const size_t recordSize = static_cast<size_t>(table.RecSize());
+        const size_t total = records.size() + 1;
+        std::vector<uint8_t> bytes(total * recordSize);
+        for (size_t n = 0; n < total; ++n) {
+            fill(n);
+            std::memcpy(bytes.data() + n * recordSize, table.RecordBuffer(), recordSize);
+        }
+        std::vector<int32_t> addresses(total);
+        ok = table.AddRecs(bytes.data(), static_cast<int32_t>(total), addresses.data()) == 0 &&
+             addresses[0] == kStampAddress;
+        for (size_t n = 0; ok && n < total; ++n) {
+            fill(n);
+            ok = index->AppendEntryUnflushed(addresses[n]) == 0;
         }
         ok = ok && index->SortEntries() == 0 && index->EntryCount() == table.RecCount() &&
              !table.WriteFailed() && table.SyncFile() && index->file().Sync();
