@@ -3,8 +3,9 @@
 # Builds every benchmark, runs them in one go and writes docs/performance.md: the engine on
 # 250,000 word entries, the stores and the engine side by side with SQLite, libhangul and the
 # in-memory sort, the word actions on dictionaries of 10,000 to 2,000,000 entries against
-# SQLite with the physical floors, the peak memory of each side, and the system calls of one
-# word lookup.
+# SQLite with the physical floors, the peak memory of each side, the system calls of one word
+# lookup, and the starts from a new process (bench/startup.sh on the build of ./run.sh, also
+# written to docs/startup.md).
 #   bench/run.sh [--quick]    (--quick: one repetition instead of five)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,9 +47,23 @@ strace -c -o "$work/strace-many.txt" "$driver" lookup "$work/table" 250000 101
   echo "SQLite $(pkg-config --modversion sqlite3), libhangul $(pkg-config --modversion libhangul), Google Benchmark $(dpkg-query -W -f='${Version}' libbenchmark-dev)"
 } > "$work/machine.txt"
 
+# The starts, from the application's own build (the one ./run.sh makes).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"
 mkdir -p docs
+bench/startup.sh build --out docs/startup.md
+
 "$build/bench/peers/soldaon_performance_report" --engine "$work/engine.json" \
   --peers "$work/peers.json" --growth "$work/growth.json" --strace-one "$work/strace-one.txt" \
   --strace-many "$work/strace-many.txt" --lookups 100 --machine "$work/machine.txt" \
   --out docs/performance.md
-echo "docs/performance.md written"
+# The start-up table goes in before the machine's description, its heading one level down.
+/usr/bin/python3 - docs/performance.md docs/startup.md <<'PY'
+import sys
+report, startup = (open(p, encoding="utf-8").read() for p in sys.argv[1:])
+section = "#" + startup.rstrip("\n") + "\n\n"
+at = report.find("## Machine and commands")
+report = report[:at] + section + report[at:] if at >= 0 else report + "\n" + section
+open(sys.argv[1], "w", encoding="utf-8").write(report)
+PY
+echo "docs/performance.md and docs/startup.md written"
