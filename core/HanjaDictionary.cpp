@@ -67,6 +67,12 @@ std::u16string FieldText(const DbTable& table, Field field) {
     return cp949::Decode(table.Field(field)->GetText());
 }
 
+// Appends the field's text of the record in the buffer, decoded, to line.
+void AppendField(const DbTable& table, Field field, std::u16string& line) {
+    const DbField* f = table.Field(field);
+    cp949::DecodeAppend(f->Value(), static_cast<size_t>(f->Length()), line);
+}
+
 // Shows the message of a failure and returns it.
 HanjaLookup Failure(HanjaStatus status, const char16_t* message) {
     ShowNoticeText(message);
@@ -92,32 +98,59 @@ HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u
     // stale index) has it alone, so that no search reads a half-made index and no two
     // rebuilds run at once. The second of two that found the index stale finds it rebuilt.
     FileLock lock;
-    const FileLock::Mode lockMode =
-        InStep(tablePath, indexPath, mode) ? FileLock::Mode::kShared : FileLock::Mode::kExclusive;
-    if (lock.Acquire(tablePath, lockMode, kLockWait) == FileLock::Result::kBusy) {
-        return Failure(HanjaStatus::kBusy, kBusy);
-    }
-
     DbTable table(tablePath, HanjaSchema::kFieldCount);
-    if (!HanjaSchema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0) {
-        return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
-    }
-
     // Declared after the table so that it is closed first on every way out.
     MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
-    if (memo.OpenReadOnly(MemoFile::kTextMode) != 0) {
-        return Failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
+    if (!HanjaSchema::kRecord.DeclareIn(table)) {
+        return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
     }
-
     const DbField* keyField = table.Field(HanjaSchema::kIndexFields[mode]);
-    const int16_t attached =
-        table.AttachIndex(indexPath, 0, keyField->Length(), keyField->Value(), CompareWideText);
-    // An index rebuild that finds the table's free chain or count damaged reports the table.
-    if (attached == kDamagedFile) return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
-    // An index that attaching could not bring into step (its rebuild failed) is not searched.
-    if (attached != 0 || table.Index(0)->EntryCount() != table.RecCount()) {
-        return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
+
+    // A search of files in step opens each of them once, read-only, under the shared lock taken
+    // on the table's own opening, and reads nothing twice.
+    bool opened = false;
+    if (File tableFile; tableFile.OpenReadOnly(tablePath)) {
+        if (lock.Acquire(tableFile, FileLock::Mode::kShared, kLockWait) ==
+            FileLock::Result::kBusy) {
+            return Failure(HanjaStatus::kBusy, kBusy);
+        }
+        opened = TableProbe::Probe(tableFile, HanjaSchema::kRecord.RecordSize()).state ==
+                     TableProbe::State::kSound &&
+                 table.OpenReadOnly(std::move(tableFile)) == 0 &&
+                 memo.OpenReadOnly(MemoFile::kTextMode) == 0 &&
+                 table.AttachIndexReadOnly(indexPath, 0, keyField->Length(), keyField->Value(),
+                                           CompareWideText) == 0;
+    }
+    // Anything else (an index to rebuild, a damaged file to report) takes the opening that may
+    // write the index.
+    if (!opened) {
+        memo.Close();
+        table.Close();
+        const FileLock::Mode lockMode = InStep(tablePath, indexPath, mode)
+                                            ? FileLock::Mode::kShared
+                                            : FileLock::Mode::kExclusive;
+        if (lock.Acquire(tablePath, lockMode, kLockWait) == FileLock::Result::kBusy) {
+            return Failure(HanjaStatus::kBusy, kBusy);
+        }
+        if (table.OpenReadOnly() != 0) {
+            return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
+        }
+        if (memo.OpenReadOnly(MemoFile::kTextMode) != 0) {
+            return Failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
+        }
+        const int16_t attached =
+            table.AttachIndex(indexPath, 0, keyField->Length(), keyField->Value(), CompareWideText);
+        // An index rebuild that finds the table's free chain or count damaged reports the
+        // table.
+        if (attached == kDamagedFile) {
+            return Failure(HanjaStatus::kTableError, msg::kHanjaDataError);
+        }
+        // An index that attaching could not bring into step (its rebuild failed) is not
+        // searched.
+        if (attached != 0 || table.Index(0)->EntryCount() != table.RecCount()) {
+            return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
+        }
     }
     DbIndex* index = table.Index(0);
 
@@ -146,21 +179,30 @@ HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u
         std::array<uint8_t, kMeaningBuffer> meaningBytes{};
         const int32_t meaningAddress = table.Field(kMeaning)->GetInt32();
         const int32_t read = memo.ReadText(meaningAddress, meaningBytes.data(), kMeaningBuffer);
-        const std::u16string meaning = cp949::Decode(meaningBytes.data(), meaningBytes.size());
-        const size_t at = meaning.find(u'@');
-        if (read < 0 || at == std::u16string::npos) {
-            return Failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
-        }
+        // "@" is one byte that no two-byte character of the code page holds, so the text is
+        // split at its byte and each part decoded on its own, as the whole would decode.
+        const auto* meaning = static_cast<const uint8_t*>(
+            read < 0 ? nullptr : std::memchr(meaningBytes.data(), '@', static_cast<size_t>(read)));
+        if (meaning == nullptr) return Failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
+        const auto gloss = static_cast<size_t>(meaning - meaningBytes.data());
 
-        const std::u16string parts[] = {FieldText(table, kHanja),     FieldText(table, kTotal),
-                                        FieldText(table, kReading),   meaning.substr(0, at),
-                                        FieldText(table, kRemaining), FieldText(table, kRadical),
-                                        meaning.substr(at + 1)};
-        std::u16string line = parts[0];
-        for (size_t i = 1; i < std::size(parts); ++i) {
-            line += kResultSeparator;
-            line += parts[i];
-        }
+        // The line's parts, decoded straight into it: hanja, total strokes, reading, gloss,
+        // remaining strokes, radical, explanation.
+        std::u16string line;
+        line.reserve(static_cast<size_t>(read) + 32);
+        AppendField(table, kHanja, line);
+        line += kResultSeparator;
+        AppendField(table, kTotal, line);
+        line += kResultSeparator;
+        AppendField(table, kReading, line);
+        line += kResultSeparator;
+        cp949::DecodeAppend(meaningBytes.data(), gloss, line);
+        line += kResultSeparator;
+        AppendField(table, kRemaining, line);
+        line += kResultSeparator;
+        AppendField(table, kRadical, line);
+        line += kResultSeparator;
+        cp949::DecodeAppend(meaning + 1, static_cast<size_t>(read) - gloss - 1, line);
         results.push_back(std::move(line));
     }
     return {HanjaStatus::kFound, last - first + 1};

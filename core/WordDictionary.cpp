@@ -14,6 +14,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
+#include "store/TableProbe.h"
 
 namespace soldaon {
 
@@ -75,8 +76,58 @@ WordStatus WordDictionary::Lock(Access access, bool exclusive) {
     return locked == FileLock::Result::kBusy ? WordStatus::kBusy : WordStatus::kOk;
 }
 
+WordDictionary::ReadOpening WordDictionary::OpenToRead(Texts texts) {
+    // The table is opened once, and that opening is locked before anything of the files is
+    // read, so that what is read is what the last writer left.
+    File tableFile;
+    if (!tableFile.OpenReadOnly(paths_.table)) return ReadOpening::kWriterNeeded;
+    if (lock_.Acquire(tableFile, FileLock::Mode::kShared, lockWait_) == FileLock::Result::kBusy) {
+        return ReadOpening::kBusy;
+    }
+    // Anything a writer must do first (undo a change, repair the header, settle slots in
+    // flight, rebuild the index) is left to the writing opening.
+    if (RollbackJournal::Present(paths_.Journal()) ||
+        TableProbe::Probe(tableFile, WordSchema::kRecord.RecordSize()).state !=
+            TableProbe::State::kSound) {
+        return ReadOpening::kWriterNeeded;
+    }
+    auto table = std::make_unique<DbTable>(paths_.table, WordSchema::kFieldCount);
+    if (!WordSchema::kRecord.DeclareIn(*table) || table->OpenReadOnly(std::move(tableFile)) != 0) {
+        return ReadOpening::kWriterNeeded;
+    }
+    DbField* word = table->Field(WordSchema::kWord);
+    if (table->AttachIndexReadOnly(paths_.index, 0, word->Length(), word->Value(),
+                                   CompareWideText) != 0) {
+        return ReadOpening::kWriterNeeded;
+    }
+    std::unique_ptr<MemoFile> memo;
+    if (texts == Texts::kWith) {
+        memo = std::make_unique<MemoFile>(paths_.memo);
+        memo->SetBlockSize(WordSchema::kMemoBlockSize);
+        if (memo->OpenReadOnly(MemoFile::kTextMode) != 0) return ReadOpening::kWriterNeeded;
+    }
+    word_ = word;
+    text_ = table->Field(WordSchema::kText);
+    table_ = std::move(table);
+    memo_ = std::move(memo);
+    return ReadOpening::kOpened;
+}
+
 WordStatus WordDictionary::Open(Access access, Texts texts) {
     Close();
+    access_ = access;
+    texts_ = texts;
+    if (access == Access::kRead) {
+        switch (OpenToRead(texts)) {
+            case ReadOpening::kOpened:
+                return WordStatus::kOk;
+            case ReadOpening::kBusy:
+                return WordStatus::kBusy;
+            case ReadOpening::kWriterNeeded:
+                Close();
+                break;
+        }
+    }
     // A reader locks exclusively when its opening writes: to undo an unfinished change, or
     // to repair the table or rebuild the index.
     const std::string journal = paths_.Journal();
@@ -84,8 +135,6 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     const bool inStep = !hot && WordSoundness::Inspect(paths_, texts == Texts::kWith).verdict ==
                                     WordSoundness::Verdict::kSound;
     if (WordStatus locked = Lock(access, !inStep); locked != WordStatus::kOk) return locked;
-    access_ = access;
-    texts_ = texts;
 
     // What the lock was chosen by may have changed while it was waited for.
     if (RollbackJournal::Present(journal)) {

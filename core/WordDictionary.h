@@ -62,6 +62,9 @@ struct NewWordEntry {
 //   or rebuild the index, since that writes). Another holder is waited for up to
 //   the lock wait, then Open reports kBusy and opens nothing. The lock is taken on WordDic.dat
 //   itself; where the file system offers no locks the dictionary is used unlocked.
+// - A reader whose files need no repair opens each of them once, read-only, and writes
+//   nothing; the files cannot change beneath it while it holds the lock, so what it has read
+//   of the index may be kept for later lookups of the same opening (DbIndex.h).
 // - An index that can be neither opened nor created, or that cannot be brought into step with
 //   the table, stops Open: no action runs on a stale index.
 // - AddEntry and DeleteEntry happen wholly or not at all. Each runs under a rollback journal
@@ -145,6 +148,14 @@ class WordDictionary {
     WordStatus DeleteEntry(int32_t position);
 
   private:
+    enum class ReadOpening { kOpened, kBusy, kWriterNeeded };
+    // The opening of a reader when the files need nothing of a writer: the table, the index
+    // and (with texts) the memo file each opened once, read-only, under the shared lock taken
+    // on the table's own opening; nothing is written. kWriterNeeded (a hot journal, a table
+    // header or chain to repair, slots in flight, an index out of step or missing, a file that
+    // cannot be opened so) leaves what it opened for Close and the writing opening, which
+    // repairs or reports it.
+    ReadOpening OpenToRead(Texts texts);
     WordStatus Lock(Access access, bool exclusive);
     WordStatus CanChange() const;
     // Starts the journal of a change of the three files.

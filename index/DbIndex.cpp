@@ -19,6 +19,13 @@ DbIndex::DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
 }
 
 DbIndex::DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
+                 const uint8_t* keyLocation, Comparator compare, Opening opening)
+    : fileName_(fileName), keyLocation_(keyLocation), readOnly_(opening == Opening::kReadOnly) {
+    Init(keyType, keyLength, compare);
+    OpenFile();
+}
+
+DbIndex::DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
                  KeyFunction keyFunction, Comparator compare)
     : fileName_(fileName), keyFunction_(keyFunction) {
     Init(keyType, keyLength, compare);
@@ -63,6 +70,15 @@ void DbIndex::OpenFile() {
         SetLastError(kNoMemory);
         return;
     }
+    if (readOnly_) {
+        if (!file_.OpenReadOnly(fileName_)) {
+            SetLastError(kCannotCreateIndex);
+            return;
+        }
+        flags_ |= kOpenBit;
+        entryCount_ = static_cast<int32_t>(file_.Length() / entrySize_);
+        return;
+    }
     // A missing file is made new; an existing one that cannot be opened is never replaced.
     // When another program makes it between the two steps, it is opened as made.
     if (!file_.Open(fileName_) && !file_.CreateNew(fileName_) && !file_.Open(fileName_)) {
@@ -93,9 +109,24 @@ void DbIndex::SetTemporary(bool on) {
     }
 }
 
+void DbIndex::SetEntryCount(int32_t n) {
+    entryCount_ = n;
+    tree_.reset();  // the halvings depend on the count
+    treeHeld_.reset();
+}
+
+int16_t DbIndex::CanChange() const {
+    if (!Usable()) return kFileNotOpen;
+    return readOnly_ ? kWriteError : kOk;
+}
+
 bool DbIndex::Reopen(bool create) {
-    bool ok = entryBuffer_ != nullptr && !closed_ &&
-              (create ? file_.Create(fileName_) : file_.Open(fileName_));
+    tree_.reset();
+    treeHeld_.reset();
+    bool ok = entryBuffer_ != nullptr && !closed_ && !(readOnly_ && create) &&
+              (readOnly_ ? file_.OpenReadOnly(fileName_)
+               : create  ? file_.Create(fileName_)
+                         : file_.Open(fileName_));
     if (ok) {
         flags_ |= kOpenBit;
     } else {
@@ -146,30 +177,61 @@ int32_t DbIndex::Find(const uint8_t* searchKey, int exact) {
     return readFailed_ ? -1 : found;
 }
 
+int16_t DbIndex::CompareAt(const uint8_t* searchKey, int32_t n, int32_t slot) {
+    const size_t e = static_cast<size_t>(entrySize_);
+    if (slot >= 0 && readOnly_ && !tree_) {
+        tree_.reset(new (std::nothrow) uint8_t[kTreeSlots * e]);
+        treeHeld_.reset(new (std::nothrow) bool[kTreeSlots]());
+        if (!tree_ || !treeHeld_) {  // no memory for it: every entry is read
+            tree_.reset();
+            treeHeld_.reset();
+        }
+    }
+    const bool kept = slot >= 0 && slot < kTreeSlots && tree_ != nullptr;
+    uint8_t* copy = kept ? tree_.get() + static_cast<size_t>(slot) * e : nullptr;
+    const auto at = static_cast<size_t>(slot);
+    if (kept && treeHeld_[at]) {
+        position_ = n;
+        std::memcpy(entryBuffer_.get(), copy, e);
+    } else {
+        ReadEntry(n);
+        if (kept && !readFailed_) {
+            std::memcpy(copy, entryBuffer_.get(), e);
+            treeHeld_[at] = true;
+        }
+    }
+    return static_cast<int16_t>(comparator_(searchKey, entryBuffer_.get()));
+}
+
 int32_t DbIndex::Search(const uint8_t* searchKey, int exact) {
     const CompareBound bound(keyLength_);
     const int32_t n = entryCount_;
-    auto c = [&](int32_t i) {
-        ReadEntry(i);
-        return static_cast<int16_t>(comparator_(searchKey, entryBuffer_.get()));
-    };
-    int16_t first = c(0);
+    constexpr int32_t kLastSlot = kTreeSlots - 1;
+    // The slot of a halving: the heap number of its place in the tree of halvings, which
+    // depends only on n and the way taken, while it lies within the levels kept.
+    auto slotOf = [](int32_t node) { return node < kLastSlot ? node : -1; };
+    int16_t first = CompareAt(searchKey, 0, 0);
     if (first == 0) return 0;
     if (first < 0) return exact ? -1 : 0;
-    if (c(n - 1) > 0) return exact ? -1 : n;
+    if (CompareAt(searchKey, n - 1, kLastSlot) > 0) return exact ? -1 : n;
     // Entry lo compares less than the key and entry hi does not.
     int32_t lo = 0;
     int32_t hi = n - 1;
+    int32_t hiSlot = kLastSlot;
     int32_t mid = n / 2;
+    int32_t node = 1;
     while (lo < hi - 1) {
-        if (c(mid) <= 0) {
+        if (CompareAt(searchKey, mid, slotOf(node)) <= 0) {
             hi = mid;
+            hiSlot = slotOf(node);
+            node = node < kLastSlot ? 2 * node : kLastSlot;
         } else {
             lo = mid;
+            node = node < kLastSlot ? 2 * node + 1 : kLastSlot;
         }
         mid = lo + (hi - lo) / 2;
     }
-    int16_t last = c(hi);
+    int16_t last = CompareAt(searchKey, hi, hiSlot);
     if (!exact) return hi;
     return last == 0 ? hi : -1;
 }

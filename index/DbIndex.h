@@ -28,6 +28,13 @@ using KeyFunction = const uint8_t* (*)(const uint8_t* entryBuffer);
 // beside a count that differs from the table's (the table counts the new record before its
 // insertion, and the removed one until after its removal), so the next AttachIndex rebuilds.
 //
+// An index opened read-only (Opening::kReadOnly) never creates, writes or rebuilds its file:
+// every change gives kWriteError before anything is touched. Its owner holds the file still
+// for the opening (a shared lock), so the index may keep what it has read: the entries at the
+// first kTreeLevels levels of Find's halvings (at most kTreeSlots of them, EntrySize() bytes
+// each), which every search passes through, are kept for the rest of the opening and read
+// from memory by later searches.
+//
 // Results and codes (the engine's last error is set where a code is named):
 // - opening that fails leaves the index closed: kCannotCreateIndex when the file can be
 //   neither opened nor created, or for a key length below 1; kNoMemory when the entry buffer
@@ -58,10 +65,19 @@ class DbIndex {
     static constexpr const char* kWorkFileName = "tmp.idx";
 
     enum Flags : uint8_t { kOpenBit = 1, kTemporaryBit = 2 };
+    enum class Opening { kReadWrite, kReadOnly };
+    // The levels of Find's halvings whose entries a read-only index keeps, and the room that
+    // takes: the first and the last entry, then one slot per halving.
+    static constexpr int kTreeLevels = 10;
+    static constexpr int32_t kTreeSlots = (1 << kTreeLevels) + 1;
 
     // Open, key-location form. comparator may be null (CompareKeyBytes).
     DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
             const uint8_t* keyLocation, Comparator comparator);
+    // The same, opened as given: kReadOnly opens an existing file for reading only (a missing
+    // one leaves the index closed with kCannotCreateIndex).
+    DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength,
+            const uint8_t* keyLocation, Comparator comparator, Opening opening);
     // Open, key-function form.
     DbIndex(const std::string& fileName, int8_t keyType, int16_t keyLength, KeyFunction keyFunction,
             Comparator comparator);
@@ -101,13 +117,15 @@ class DbIndex {
     // has closed behaves as a closed index until Reopen.
     bool IsOpen() const { return (flags_ & kOpenBit) != 0; }
     bool IsTemporary() const { return (flags_ & kTemporaryBit) != 0; }
+    bool IsReadOnly() const { return readOnly_; }
     void SetTemporary(bool on);
     int32_t EntryCount() const { return entryCount_; }
-    void SetEntryCount(int32_t n) { entryCount_ = n; }
+    void SetEntryCount(int32_t n);
     File& file() { return file_; }
     const std::string& FileName() const { return fileName_; }
     // Reopens the file for reading and writing (create=false) or created empty (create=true);
-    // sets the open bit on success and clears it on failure.
+    // sets the open bit on success and clears it on failure. A read-only index reopens for
+    // reading only, and is never created.
     bool Reopen(bool create);
 
     int8_t KeyType() const { return keyType_; }
@@ -121,6 +139,11 @@ class DbIndex {
     void Init(int8_t keyType, int16_t keyLength, Comparator comparator);
     void OpenFile();  // allocates the entry buffer and opens or creates the file
     bool Usable() const { return IsOpen() && entryBuffer_ != nullptr && file_.IsOpen(); }
+    // The check of every change: kOk, kFileNotOpen, or kWriteError on a read-only index.
+    int16_t CanChange() const;
+    // The comparison of Search with entry n, which has slot in the kept entries (-1: none):
+    // the entry is read into the entry buffer, from memory when it is kept.
+    int16_t CompareAt(const uint8_t* searchKey, int32_t n, int32_t slot);
     const uint8_t* KeySource();
     void FoldKey(int32_t count);
     // Find and FindRange without their read-failure bookkeeping.
@@ -149,6 +172,12 @@ class DbIndex {
     uint8_t flags_ = 0;
     Comparator comparator_ = nullptr;
     KeyFunction keyFunction_ = nullptr;
+    bool readOnly_ = false;
+    // A read-only index's kept entries (kTreeSlots of EntrySize() bytes: slot 0 the first
+    // entry, slot kTreeSlots - 1 the last, slot k of the halvings as a binary heap numbers
+    // them from 1), and which slots hold one; empty until the first search.
+    std::unique_ptr<uint8_t[]> tree_;
+    std::unique_ptr<bool[]> treeHeld_;
     bool closed_ = false;      // Close has run; a second Close does nothing
     bool readFailed_ = false;  // a read of the running Find or FindRange came back short
 };

@@ -23,7 +23,7 @@ int16_t DbIndex::AppendEntry(int32_t address) {
 }
 
 int16_t DbIndex::AppendEntryUnflushed(int32_t address) {
-    if (!Usable()) return Fail(kFileNotOpen);
+    if (int16_t can = CanChange(); can != kOk) return Fail(can);
     BuildEntry(address);
     // Bytes after the last whole entry (a cut-off write) are overwritten, so that the new
     // entry lands on an entry boundary.
@@ -37,7 +37,7 @@ int16_t DbIndex::AppendEntryUnflushed(int32_t address) {
 }
 
 int16_t DbIndex::MergeEntries(const uint8_t* entries, int32_t count) {
-    if (!Usable()) return Fail(kFileNotOpen);
+    if (int16_t can = CanChange(); can != kOk) return Fail(can);
     if (count <= 0) return kOk;
     const int64_t e = entrySize_;
     const int64_t chunk = std::max<int64_t>(kWorkBytes / 2 / e, 1);
@@ -93,7 +93,7 @@ int16_t DbIndex::MergeEntries(const uint8_t* entries, int32_t count) {
 }
 
 int16_t DbIndex::InsertEntry(int32_t address) {
-    if (!Usable()) return Fail(kFileNotOpen);
+    if (int16_t can = CanChange(); can != kOk) return Fail(can);
     BuildEntry(address);
     const size_t e = static_cast<size_t>(entrySize_);
     WorkBuffer work(e);
@@ -184,6 +184,7 @@ int32_t DbIndex::EntryHolding(int32_t address) {
 }
 
 int16_t DbIndex::RemoveEntry(int32_t address) {
+    if (Usable() && readOnly_) return Fail(kWriteError);
     const int32_t i = Usable() ? EntryHolding(address) : entryCount_;
     if (!Usable() || i >= entryCount_) {
         // No entry holds the address: nothing is moved.
@@ -236,7 +237,7 @@ int16_t DbIndex::RemoveEntry(int32_t address) {
 }
 
 int16_t DbIndex::RewriteEntry() {
-    if (!Usable()) return Fail(kFileNotOpen);
+    if (int16_t can = CanChange(); can != kOk) return Fail(can);
     const uint8_t* key = KeySource();
     if (key != nullptr) std::memmove(entryBuffer_.get(), key, static_cast<size_t>(keyLength_));
     if (keyType_ == 1) FoldKey(keyLength_ - 1);

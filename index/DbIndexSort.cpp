@@ -81,6 +81,7 @@ int16_t DbIndex::SortEntries() {
         SetLastError(kBadAddress);
         return kBadAddress;
     }
+    if (readOnly_) return Fail(kWriteError);
     const int64_t length = file_.Length();
     const SortPlan plan = SortPlan::For(length, entrySize_);
     entryCount_ = plan.entryCount;

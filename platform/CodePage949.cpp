@@ -48,14 +48,23 @@ char16_t DecodeNext(const uint8_t*& p, const uint8_t* end) {
 
 std::u16string Decode(const uint8_t* bytes, size_t count) {
     std::u16string out;
-    if (bytes == nullptr) return out;
+    DecodeAppend(bytes, count, out);
+    return out;
+}
+
+void DecodeAppend(const uint8_t* bytes, size_t count, std::u16string& out) {
+    if (bytes == nullptr) return;
     size_t n = 0;
     while (n < count && bytes[n] != 0) ++n;
-    out.reserve(n);
+    // At most one character per byte: the text is decoded into room made once.
+    const size_t start = out.size();
+    out.resize(start + n);
+    char16_t* to = out.data() + start;
+    const char16_t* pairs = PairTable();
     const uint8_t* p = bytes;
     const uint8_t* end = bytes + n;
-    while (p < end) out.push_back(DecodeNext(p, end));
-    return out;
+    while (p < end) *to++ = DecodeNextIn(pairs, p, end);
+    out.resize(static_cast<size_t>(to - out.data()));
 }
 
 std::u16string Decode(std::string_view bytes) {

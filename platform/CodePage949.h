@@ -45,6 +45,8 @@ inline char16_t DecodeNextIn(const char16_t* pairs, const uint8_t*& p, const uin
 
 // Decodes bytes up to the first zero byte or count bytes, whichever comes first.
 std::u16string Decode(const uint8_t* bytes, size_t count);
+// The same decoding appended to out, for a caller that joins several texts into one.
+void DecodeAppend(const uint8_t* bytes, size_t count, std::u16string& out);
 std::u16string Decode(std::string_view bytes);
 
 // The two bytes of c in code page 949 (lead byte in the high byte), or a single byte value

@@ -49,7 +49,7 @@ inline bool MayDo(Op) {
 
 int OpenNoBlock(const std::string& host, int flags) {
     // O_NONBLOCK: opening a FIFO or a device must not wait for a partner; the descriptor is
-    // refused below unless it names a regular file, and then the flag is cleared.
+    // refused below unless it names a regular file, which keeps the flag (ClearedNonBlocking).
     int fd = -1;
     do {
         fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
@@ -84,15 +84,24 @@ bool SyncHostFolder(const std::string& folder) {
 constexpr int64_t kCapacity = 32 * 1024;
 constexpr int64_t kProbeBlock = 4 * 1024;
 
+// A regular file is left open with O_NONBLOCK (it was opened so, to refuse a FIFO at once),
+// which the system ignores for regular files; should one ever answer EAGAIN, the flag is
+// cleared then and the call made again.
+bool ClearedNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_NONBLOCK) != 0 &&
+           ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
     size_t done = 0;
     while (done < count) {
 #ifdef SOLDAON_FILE_FAULTS
-        faults::CountRead();
+        faults::CountRead(fd);
 #endif
         ssize_t n = ::pread(fd, data + done, count - done,
                             static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && ClearedNonBlocking(fd)))) continue;
         if (n < 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
         if (n == 0) break;
         done += static_cast<size_t>(n);
@@ -106,7 +115,7 @@ ssize_t PwriteAll(int fd, const uint8_t* data, size_t count, int64_t offset) {
     while (done < count) {
         ssize_t n = ::pwrite(fd, data + done, count - done,
                              static_cast<off_t>(offset + static_cast<int64_t>(done)));
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && ClearedNonBlocking(fd)))) continue;
         if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
         done += static_cast<size_t>(n);
     }
@@ -219,8 +228,7 @@ struct File::Impl {
         int f = OpenNoBlock(host, flags & ~O_TRUNC);
         if (f < 0) return false;
         struct stat st {};
-        if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode) ||
-            ::fcntl(f, F_SETFL, ::fcntl(f, F_GETFL) & ~O_NONBLOCK) != 0) {
+        if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(f);
             return false;
         }
@@ -237,6 +245,7 @@ struct File::Impl {
         } else if ((flags & O_TRUNC) != 0) {
             faults::Opened(host, f, false);
         }
+        faults::CountOpen(host, f, (flags & O_ACCMODE) == O_RDWR);
 #else
         static_cast<void>(creates);
 #endif
@@ -262,9 +271,10 @@ File::File(File&& other) noexcept : impl_(std::move(other.impl_)) {
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
+        // The two swap: other keeps this object's closed state and its buffers, so that a
+        // move costs no new buffers.
         Close();
-        impl_ = std::move(other.impl_);
-        other.impl_ = std::make_unique<Impl>();
+        std::swap(impl_, other.impl_);
     }
     return *this;
 }
@@ -291,6 +301,10 @@ bool File::CreateNew(const std::string& devicePath) {
 
 bool File::IsOpen() const {
     return impl_->fd >= 0;
+}
+
+int File::Descriptor() const {
+    return impl_->fd;
 }
 
 int64_t File::Seek(int64_t offset, Origin origin) {

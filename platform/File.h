@@ -48,6 +48,9 @@ class File {
     bool CreateNew(const std::string& devicePath);
 
     bool IsOpen() const;
+    // The system's descriptor of this opening (-1 when closed), for a lock taken on the very
+    // opening that reads the file (FileLock). Reading or writing through it bypasses the buffer.
+    int Descriptor() const;
 
     // Moves the position; returns the new position, or -1 (position unchanged) when the
     // result would be negative or the file is not open.

@@ -53,8 +53,10 @@ struct State {
     int64_t failAt = -1;  // -1: none armed
     bool struck = false;
     Watch watch;
-    // Read counts.
+    // Read counts, and what each file saw; the host path that each descriptor was opened on.
     int64_t reads = 0;
+    std::map<std::string, FileUse> uses;
+    std::map<int, std::string> opened;
 };
 
 State& Current() {
@@ -181,14 +183,32 @@ bool FaultStruck() {
 
 void CountReadsFromZero() {
     Current().reads = 0;
+    Current().uses.clear();
 }
 
 int64_t ReadsSoFar() {
     return Current().reads;
 }
 
-void CountRead() {
-    ++Current().reads;
+FileUse UseOf(const std::string& hostPath) {
+    const State& s = Current();
+    const auto it = s.uses.find(hostPath);
+    return it != s.uses.end() ? it->second : FileUse{};
+}
+
+void CountOpen(const std::string& hostPath, int fd, bool writable) {
+    State& s = Current();
+    // A descriptor number is given again once closed: the latest opening owns it.
+    s.opened[fd] = hostPath;
+    FileUse& use = s.uses[hostPath];
+    ++use.opens;
+    if (writable) ++use.writableOpens;
+}
+
+void CountRead(int fd) {
+    State& s = Current();
+    ++s.reads;
+    if (const auto it = s.opened.find(fd); it != s.opened.end()) ++s.uses[it->second].reads;
 }
 
 bool May(Operation op) {

@@ -26,7 +26,8 @@
 //   the toss of a coin seeded by seed, applied in their order.
 //
 // - Read counts: every read the file layer asks of the system is counted (CountReadsFromZero,
-//   ReadsSoFar), so that a test can tell what an action costs.
+//   ReadsSoFar), so that a test can tell what an action costs; so is every opening, and both
+//   per file (UseOf).
 //
 // The tests' build never asks the system itself to sync: what a sync makes last is what the
 // watch records. The program's own build of the file layer has none of this. Process-wide;
@@ -51,6 +52,15 @@ bool ChangesStopped();
 // the last CountReadsFromZero, so that a test can tell what an action costs.
 void CountReadsFromZero();
 int64_t ReadsSoFar();
+// What the file layer did with one file since the last CountReadsFromZero: its openings (all,
+// and those for reading and writing) and the reads asked of the system through them.
+struct FileUse {
+    int64_t opens = 0;
+    int64_t writableOpens = 0;
+    int64_t reads = 0;
+};
+// hostPath as the file layer opened it (a host path, DevicePath.h).
+FileUse UseOf(const std::string& hostPath);
 
 // Single faults: operation n (0 = the very next) fails, all others succeed.
 void FailOnly(int64_t n);
@@ -69,8 +79,9 @@ int64_t PendingOperations();
 
 // For the file layer: counts one operation and says whether it may happen.
 bool May(Operation op);
-// For the file layer: counts one read.
-void CountRead();
+// For the file layer: counts one opening of hostPath on fd, and one read through fd.
+void CountOpen(const std::string& hostPath, int fd, bool writable);
+void CountRead(int fd);
 // For the file layer: what an operation that happened did (each ignored when unwatched).
 void Wrote(int fd, int64_t offset, const uint8_t* data, size_t count);
 void LengthSet(int fd, int64_t length);

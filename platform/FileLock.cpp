@@ -3,13 +3,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <thread>
 
-#include "platform/DevicePath.h"
+#include "platform/File.h"
 
 namespace soldaon {
 
@@ -65,18 +64,18 @@ void FileLock::Release() {
 FileLock::Result FileLock::Acquire(const std::string& devicePath, Mode mode,
                                    std::chrono::milliseconds wait) {
     Release();
-    const std::string host = DevicePathToHost(devicePath);
-    int fd = -1;
-    // Never waits on a FIFO or a device: only a regular file is locked.
-    do {
-        fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
+    // Never waits on a FIFO or a device: the file layer opens only a regular file.
+    File file;
+    if (!file.OpenReadOnly(devicePath)) return Result::kUnavailable;
+    return Acquire(file, mode, wait);
+}
+
+FileLock::Result FileLock::Acquire(const File& file, Mode mode, std::chrono::milliseconds wait) {
+    Release();
+    if (file.Descriptor() < 0) return Result::kUnavailable;
+    // A descriptor of the same opening: the lock is the opening's, and lasts as long as this.
+    const int fd = ::fcntl(file.Descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return Result::kUnavailable;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Result::kUnavailable;
-    }
 
     const bool exclusive = mode == Mode::kExclusive;
     const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -92,12 +91,16 @@ FileLock::Result FileLock::Acquire(const std::string& devicePath, Mode mode,
             return Result::kLocked;
         }
         if (!yield && errno == EINTR) continue;
+        // The intent belongs to the opening, which outlives this descriptor: it is taken back
+        // before the descriptor goes.
         if (!yield && errno != EWOULDBLOCK) {
+            if (intent) SetIntent(fd, false);
             ::close(fd);
             return Result::kUnavailable;
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
+            if (intent) SetIntent(fd, false);
             ::close(fd);
             return Result::kBusy;
         }

@@ -6,14 +6,18 @@
 
 namespace soldaon {
 
+class File;
+
 // An advisory lock (flock) on one existing file, shared among readers or held by one writer.
 //
-// The lock belongs to a descriptor of its own, opened read-only on the file: other
-// descriptors of the same file in this process (the engine's own File objects) may be opened
-// and closed freely without releasing it, and a second FileLock on the same file conflicts
-// with the first as one in another program would. The lock is released at Release(), at
-// destruction, or when the program ends in any way, so a crashed holder never leaves it
-// behind.
+// The lock belongs to an opening of its own, read-only, of the file, or to the opening of a
+// File it is given (which then needs no second opening of the file): other openings of the
+// same file in this process (the engine's own File objects) may be made and closed freely
+// without releasing it, and a second FileLock on the same file conflicts with the first as
+// one in another program would. The lock keeps its own descriptor of the opening, so that it
+// lasts until Release even when the File it was taken on is closed first. The lock is released at
+// Release(), at destruction, or when the program ends in any way, so a crashed holder never leaves
+// it behind.
 //
 // Acquire waits up to the given time, trying again at short intervals, then reports kBusy.
 // Writers come first: while a writer waits for the exclusive lock, readers asking for the
@@ -36,6 +40,9 @@ class FileLock {
 
     // Releases any lock held, then locks the file named by devicePath in the given mode.
     Result Acquire(const std::string& devicePath, Mode mode, std::chrono::milliseconds wait);
+    // The same on the opening of file, which must be open: a reader that opens the file
+    // first, locks that opening and only then reads it opens the file once.
+    Result Acquire(const File& file, Mode mode, std::chrono::milliseconds wait);
     void Release();
     bool IsHeld() const { return fd_ >= 0; }
 

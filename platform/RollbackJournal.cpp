@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "platform/RollbackJournal.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -36,12 +38,21 @@ int64_t LoadI64(const uint8_t* p) {
                                 (static_cast<uint64_t>(LoadU32(p + 4)) << 32));
 }
 
+// The guarded files' descriptors keep O_NONBLOCK (File.cpp), which regular files ignore; an
+// EAGAIN all the same clears it and the read is made again.
 bool PreadAll(int fd, uint8_t* data, int64_t count, int64_t offset) {
     int64_t done = 0;
     while (done < count) {
         ssize_t n = ::pread(fd, data + done, static_cast<size_t>(count - done),
                             static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) {
+            const int flags = ::fcntl(fd, F_GETFL);
+            if (flags >= 0 && (flags & O_NONBLOCK) != 0 &&
+                ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+                continue;
+            }
+        }
         if (n <= 0) return false;
         done += n;
     }

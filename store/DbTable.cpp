@@ -119,13 +119,21 @@ int16_t DbTable::OpenReadOnly() {
     return OpenWith(false);
 }
 
-int16_t DbTable::OpenWith(bool writable) {
+int16_t DbTable::OpenReadOnly(File&& opened) {
+    if (!opened.IsOpen()) return kCannotOpen;
+    Close();
+    return OpenWith(false, &opened);
+}
+
+int16_t DbTable::OpenWith(bool writable, File* opened) {
     if (recordSize_ <= 0) return kCannotOpen;  // no record layout declared
     if (!isOpen_) {
         freeHead_ = kHeaderSize;
         recordCount_ = 0;
         indexCount_ = 0;
-        if (!(writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_))) {
+        if (opened != nullptr) {
+            file_ = std::move(*opened);
+        } else if (!(writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_))) {
             return kCannotOpen;
         }
         isOpen_ = 1;
@@ -335,6 +343,23 @@ int16_t DbTable::AttachIndex(const std::string& name, int8_t keyType, int16_t ke
     return Attach(std::unique_ptr<DbIndex>(new (std::nothrow) DbIndex(name, keyType, keyLength,
                                                                       keyLocation, comparator)),
                   true);
+}
+
+int16_t DbTable::AttachIndexReadOnly(const std::string& name, int8_t keyType, int16_t keyLength,
+                                     const uint8_t* keyLocation, Comparator comparator) {
+    if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
+    if (indexCount_ >= kMaxIndexes) return Fail(kTooManyIndexes);
+    std::unique_ptr<DbIndex> index(new (std::nothrow) DbIndex(
+        name, keyType, keyLength, keyLocation, comparator, DbIndex::Opening::kReadOnly));
+    if (index == nullptr) return Fail(kNoMemory);
+    if (!index->IsOpen()) return Fail(kCannotCreateIndex);
+    // One whole entry per record, and nothing after them: the index a writer left in step.
+    if (index->EntryCount() != recordCount_ ||
+        index->file().Length() != int64_t{recordCount_} * index->EntrySize()) {
+        return Fail(kDamagedFile);
+    }
+    indexes_[static_cast<size_t>(indexCount_++)] = std::move(index);
+    return kOk;
 }
 
 int16_t DbTable::AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,

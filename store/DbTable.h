@@ -96,6 +96,11 @@ class DbTable {
     // (the index file alone is written); a table whose chain or count would need a repair for
     // that gives kDamagedFile. Otherwise as Open.
     virtual int16_t OpenReadOnly();
+    // OpenReadOnly on the table's file as the caller has already opened it for reading (to lock
+    // that opening before anything is read): the table takes the opening over, and whatever
+    // the file has buffered of it (a probe's header) serves the table's first reads. A closed
+    // file gives kCannotOpen.
+    int16_t OpenReadOnly(File&& opened);
     virtual void Close();
     bool IsReadOnly() const { return readOnly_; }
 
@@ -109,6 +114,13 @@ class DbTable {
     virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
                                 KeyFunction keyFunction, Comparator comparator);
     virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                const uint8_t* keyLocation, Comparator comparator);
+    // Attaches the existing index file name opened read-only (DbIndex::Opening::kReadOnly),
+    // for lookups only: it is never created, rebuilt or written. Returns 0; kCannotCreateIndex
+    // when it cannot be opened for reading; kDamagedFile when it does not hold exactly one
+    // entry per record (only a writer may bring it into step; nothing is attached then);
+    // kTooManyIndexes, kNoMemory and kFileNotOpen as AttachIndex.
+    int16_t AttachIndexReadOnly(const std::string& name, int8_t keyType, int16_t keyLength,
                                 const uint8_t* keyLocation, Comparator comparator);
     // As AttachIndex, but the index is temporary (its file is deleted when it is closed,
     // DelRec leaves it alone) and entry counts are not compared.
@@ -167,9 +179,10 @@ class DbTable {
     // the old one's name in one rename. Returns the result of SortEntries; kNoMemory when the
     // free-slot list cannot be allocated; kReadError when a slot cannot be read in full;
     // kCannotCreateIndex when the index file cannot be recreated or replaced; kBadAddress when
-    // there is no index i or the table is not open; kWriteError; kDamagedFile on a read-only
-    // table whose chain or count would need a repair. The record count becomes the number of
-    // records found (slots in flight count as records; a read-only table keeps its own).
+    // there is no index i or the table is not open; kWriteError (also for an index opened
+    // read-only); kDamagedFile on a read-only table whose chain or count would need a repair.
+    // The record count becomes the number of records found (slots in flight count as records;
+    // a read-only table keeps its own).
     virtual int16_t Reindex(int i, int32_t count);
     // Rewrites the table without free slots, in the key order of index i, and rebuilds every
     // attached index. The original file stays in place until the new one is complete on disk;
@@ -206,7 +219,8 @@ class DbTable {
     const uint8_t* RecordBuffer() const { return recordBuffer_.get(); }
 
   private:
-    int16_t OpenWith(bool writable);
+    // Opens the file by name, or takes over opened when it is given (read-only).
+    int16_t OpenWith(bool writable, File* opened = nullptr);
     // Keeps the map of the free chain true after a slot joined (free) or left it.
     void MarkInChainMap(int64_t address, bool free);
     int16_t Attach(std::unique_ptr<DbIndex> index, bool compareCounts);

@@ -42,6 +42,7 @@ int16_t DbTable::Reindex(int i, int32_t /*count*/) {
 int16_t DbTable::RebuildIndex(int i, bool sort) {
     DbIndex* index = Index(i);
     if (!IsOpen() || !recordBuffer_ || index == nullptr) return Fail(kBadAddress);
+    if (index->IsReadOnly()) return Fail(kWriteError);
 
     // The live records are the slots not on the free chain; the chain is checked (and
     // repaired) before any index file is touched. Slots in flight are taken as records here.

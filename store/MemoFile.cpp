@@ -54,6 +54,7 @@ int16_t MemoFile::OpenReadOnly(uint8_t mode) {
 int16_t MemoFile::OpenWith(uint8_t mode, bool writable) {
     Close();
     mode_ = mode;
+    readOnly_ = !writable;
     if (!(writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_))) {
         return Fail(kCannotOpen);
     }
@@ -70,12 +71,16 @@ int16_t MemoFile::OpenWith(uint8_t mode, bool writable) {
         if (WriteHeader() != kOk) return fail(kWriteError);
         return kOk;
     }
+    const int64_t partial = (length - kHeaderSize) % blockSize_;
+    if (!writable) {
+        // Only changes use the head: a reader opens without a read.
+        freeHead_ = 0;
+        return partial != 0 ? fail(kDamagedFile) : int16_t{kOk};
+    }
     int32_t head = 0;
     if (!ReadLink(file_, 0, head)) return fail(kReadError);
     freeHead_ = head;
-    const int64_t partial = (length - kHeaderSize) % blockSize_;
     if (partial != 0) {
-        if (!writable) return fail(kDamagedFile);
         // The last block is incomplete: a block appended by an interrupted AddText, whose link
         // reached the disk before its payload. It is made whole (zero-filled), so that the
         // file ends on a block boundary again and AddText can append blocks; no text refers
@@ -160,6 +165,7 @@ int32_t MemoFile::TakeBlock() {
 
 int32_t MemoFile::AddText(const void* text, int32_t length) {
     if (!file_.IsOpen()) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
     const auto* bytes = static_cast<const uint8_t*>(text);
     size_t count = 0;
     if (mode_ == kTextMode) {
@@ -182,6 +188,7 @@ int32_t MemoFile::AddText(const void* text, int32_t length) {
 
 int32_t MemoFile::AddText(std::string_view text) {
     if (!file_.IsOpen()) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
     size_t count = text.size();
     if (mode_ == kTextMode) {
         size_t zero = text.find('\0');
@@ -194,6 +201,7 @@ int32_t MemoFile::AddTexts(const std::vector<std::string_view>& texts,
                            std::vector<int32_t>& addresses) {
     addresses.clear();
     if (!file_.IsOpen()) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
     addresses.reserve(texts.size());
     auto countOf = [this](std::string_view text) {
         const size_t zero = mode_ == kTextMode ? text.find('\0') : std::string_view::npos;
@@ -313,18 +321,26 @@ int32_t MemoFile::ReadTextChain(int32_t address, uint8_t* out, int32_t size, int
             result = kReadError;
             break;
         }
-        for (int32_t i = 0; i < payloadSize; ++i) {
-            uint8_t byte = 0;
-            if (file_.Read(&byte, 1) != 1) {
-                result = kReadError;
-                break;
+        // The block's payload in a few long reads rather than byte by byte; a file that ends
+        // inside it fails only where the text would go on past the end.
+        uint8_t chunk[256];
+        bool ended = false;  // the text's zero byte: the rest of the payload is padding
+        for (int32_t done = 0; result == 0 && !ended && done < payloadSize;) {
+            const int32_t want = std::min<int32_t>(payloadSize - done, sizeof chunk);
+            const int32_t got = file_.Read(chunk, want);
+            for (int32_t i = 0; i < got; ++i) {
+                if (chunk[i] == 0) {
+                    ended = true;
+                    break;
+                }
+                if (used == size - 1) {
+                    result = kTextCut;
+                    break;
+                }
+                out[used++] = chunk[i];
             }
-            if (byte == 0) break;  // the rest of this block's payload is padding
-            if (used == size - 1) {
-                result = kTextCut;
-                break;
-            }
-            out[used++] = byte;
+            if (result == 0 && !ended && got < want) result = kReadError;
+            done += want;
         }
         if (result != 0 || link == 0) break;
         if (!IsBlockStart(link, length)) {
@@ -407,6 +423,7 @@ void MemoFile::MapFreeChain(int64_t length) {
 
 int16_t MemoFile::DelText(int32_t address) {
     if (!file_.IsOpen()) return Fail(kFileNotOpen);
+    if (readOnly_) return Fail(kWriteError);
     const int64_t length = file_.Length();
     if (!IsBlockStart(address, length)) return Fail(kBadAddress);
     const bool freeChainEmpty = freeHead_ == length;

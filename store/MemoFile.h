@@ -64,9 +64,10 @@ class MemoFile {
     // Returns 0; kCannotOpen when the file cannot be opened; kReadError; kWriteError when a
     // repair cannot be written (the file is then closed).
     int16_t Open(uint8_t mode);
-    // Opens the existing file for reading only and reads the head; writes nothing, ever. A file
-    // shorter than its head or ending inside a block is reported as kDamagedFile (and closed),
-    // since only a writer may repair it. Returns 0, kCannotOpen, kReadError or kDamagedFile.
+    // Opens the existing file for reading only; writes nothing, ever, and reads nothing yet: the
+    // head, which only changes use, is not read (FreeHead() is 0). A file shorter than its head
+    // or ending inside a block is reported as kDamagedFile (and closed), since only a writer may
+    // repair it. Returns 0, kCannotOpen or kDamagedFile.
     int16_t OpenReadOnly(uint8_t mode);
     void Close();
     bool IsOpen() const { return file_.IsOpen(); }
@@ -80,6 +81,8 @@ class MemoFile {
     int32_t FreeHead() const { return freeHead_; }
     uint8_t Mode() const { return mode_; }
 
+    // Every change of a file opened with OpenReadOnly gives kWriteError before anything else.
+    //
     // Stores a text and returns its memo address (at least 4); kFileNotOpen; kBadAddress when
     // the head names no block of the file (the free chain is then dropped) or the file cannot
     // grow; kNoMemory; kWriteError. Text mode: the text ends at its first zero byte, and never
@@ -140,6 +143,7 @@ class MemoFile {
     File file_;
     int32_t blockSize_ = kDefaultBlockSize;
     uint8_t mode_ = kTextMode;
+    bool readOnly_ = false;  // opened with OpenReadOnly: every change gives kWriteError
     // One bit per block of the first freeMapBlocks_, set for the blocks on the free chain; made
     // by the first DelText of an opening, null until then and after any change it cannot follow.
     std::unique_ptr<uint8_t[]> freeMap_;

@@ -9,14 +9,20 @@
 namespace soldaon {
 
 TableProbe::Result TableProbe::Probe(const std::string& path, int32_t recordSize) {
-    Result result;
     File table;
-    if (recordSize < 1 || !table.OpenReadOnly(path)) return result;
+    if (recordSize < 1 || !table.OpenReadOnly(path)) return {};
+    return Probe(table, recordSize);
+}
+
+TableProbe::Result TableProbe::Probe(File& table, int32_t recordSize) {
+    Result result;
+    if (recordSize < 1 || !table.IsOpen()) return result;
     result.state = State::kNeedsRepair;
 
     uint8_t header[DbTable::kHeaderSize];
     const int64_t length = table.Length();
-    if (length < DbTable::kHeaderSize || table.Read(header, sizeof header) != sizeof header) {
+    if (length < DbTable::kHeaderSize || table.Seek(0, File::Origin::kBegin) != 0 ||
+        table.Read(header, sizeof header) != sizeof header) {
         return result;
     }
     const int64_t room = length - DbTable::kHeaderSize;

@@ -6,6 +6,8 @@
 
 namespace soldaon {
 
+class File;
+
 // Reads a table file's header and free chain without opening it as a DbTable, whose Open
 // repairs what it finds and so needs the right to write. It tells a reader beforehand
 // whether opening would change the file.
@@ -29,6 +31,10 @@ class TableProbe {
 
     // Probes the table file at path whose records are recordSize bytes (at least 1).
     static Result Probe(const std::string& path, int32_t recordSize);
+    // The same on a file the caller has open (for reading, with nothing of it buffered
+    // that the file no longer holds), so that a reader that goes on to use the table through
+    // that opening opens it only once: the header read here stays in the file's buffer.
+    static Result Probe(File& table, int32_t recordSize);
 };
 
 }  // namespace soldaon
