@@ -85,10 +85,13 @@ WordDictionary::ReadOpening WordDictionary::OpenToRead(Texts texts) {
         return ReadOpening::kBusy;
     }
     // Anything a writer must do first (undo a change, repair the header, settle slots in
-    // flight, rebuild the index) is left to the writing opening.
-    if (RollbackJournal::Present(paths_.Journal()) ||
-        TableProbe::Probe(tableFile, WordSchema::kRecord.RecordSize()).state !=
-            TableProbe::State::kSound) {
+    // flight, rebuild the index) is left to the writing opening. A broken free chain is not:
+    // cutting it could overwrite a record the chain runs into, and lookups never follow it.
+    // The table is read as it is; changes are refused until it is repaired (WordRepair.h).
+    if (RollbackJournal::Present(paths_.Journal())) return ReadOpening::kWriterNeeded;
+    const TableProbe::State probed =
+        TableProbe::Probe(tableFile, WordSchema::kRecord.RecordSize()).state;
+    if (probed != TableProbe::State::kSound && probed != TableProbe::State::kChainBroken) {
         return ReadOpening::kWriterNeeded;
     }
     auto table = std::make_unique<DbTable>(paths_.table, WordSchema::kFieldCount);

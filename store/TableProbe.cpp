@@ -39,6 +39,9 @@ TableProbe::Result TableProbe::Probe(File& table, int32_t recordSize) {
         if (freeSlots >= slots || link < DbTable::kHeaderSize ||
             (link - DbTable::kHeaderSize) % recordSize != 0 || link + recordSize > length ||
             !links.Read(link, next)) {
+            // A head that names no slot is the header's fault (Open drops the chain, writing
+            // the header alone); a bad link further on is the chain's.
+            if (freeSlots > 0) result.state = State::kChainBroken;
             return result;
         }
         link = next;

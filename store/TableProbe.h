@@ -19,8 +19,12 @@ class TableProbe {
   public:
     enum class State {
         kUnreadable,   // the file cannot be opened for reading
-        kNeedsRepair,  // DbTable::Open would rewrite the header or cut the chain, or slots are
-                       // in flight, which the first AttachIndex settles
+        kNeedsRepair,  // DbTable::Open would rewrite the header, or slots are in flight,
+                       // which the first AttachIndex settles
+        kChainBroken,  // the header holds, but the free chain leaves the slots or loops after
+                       // its head: DbTable::Open would cut it by writing into the slot where
+                       // the walk stops, which may hold a record. Lookups, which never follow
+                       // the chain, can read the table as it is (DbTable::OpenReadOnly).
         kSound,        // the file keeps every invariant of DbTable exactly
     };
 

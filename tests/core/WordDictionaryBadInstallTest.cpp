@@ -15,6 +15,8 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "core/WordDictionary.h"
+#include "platform/ByteOrder.h"
+#include "store/DbTable.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/WordFaults.h"
@@ -233,6 +235,60 @@ TEST_F(WordDictionaryBadInstallTest, DamagedFilesAreRepairedOnceAndStayUsable) {
             EXPECT_GE(first, 0);
         }
     }
+}
+
+}  // namespace
+}  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+// A free chain that runs into a record (a deleted slot whose link was overwritten with the
+// address of a live one): cutting the chain where the walk stops would overwrite that record.
+// Reading leaves every file as it is and finds every word; a change is refused.
+TEST_F(WordDictionaryBadInstallTest, AFreeChainIntoARecordIsReadAsItIsAndNeverCut) {
+    ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), kRecords));
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        int32_t first = -1;
+        int32_t last = -1;
+        words.FindWord(u"가나", first, last);
+        ASSERT_GE(first, 0);
+        ASSERT_EQ(words.DeleteEntry(first), WordStatus::kOk);
+    }
+    Bytes table = test::ReadBytes(File("WordDic.dat"));
+    const int32_t freed = LoadI32(table.data());
+    ASSERT_GE(freed, DbTable::kHeaderSize);
+    // The first slot whose record is live: the one the freed slot now links to.
+    const int32_t live = freed == DbTable::kHeaderSize
+                             ? DbTable::kHeaderSize + WordSchema::kRecord.RecordSize()
+                             : DbTable::kHeaderSize;
+    StoreI32(table.data() + freed, live);
+    test::WriteBytes(File("WordDic.dat"), table);
+    const auto damaged = SnapshotOf(folder_.path());
+
+    for (const Texts texts : {Texts::kWithout, Texts::kWith}) {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kRead, texts), WordStatus::kOk);
+        std::vector<std::u16string> found;
+        for (int32_t p = 0; p < words.WordCount(); ++p) {
+            std::u16string word;
+            ASSERT_EQ(words.WordAt(p, word), WordStatus::kOk);
+            found.push_back(word);
+        }
+        EXPECT_EQ(found, (std::vector<std::u16string>{u"학교", u"한자"}));
+        if (texts == Texts::kWith) {
+            WordEntry entry;
+            ASSERT_EQ(words.EntryAt(1, entry), WordStatus::kOk);
+            EXPECT_EQ(entry.form, u"漢字");
+        }
+    }
+    {
+        WordDictionary words(Paths());
+        EXPECT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kDamaged);
+    }
+    EXPECT_EQ(SnapshotOf(folder_.path()), damaged) << "nothing was written";
 }
 
 }  // namespace

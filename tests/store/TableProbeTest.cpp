@@ -34,8 +34,10 @@ TEST_F(TableProbeTest, TellsWhetherOpeningWouldChangeTheFile) {
          State::kNeedsRepair, 0},
         {"head off a slot boundary", Words({9, 1, 0x41, 0x42}), State::kNeedsRepair, 0},
         {"head beyond the file", Words({24, 2, 0x41, 0x42}), State::kNeedsRepair, 0},
-        {"chain that loops", Words({8, 0, 12, 8}), State::kNeedsRepair, 0},
-        {"link into the header", Words({8, 1, 4, 0x42}), State::kNeedsRepair, 0},
+        {"chain that loops", Words({8, 0, 12, 8}), State::kChainBroken, 0},
+        {"link into the header", Words({8, 1, 4, 0x42}), State::kChainBroken, 0},
+        // The free slot links to the live record, whose bytes then lead out of the file.
+        {"link into a live record", Words({8, 1, 12, 0x42}), State::kChainBroken, 0},
     };
     for (const Case& c : cases) {
         WriteFile(Path("t.dat"), c.file);
@@ -49,6 +51,15 @@ TEST_F(TableProbeTest, TellsWhetherOpeningWouldChangeTheFile) {
             ASSERT_NE(table.AddField(1, 4), nullptr);
             ASSERT_EQ(table.Open(), 0) << c.name;
             EXPECT_EQ(table.RecCount(), c.count) << c.name;
+            table.Close();
+            EXPECT_EQ(ReadFile(Path("t.dat")), c.file) << c.name;
+        }
+        // A broken chain leaves the table readable as it is: a read-only opening takes it and
+        // writes nothing.
+        if (c.state == State::kChainBroken) {
+            DbTable table(Path("t.dat"), 1);
+            ASSERT_NE(table.AddField(1, 4), nullptr);
+            EXPECT_EQ(table.OpenReadOnly(), 0) << c.name;
             table.Close();
             EXPECT_EQ(ReadFile(Path("t.dat")), c.file) << c.name;
         }
