@@ -104,7 +104,8 @@ class DbIndex {
     // ascending comparator order, into the index in one pass from its end backwards: each goes
     // before the entries already there with an equal key, and equal new ones keep their order.
     // Reads and writes only the entries from the first new one's place on, through work
-    // buffers within kWorkBytes, with count + (entries from that place) comparisons. The file
+    // buffers within kWorkBytes, with about 2 × count × log2(entries from that place / count)
+    // comparisons: the old entries between two new ones move as one block. The file
     // grows with its first write: run it under a rollback journal, which undoes a merge that
     // stops part-way. Codes as InsertEntry's.
     int16_t MergeEntries(const uint8_t* entries, int32_t count);

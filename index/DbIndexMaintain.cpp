@@ -73,17 +73,44 @@ int16_t DbIndex::MergeEntries(const uint8_t* entries, int32_t count) {
             }
         }
         const uint8_t* fresh = entries + (newLeft - 1) * e;
-        const uint8_t* old = loaded > 0 ? in.data() + (loaded - 1) * e : nullptr;
-        // From the back: an old entry not less than the new one comes after it.
-        const uint8_t* next = fresh;
-        if (old != nullptr && comparator_(old, fresh) >= 0) {
-            next = old;
-            --oldLeft;
-            --loaded;
-        } else {
-            --newLeft;
+        // The loaded old entries not less than fresh come after it: a run at the chunk's end,
+        // found by galloping back from the end and then halving, and moved as one block.
+        auto notLess = [&](int64_t i) { return comparator_(in.data() + i * e, fresh) >= 0; };
+        int64_t below = loaded;  // the run starts at or after the first entry >= fresh
+        int64_t step = 1;
+        while (below > 0 && notLess(below - 1)) {
+            const int64_t from = below;
+            below = std::max<int64_t>(below - step, 0);
+            step *= 2;
+            if (below > 0 && notLess(below)) continue;
+            // The first entry >= fresh is in [below, from): halve the interval.
+            int64_t lo = below;
+            int64_t hi = from - 1;  // notLess(hi) holds
+            while (lo < hi) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (notLess(mid)) {
+                    hi = mid;
+                } else {
+                    lo = mid + 1;
+                }
+            }
+            below = lo;
+            break;
         }
-        std::memcpy(out.data() + (chunk - pending - 1) * e, next, static_cast<size_t>(e));
+        for (int64_t run = loaded - below; run > 0;) {
+            const int64_t n = std::min(run, chunk - pending);
+            std::memcpy(out.data() + (chunk - pending - n) * e, in.data() + (loaded - n) * e,
+                        static_cast<size_t>(n * e));
+            loaded -= n;
+            oldLeft -= n;
+            run -= n;
+            pending += n;
+            if (pending == chunk && !flush()) return FailWrite(kWriteError);
+        }
+        // Every loaded entry came after fresh: the chunk before may hold more of them.
+        if (loaded == 0 && oldLeft > 0) continue;
+        --newLeft;
+        std::memcpy(out.data() + (chunk - pending - 1) * e, fresh, static_cast<size_t>(e));
         if (++pending == chunk && !flush()) return FailWrite(kWriteError);
     }
     if (pending > 0 && !flush()) return FailWrite(kWriteError);

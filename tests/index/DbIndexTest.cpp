@@ -575,3 +575,55 @@ TEST_F(DbIndexTest, AShortReadIsAFailureNeverTheLastEntryRead) {
 
 }  // namespace
 }  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+// A merge of new entries into an index larger than the merge's work buffers: every new entry
+// goes before the old ones with an equal key, equal new ones keep their order, and the old
+// entries between two new ones (here more than a work buffer holds) keep theirs.
+TEST_F(DbIndexTest, MergedEntriesGoBeforeEqualOldOnesAcrossWorkBuffers) {
+    constexpr int kKey = 8;
+    constexpr int kOld = 100000;  // 1.2 MB of entries: several of the merge's work buffers
+    std::vector<std::string> oldKeys;
+    for (int i = 0; i < kOld; ++i) oldKeys.push_back("k" + std::to_string(100000 + i / 2));
+    WriteFile(Path("m.idx"), test::Entries(oldKeys, kKey, 4));
+    // Ascending, with a key before all, keys equal to old ones (one of them twice), a key
+    // between two old ones, and one after all.
+    const std::vector<std::pair<std::string, int32_t>> fresh = {
+        {"a", 1},        {"k100000", 2}, {"k125000", 3}, {"k125000", 4},
+        {"k1250005", 5}, {"k149999", 6}, {"z", 7}};
+    test::Bytes entries;
+    for (const auto& [key, address] : fresh) {
+        const test::Bytes e = test::Entry(key, kKey, address);
+        entries.insert(entries.end(), e.begin(), e.end());
+    }
+    // The expected file: the two runs merged, a new entry first among equals.
+    test::Bytes expected;
+    size_t n = 0;
+    int32_t address = 8;
+    for (const std::string& key : oldKeys) {
+        while (n < fresh.size() && fresh[n].first <= key) {
+            const test::Bytes e = test::Entry(fresh[n].first, kKey, fresh[n].second);
+            expected.insert(expected.end(), e.begin(), e.end());
+            ++n;
+        }
+        const test::Bytes e = test::Entry(key, kKey, address);
+        expected.insert(expected.end(), e.begin(), e.end());
+        address += 4;
+    }
+    for (; n < fresh.size(); ++n) {
+        const test::Bytes e = test::Entry(fresh[n].first, kKey, fresh[n].second);
+        expected.insert(expected.end(), e.begin(), e.end());
+    }
+    {
+        auto index = Open("m.idx", kKey, 0, CompareKeyBytes);
+        ASSERT_EQ(index->EntryCount(), kOld);
+        ASSERT_EQ(index->MergeEntries(entries.data(), static_cast<int32_t>(fresh.size())), 0);
+        EXPECT_EQ(index->EntryCount(), kOld + static_cast<int32_t>(fresh.size()));
+    }
+    EXPECT_TRUE(ReadFile(Path("m.idx")) == expected) << "the merged file differs";
+}
+
+}  // namespace
+}  // namespace soldaon
