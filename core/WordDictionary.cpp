@@ -428,16 +428,21 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
 
     if (!FreeHeadUnused()) return WordStatus::kDamaged;
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
-    // Kept ahead with one sync: the two headers and the index from the first new entry's
-    // place on. Free slots and free blocks taken are kept by the file layer as they are
+    // Kept ahead with one sync: the two headers, and the index from the first new entry's
+    // place on unless the merge rewrites more than half of it: the merged index is then
+    // written whole into a replacement that the commit puts in its place, and no old entry
+    // needs keeping. Free slots and free blocks taken are kept by the file layer as they are
     // written; what is appended needs nothing.
     int32_t position = NearestPosition(entries[order.front()].word);
     if (position < 0) position = 0;
-    const std::vector<RollbackJournal::Range> ranges = {
-        {kTableSlot, 0, DbTable::kHeaderSize},
-        {kMemoSlot, 0, MemoFile::kHeaderSize},
-        {kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
-         int64_t{Index()->EntryCount() - position} * WordSchema::kEntrySize}};
+    const int32_t oldEntries = Index()->EntryCount();
+    File* replacement = position <= oldEntries / 2 ? journal_.Replace(kIndexSlot) : nullptr;
+    std::vector<RollbackJournal::Range> ranges = {{kTableSlot, 0, DbTable::kHeaderSize},
+                                                  {kMemoSlot, 0, MemoFile::kHeaderSize}};
+    if (replacement == nullptr) {
+        ranges.push_back({kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
+                          int64_t{oldEntries - position} * WordSchema::kEntrySize});
+    }
     if (!journal_.KeepAhead(ranges)) return EndChange(WordStatus::kWriteFailed);
     std::vector<std::string_view> texts;
     texts.reserve(encoded.size());
@@ -471,12 +476,26 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
         std::memcpy(entry, e.word.data(), e.word.size());
         StoreI32(entry + WordSchema::kKeyLength, e.address);
     }
-    const int16_t merged = Index()->MergeEntries(sorted.data(), static_cast<int32_t>(order.size()));
+    const auto count = static_cast<int32_t>(order.size());
+    const int16_t merged = replacement != nullptr
+                               ? Index()->MergeEntriesInto(sorted.data(), count, *replacement)
+                               : Index()->MergeEntries(sorted.data(), count);
     if (merged != kOk) {
         return EndChange(merged == kWriteError ? WordStatus::kWriteFailed
                                                : WordStatus::kIndexError);
     }
-    return EndChange(WordStatus::kOk);
+    const WordStatus ended = EndChange(WordStatus::kOk);
+    if (ended == WordStatus::kOk && replacement != nullptr) {
+        // The index's opening still reads the old file, which the commit removed.
+        DbIndex* index = Index();
+        if (index->Reopen(false)) {
+            index->SetEntryCount(oldEntries + count);
+        } else {
+            CloseFiles();
+            Open(access_, texts_);
+        }
+    }
+    return ended;
 }
 
 WordStatus WordDictionary::DeleteEntry(int32_t position) {

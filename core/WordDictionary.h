@@ -141,7 +141,10 @@ class WordDictionary {
     // that the time grows as n + m log m for m entries into n, not m × n. Among equal words
     // the new entries come before the old, in the order given, as one AddEntry after another
     // in reverse order would place them. Every word and text is checked first (kBadWord,
-    // kTextTooLong: nothing is written). Needs Access::kChange and Texts::kWith.
+    // kTextTooLong: nothing is written). Needs Access::kChange and Texts::kWith. A merge that
+    // rewrites more than half of the index writes the merged index into a replacement that
+    // the commit puts in its place (RollbackJournal::Replace), so the old entries are not
+    // journalled.
     WordStatus AddEntries(const std::vector<NewWordEntry>& entries);
     // Deletes the entry at index position p: its index entry and record (DelRec) and then its
     // text (DelText). Needs Access::kChange and Texts::kWith.

@@ -109,6 +109,11 @@ class DbIndex {
     // grows with its first write: run it under a rollback journal, which undoes a merge that
     // stops part-way. Codes as InsertEntry's.
     int16_t MergeEntries(const uint8_t* entries, int32_t count);
+    // The same merge written whole into out, an empty file open for writing, front to back:
+    // this index and its file are left as they are. For a change that replaces the index file
+    // with out afterwards (RollbackJournal::Replace), so that no old entry needs keeping.
+    // Codes as MergeEntries', and kBadAddress when out is not open and empty.
+    int16_t MergeEntriesInto(const uint8_t* entries, int32_t count, File& out) const;
     int16_t RemoveEntry(int32_t address);
     int16_t SortEntries();
     int16_t RewriteEntry();

@@ -119,6 +119,86 @@ int16_t DbIndex::MergeEntries(const uint8_t* entries, int32_t count) {
     return kOk;
 }
 
+int16_t DbIndex::MergeEntriesInto(const uint8_t* entries, int32_t count, File& out) const {
+    if (!Usable()) return Fail(kFileNotOpen);
+    if (count <= 0 || !out.IsOpen() || out.Length() != 0) return Fail(kBadAddress);
+    const int64_t e = entrySize_;
+    const int64_t chunk = std::max<int64_t>(kWorkBytes / 2 / e, 1);
+    WorkBuffer in(static_cast<size_t>(chunk * e));
+    WorkBuffer merged(static_cast<size_t>(chunk * e));
+    if (!in.ok() || !merged.ok()) return Fail(kNoMemory);
+    const CompareBound bound(keyLength_);
+    if (out.Seek(0, File::Origin::kBegin) < 0) return Fail(kWriteError);
+    // The merged entries gather in `merged` and go out a whole buffer at a time.
+    int64_t held = 0;  // bytes in merged
+    auto emit = [&]() {
+        const auto size = static_cast<int32_t>(held);
+        held = 0;
+        return out.Write(merged.data(), size) == size;
+    };
+    auto write = [&](const uint8_t* bytes, int64_t n) {
+        while (n > 0) {
+            const int64_t room = chunk * e - held;
+            const int64_t take = std::min(room, n);
+            std::memcpy(merged.data() + held, bytes, static_cast<size_t>(take));
+            held += take;
+            bytes += take;
+            n -= take;
+            if (held == chunk * e && !emit()) return false;
+        }
+        return true;
+    };
+
+    // The old entries [next - loaded + at, next) are in `in` from at on; new entry i is the
+    // next to place. Old entries less than it go first, as one block found by galloping
+    // forward and halving; an equal old one comes after it.
+    int64_t next = 0;
+    int64_t loaded = 0;
+    int64_t at = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* fresh = entries + static_cast<int64_t>(i) * e;
+        auto less = [&](int64_t k) { return comparator_(in.data() + k * e, fresh) < 0; };
+        for (;;) {
+            if (at == loaded) {
+                if (next == entryCount_) break;
+                loaded = std::min(chunk, entryCount_ - next);
+                if (!file_.ReadAt(next * e, in.data(), loaded * e)) return Fail(kReadError);
+                next += loaded;
+                at = 0;
+            }
+            // [at, lo) are less than fresh; hi is not, or is the end of what is loaded.
+            int64_t lo = at;
+            int64_t hi = at;
+            for (int64_t step = 1; hi < loaded && less(hi); step *= 2) {
+                lo = hi + 1;
+                hi = std::min(hi + step, loaded);
+            }
+            while (lo < hi) {
+                const int64_t mid = lo + (hi - lo) / 2;
+                if (less(mid)) {
+                    lo = mid + 1;
+                } else {
+                    hi = mid;
+                }
+            }
+            const int64_t end = lo;  // the first loaded entry not less than fresh
+            if (end > at && !write(in.data() + at * e, (end - at) * e)) return Fail(kWriteError);
+            at = end;
+            if (at < loaded) break;  // an old entry not less than fresh waits in `in`
+        }
+        if (!write(fresh, e)) return Fail(kWriteError);
+    }
+    if (at < loaded && !write(in.data() + at * e, (loaded - at) * e)) return Fail(kWriteError);
+    while (next < entryCount_) {
+        loaded = std::min(chunk, entryCount_ - next);
+        if (!file_.ReadAt(next * e, in.data(), loaded * e)) return Fail(kReadError);
+        if (!write(in.data(), loaded * e)) return Fail(kWriteError);
+        next += loaded;
+    }
+    if ((held > 0 && !emit()) || !out.Flush()) return Fail(kWriteError);
+    return kOk;
+}
+
 int16_t DbIndex::InsertEntry(int32_t address) {
     if (int16_t can = CanChange(); can != kOk) return Fail(can);
     BuildEntry(address);

@@ -36,9 +36,14 @@ inline bool MayDo(Op op) {
 inline int SyncDescriptor(int) {
     return 0;
 }
+inline void StartDescriptorWriteback(int) {}
 #else
 inline int SyncDescriptor(int fd) {
     return ::fsync(fd);
+}
+// Only a hint: the sync that follows does the work if this does none.
+inline void StartDescriptorWriteback(int fd) {
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 enum class Op { kWrite, kLength, kCreate, kRemove, kRename, kSync, kFolderSync };
 inline bool MayDo(Op) {
@@ -430,6 +435,13 @@ bool File::Sync() {
     return ok && !f.failed;
 }
 
+void File::StartWriteback() {
+    Impl& f = *impl_;
+    if (f.fd < 0) return;
+    f.FlushBuffer();
+    StartDescriptorWriteback(f.fd);
+}
+
 void File::Guard(RollbackJournal* journal, int slot) {
     impl_->journal = journal;
     impl_->journalSlot = slot;
@@ -492,6 +504,21 @@ bool File::Rename(const std::string& fromDevicePath, const std::string& toDevice
     bool synced = SyncHostFolder(folder);
     if (FolderOf(from) != folder) synced = SyncHostFolder(FolderOf(from)) && synced;
     return synced;
+}
+
+File::Exchanged File::Exchange(const std::string& aDevicePath, const std::string& bDevicePath) {
+#ifdef SOLDAON_FILE_FAULTS
+    if (faults::SwapsAreUnsupported()) return Exchanged::kUnsupported;
+#endif
+    if (!MayDo(Op::kRename)) return Exchanged::kFailed;
+    const std::string a = DevicePathToHost(aDevicePath);
+    const std::string b = DevicePathToHost(bDevicePath);
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) {
+        return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? Exchanged::kUnsupported
+                                                                         : Exchanged::kFailed;
+    }
+    SOLDAON_FAULT_REPORT(NamesExchanged(a, b));
+    return Exchanged::kDone;
 }
 
 bool File::SyncFolder(const std::string& devicePath) {

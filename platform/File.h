@@ -75,6 +75,10 @@ class File {
     // failed fsync counts as such a write, since what the system held may be lost.
     bool Sync();
 
+    // Flush() and then asks the system to start writing the file to the disk, without waiting.
+    // A later Sync() then waits for less, and the writes of several files overlap. Failures
+    // are left for that Sync() to report.
+    void StartWriteback();
     // Until this opening ends, every byte of the file that a write, flush or cut is about to
     // change is first handed to the journal (as slot slot), and the change is refused when
     // the journal cannot keep it. Null stops it. The journal must outlive the opening.
@@ -97,6 +101,11 @@ class File {
     // Renames in one step, replacing an existing file of the new name, and then syncs the
     // folders involved so that the new name lasts. False when the rename or a sync fails.
     static bool Rename(const std::string& fromDevicePath, const std::string& toDevicePath);
+    // Swaps the two names in one step: each then names the other's file. Nothing is synced:
+    // the swap lasts once the folder is (SyncFolder). kUnsupported: the system or the file
+    // system cannot swap names, and nothing changed.
+    enum class Exchanged { kDone, kUnsupported, kFailed };
+    static Exchanged Exchange(const std::string& aDevicePath, const std::string& bDevicePath);
     // Puts the folder that holds devicePath on the disk: the names created, renamed or
     // removed in it so far last.
     static bool SyncFolder(const std::string& devicePath);

@@ -23,13 +23,13 @@ using Id = uint64_t;
 
 // One operation the system holds in memory only, on one file's contents or on the folder.
 struct Pending {
-    enum class Kind { kWrite, kLength, kCreate, kRename, kRemove };
+    enum class Kind { kWrite, kLength, kCreate, kRename, kExchange, kRemove };
     Kind kind = Kind::kWrite;
     Id file = 0;          // kWrite, kLength, kCreate
     int64_t offset = 0;   // kWrite: where; kLength: the new length
     Bytes data;           // kWrite
-    std::string name;     // kCreate, kRemove: the name; kRename: the old name
-    std::string newName;  // kRename
+    std::string name;     // kCreate, kRemove: the name; kRename: the old name; kExchange: one
+    std::string newName;  // kRename; kExchange: the other name
 };
 
 struct Watch {
@@ -52,6 +52,7 @@ struct State {
     int64_t operations = 0;
     int64_t failAt = -1;  // -1: none armed
     bool struck = false;
+    bool noSwaps = false;
     Watch watch;
     // Read counts, and what each file saw; the host path that each descriptor was opened on.
     int64_t reads = 0;
@@ -211,6 +212,14 @@ void CountRead(int fd) {
     if (const auto it = s.opened.find(fd); it != s.opened.end()) ++s.uses[it->second].reads;
 }
 
+void SwapsUnsupported(bool on) {
+    Current().noSwaps = on;
+}
+
+bool SwapsAreUnsupported() {
+    return Current().noSwaps;
+}
+
 bool May(Operation op) {
     State& s = Current();
     const bool isSync = op == Operation::kSync || op == Operation::kFolderSync;
@@ -284,6 +293,12 @@ int64_t LosePower(uint32_t seed) {
                     names[p.newName] = moved;
                 }
                 break;
+            case Pending::Kind::kExchange: {
+                auto a = names.find(p.name);
+                auto b = names.find(p.newName);
+                if (a != names.end() && b != names.end()) std::swap(a->second, b->second);
+                break;
+            }
             case Pending::Kind::kRemove:
                 names.erase(p.name);
                 break;
@@ -374,6 +389,17 @@ void Renamed(const std::string& fromHost, const std::string& toHost) {
     Current().watch.pending.push_back(std::move(p));
 }
 
+void NamesExchanged(const std::string& aHost, const std::string& bHost) {
+    const std::string a = NameInWatch(aHost);
+    const std::string b = NameInWatch(bHost);
+    if (a.empty() || b.empty()) return;
+    Pending p;
+    p.kind = Pending::Kind::kExchange;
+    p.name = a;
+    p.newName = b;
+    Current().watch.pending.push_back(std::move(p));
+}
+
 void Removed(const std::string& hostPath) {
     const std::string name = NameInWatch(hostPath);
     if (name.empty()) return;
@@ -389,7 +415,7 @@ void FolderSynced(const std::string& hostFolder) {
     w.durableNames = DurableNamesNow();
     std::erase_if(w.pending, [](const Pending& p) {
         return p.kind == Pending::Kind::kCreate || p.kind == Pending::Kind::kRename ||
-               p.kind == Pending::Kind::kRemove;
+               p.kind == Pending::Kind::kExchange || p.kind == Pending::Kind::kRemove;
     });
 }
 

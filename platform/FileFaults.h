@@ -77,6 +77,11 @@ int64_t LosePower(uint32_t seed);
 // Pending operations recorded since the watch began or the last sync that settled them.
 int64_t PendingOperations();
 
+// Makes File::Exchange answer that names cannot be swapped here, as on a file system without
+// the swap (on: until set off again; AllowAllChanges leaves it as it is).
+void SwapsUnsupported(bool on);
+bool SwapsAreUnsupported();
+
 // For the file layer: counts one operation and says whether it may happen.
 bool May(Operation op);
 // For the file layer: counts one opening of hostPath on fd, and one read through fd.
@@ -88,6 +93,7 @@ void LengthSet(int fd, int64_t length);
 void Opened(const std::string& hostPath, int fd, bool created);
 void Synced(int fd);
 void Renamed(const std::string& fromHost, const std::string& toHost);
+void NamesExchanged(const std::string& aHost, const std::string& bHost);
 void Removed(const std::string& hostPath);
 void FolderSynced(const std::string& hostFolder);
 

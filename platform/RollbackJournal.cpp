@@ -2,6 +2,7 @@
 #include "platform/RollbackJournal.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "platform/ByteOrder.h"
+#include "platform/DevicePath.h"
 
 namespace soldaon {
 
@@ -23,6 +25,8 @@ constexpr size_t kRecordHead = 16;   // slot, offset, byte count
 constexpr size_t kCrcSize = 4;
 // A record never holds more than this many old bytes; longer ranges are split.
 constexpr int64_t kMostPerRecord = 1 << 20;
+// The offset of the replacement mark.
+constexpr int64_t kReplacedMark = -1;
 
 uint32_t Crc(uint32_t seed, const uint8_t* data, size_t size) {
     return static_cast<uint32_t>(::crc32(static_cast<uLong>(seed), data, static_cast<uInt>(size)));
@@ -72,6 +76,12 @@ std::vector<uint8_t> Header(uint32_t nonce, const std::vector<int64_t>& lengths)
     return h;
 }
 
+// The length of the file at path, -1 when it cannot be opened.
+int64_t LengthAt(const std::string& path) {
+    File f;
+    return f.OpenReadOnly(path) ? f.Length() : -1;
+}
+
 }  // namespace
 
 RollbackJournal::RollbackJournal(std::string journalPath) : path_(std::move(journalPath)) {}
@@ -98,6 +108,9 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
     saved_.clear();
     broken_ = false;
     created_ = false;
+    replaced_ = -1;
+    markWritten_ = false;
+    replacement_.Close();
     std::random_device seed;
     nonce_ = static_cast<uint32_t>(seed());
     active_ = true;
@@ -190,21 +203,27 @@ bool RollbackJournal::KeepAhead(const std::vector<Range>& ranges) {
 
 bool RollbackJournal::Append(const std::vector<Saved>& records) {
     std::vector<uint8_t> bytes;
+    const bool mark = replaced_ >= 0 && !markWritten_;
+    size_t size = mark ? kRecordHead + kCrcSize : 0;
+    for (const Saved& r : records) size += kRecordHead + r.bytes.size() + kCrcSize;
     if (!created_) {
         if (!file_.Create(path_)) return false;
         bytes = Header(nonce_, lengths_);
     }
-    for (const Saved& r : records) {
+    bytes.reserve(bytes.size() + size);  // one allocation for what may be megabytes
+    auto record = [&](int slot, int64_t offset, const std::vector<uint8_t>& old) {
         const size_t at = bytes.size();
-        bytes.resize(at + kRecordHead + r.bytes.size() + kCrcSize);
+        bytes.resize(at + kRecordHead + old.size() + kCrcSize);
         uint8_t* p = bytes.data() + at;
-        StoreU32(p, static_cast<uint32_t>(r.slot));
-        StoreU64(p + 4, static_cast<uint64_t>(r.offset));
-        StoreU32(p + 12, static_cast<uint32_t>(r.bytes.size()));
-        std::memcpy(p + kRecordHead, r.bytes.data(), r.bytes.size());
-        const size_t body = kRecordHead + r.bytes.size();
+        StoreU32(p, static_cast<uint32_t>(slot));
+        StoreU64(p + 4, static_cast<uint64_t>(offset));
+        StoreU32(p + 12, static_cast<uint32_t>(old.size()));
+        if (!old.empty()) std::memcpy(p + kRecordHead, old.data(), old.size());
+        const size_t body = kRecordHead + old.size();
         StoreU32(p + body, Crc(nonce_, p, body));
-    }
+    };
+    if (mark) record(replaced_, kReplacedMark, {});
+    for (const Saved& r : records) record(r.slot, r.offset, r.bytes);
     if (file_.Seek(0, File::Origin::kEnd) < 0) return false;
     for (size_t done = 0; done < bytes.size();) {
         const int32_t n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1 << 30));
@@ -213,11 +232,85 @@ bool RollbackJournal::Append(const std::vector<Saved>& records) {
     }
     if (!file_.Sync()) return false;
     if (!created_) {
-        // The journal's name must last before any guarded file changes.
+        // The journal's name (and the replacement's) must last before any guarded file
+        // changes.
         if (!File::SyncFolder(path_)) return false;
         created_ = true;
     }
+    if (mark) markWritten_ = true;
     return true;
+}
+
+std::string RollbackJournal::ReplacementPath(const std::string& path) {
+    return path + ".new";
+}
+
+File* RollbackJournal::Replace(int slot) {
+    if (!active_ || broken_ || created_ || replaced_ >= 0 || slot < 0 ||
+        static_cast<size_t>(slot) >= files_.size()) {
+        return nullptr;
+    }
+    // Swapping names would turn a second name (a hard link) or a symbolic link into a file of
+    // its own, away from what it named.
+    struct stat st {};
+    struct stat named {};
+    if (::fstat(files_[static_cast<size_t>(slot)]->Descriptor(), &st) != 0 ||
+        !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        ::lstat(DevicePathToHost(paths_[static_cast<size_t>(slot)]).c_str(), &named) != 0 ||
+        !S_ISREG(named.st_mode) || named.st_ino != st.st_ino || named.st_dev != st.st_dev) {
+        return nullptr;
+    }
+    const std::string path = ReplacementPath(paths_[static_cast<size_t>(slot)]);
+    if (!replacement_.Create(path) || replacement_.Length() != 0 ||
+        ::fchmod(replacement_.Descriptor(), st.st_mode & 07777) != 0) {
+        replacement_.Close();
+        File::Remove(path);
+        return nullptr;
+    }
+    replaced_ = slot;
+    return &replacement_;
+}
+
+bool RollbackJournal::PutReplacementInPlace() {
+    const size_t s = static_cast<size_t>(replaced_);
+    const std::string path = ReplacementPath(paths_[s]);
+    if (!replacement_.Sync()) return false;
+    switch (File::Exchange(path, paths_[s])) {
+        case File::Exchanged::kDone:
+            return File::SyncFolder(paths_[s]);
+        case File::Exchanged::kFailed:
+            return false;
+        case File::Exchanged::kUnsupported:
+            break;
+    }
+    // No swap here: the new content goes into the file itself, its old bytes kept first.
+    File& target = *files_[s];
+    const int64_t length = replacement_.Length();
+    std::vector<uint8_t> piece(static_cast<size_t>(std::min<int64_t>(length, kMostPerRecord)));
+    for (int64_t at = 0; at < length;) {
+        const int64_t n = std::min<int64_t>(kMostPerRecord, length - at);
+        const auto count = static_cast<int32_t>(n);
+        if (!replacement_.ReadAt(at, piece.data(), n) ||
+            target.Seek(at, File::Origin::kBegin) < 0 ||
+            target.Write(piece.data(), count) != count) {
+            return false;
+        }
+        at += n;
+    }
+    if (target.Length() > length && !target.SetLength(length)) return false;
+    if (!target.Flush()) return false;
+    replacement_.Close();
+    return File::Remove(path);
+}
+
+bool RollbackJournal::UndoReplacement(const std::string& path, int64_t startLength) {
+    const std::string spare = ReplacementPath(path);
+    if (!File::Exists(spare)) return true;  // never made, or undone already
+    if (LengthAt(path) != startLength && LengthAt(spare) == startLength) {
+        // The names were swapped: the old content is back under its name in one step.
+        return File::Rename(spare, path);
+    }
+    return File::Remove(spare);
 }
 
 void RollbackJournal::Unguard() {
@@ -228,10 +321,19 @@ void RollbackJournal::Unguard() {
 
 bool RollbackJournal::Commit() {
     if (!active_ || broken_) return false;
+    // The files are written out side by side; each sync then waits for its own file only.
+    for (File* f : files_) f->StartWriteback();
+    if (replacement_.IsOpen()) replacement_.StartWriteback();
+    if (replaced_ >= 0 && !PutReplacementInPlace()) return false;
     for (File* f : files_) {
         if (!f->Sync()) return false;
     }
     if (created_ && !Empty(file_, path_)) return false;
+    if (replacement_.IsOpen()) {
+        // The old content, under the replacement's name since the swap.
+        replacement_.Close();
+        File::Remove(ReplacementPath(paths_[static_cast<size_t>(replaced_)]));
+    }
     Unguard();
     files_.clear();
     file_.Close();
@@ -243,7 +345,10 @@ bool RollbackJournal::Commit() {
 bool RollbackJournal::Rollback() {
     if (!active_) return false;
     files_.clear();
-    const bool restored = Restore(paths_, lengths_, saved_);
+    replacement_.Close();
+    const bool undone = replaced_ < 0 || UndoReplacement(paths_[static_cast<size_t>(replaced_)],
+                                                         lengths_[static_cast<size_t>(replaced_)]);
+    const bool restored = undone && Restore(paths_, lengths_, saved_);
     bool done = restored;
     if (restored && created_) done = Empty(file_, path_);
     file_.Close();
@@ -255,6 +360,7 @@ bool RollbackJournal::Rollback() {
 void RollbackJournal::Abandon() {
     if (!active_) return;
     files_.clear();
+    replacement_.Close();
     file_.Close();
     active_ = false;
     saved_.clear();
@@ -329,22 +435,33 @@ RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPat
 
     // The records, up to the first that does not check.
     std::vector<Saved> records;
+    int replaced = -1;
     for (size_t at = headerSize; at + kRecordHead + kCrcSize <= bytes.size();) {
         const uint8_t* p = bytes.data() + at;
         const uint32_t slot = LoadU32(p);
         const int64_t offset = LoadI64(p + 4);
         const size_t count = LoadU32(p + 12);
         const size_t body = kRecordHead + count;
+        const bool mark = offset == kReplacedMark && count == 0;
         if (count > bytes.size() - at - kRecordHead - kCrcSize ||
-            LoadU32(p + body) != Crc(nonce, p, body) || slot >= paths.size() || offset < 0) {
+            LoadU32(p + body) != Crc(nonce, p, body) || slot >= paths.size() ||
+            (offset < 0 && !mark)) {
             break;
         }
-        records.push_back({static_cast<int>(slot), offset,
-                           std::vector<uint8_t>(p + kRecordHead, p + kRecordHead + count)});
+        if (mark) {
+            replaced = static_cast<int>(slot);
+        } else {
+            records.push_back({static_cast<int>(slot), offset,
+                               std::vector<uint8_t>(p + kRecordHead, p + kRecordHead + count)});
+        }
         at += body + kCrcSize;
     }
     for (int64_t l : lengths) {
         if (l < 0) return Recovery::kFailed;
+    }
+    if (replaced >= 0 && !UndoReplacement(paths[static_cast<size_t>(replaced)],
+                                          lengths[static_cast<size_t>(replaced)])) {
+        return Recovery::kFailed;
     }
     if (!Restore(paths, lengths, records)) return Recovery::kFailed;
     return Empty(journal, journalPath) ? Recovery::kRolledBack : Recovery::kFailed;

@@ -29,6 +29,20 @@ namespace soldaon {
 //            CRC-32 of the header bytes before it (4);
 //   records: slot (4), offset (8), byte count c (4), the c old bytes, CRC-32 of the record's
 //            bytes before it, begun with the nonce (4).
+//   the replacement mark: slot (4), offset -1 (8), byte count 0 (4), CRC-32 as above (4).
+//
+// Replacement. A change that rewrites one guarded file whole (the index of a bulk merge) may
+// write the new content into a replacement file instead, named by ReplacementPath, so that no
+// old byte of that file needs keeping. The first record appended then carries the
+// replacement mark of its slot, and the replacement's name lasts with the journal's (one
+// folder sync, before any guarded file changes). Commit syncs the replacement, swaps the two
+// names (File::Exchange) and syncs the folder before the journal is emptied; the old content
+// is then removed under the replacement's name. Undoing swaps back when the swap happened,
+// which shows in the lengths: the file's name then holds other than its length at the start
+// and the replacement's name holds that length (a merge always adds entries). Where names
+// cannot be swapped, Commit copies the replacement into the file in place, its old bytes
+// kept as for any write.
+//
 // An empty journal, or one whose header does not check, is not hot: no guarded file was
 // changed while it was being written. Records are taken up to the first that does not check;
 // each record is synced before the write it covers, so a record cut off by a stop covers no
@@ -70,8 +84,19 @@ class RollbackJournal {
     // length, or kept already, cost nothing. False as for Protect.
     bool KeepAhead(const std::vector<Range>& ranges);
 
-    // Syncs every guarded file, then empties and syncs the journal and removes it. True: the
-    // change is done and on the disk. False: it is not done; call Rollback.
+    // Makes slot's file one that this change replaces whole (see above): returns the
+    // replacement, created empty with the file's permissions and owned by the journal, into
+    // which the change writes the file's new content instead of into the file. Null when the
+    // file is not a regular file with one name, the replacement cannot be made, or the
+    // journal has begun writing: the change then writes the file in place. Call it before the
+    // first KeepAhead or write, at most once per change.
+    File* Replace(int slot);
+    // The name of a file's replacement.
+    static std::string ReplacementPath(const std::string& path);
+    // Starts every guarded file's (and the replacement's) writeback at once, puts the
+    // replacement in its file's place, syncs every guarded file, then empties and syncs the
+    // journal and removes it. True: the change is done and on the disk. False: it is not done;
+    // call Rollback.
     bool Commit();
     // Undoes the change from the copies held in memory, through new openings of the paths
     // (the guarded files must be closed first, so that nothing they buffer reaches the disk
@@ -109,6 +134,11 @@ class RollbackJournal {
     void Unguard();
     static bool Restore(const std::vector<std::string>& paths, const std::vector<int64_t>& lengths,
                         const std::vector<Saved>& records);
+    // Puts the replacement of slot's file in place: swapped names, or a copy in place.
+    bool PutReplacementInPlace();
+    // Undoes what a replacement of slot's file did to the names: swaps back when the swap
+    // happened, else removes the replacement. True when nothing of it is left.
+    static bool UndoReplacement(const std::string& path, int64_t startLength);
     static bool Empty(File& journal, const std::string& journalPath);
 
     std::string path_;
@@ -122,6 +152,9 @@ class RollbackJournal {
     std::vector<int64_t> lengths_;
     std::vector<std::map<int64_t, int64_t>> kept_;  // per slot: start -> end of kept ranges
     std::vector<Saved> saved_;
+    int replaced_ = -1;         // the slot whose file is replaced whole, or -1
+    bool markWritten_ = false;  // the replacement mark is in the journal
+    File replacement_;
 };
 
 }  // namespace soldaon

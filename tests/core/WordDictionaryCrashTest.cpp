@@ -47,7 +47,10 @@ constexpr std::chrono::milliseconds kShortWait{100};
 class WordDictionaryCrashTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(folder_.ok()); }
-    void TearDown() override { faults::AllowAllChanges(); }
+    void TearDown() override {
+        faults::AllowAllChanges();
+        faults::SwapsUnsupported(false);
+    }
 
     WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
     std::string File(const char* name) const { return folder_.File(name); }
@@ -99,19 +102,22 @@ class WordDictionaryCrashTest : public ::testing::Test {
         return (memoLength - 4) / 32 - reachable;
     }
 
-    // The three files and the journal (an empty one, which is never hot, stands for none).
+    // The three files, the journal and the index's replacement (an empty journal, which is
+    // never hot, stands for none; so does an empty replacement, which undoing removes).
+    static constexpr const char* kNames[] = {"WordDic.dat", "WordDic.idx", "WordDic.mem",
+                                             "WordDic.jnl", "WordDic.idx.new"};
     std::vector<Bytes> Files() const {
-        return {ReadBytes(File("WordDic.dat")), ReadBytes(File("WordDic.idx")),
-                ReadBytes(File("WordDic.mem")), ReadBytes(File("WordDic.jnl"))};
+        std::vector<Bytes> files;
+        for (const char* name : kNames) files.push_back(ReadBytes(File(name)));
+        return files;
     }
     void PutFiles(const std::vector<Bytes>& files) {
-        WriteBytes(File("WordDic.dat"), files[0]);
-        WriteBytes(File("WordDic.idx"), files[1]);
-        WriteBytes(File("WordDic.mem"), files[2]);
-        if (files[3].empty()) {
-            std::remove(File("WordDic.jnl").c_str());
-        } else {
-            WriteBytes(File("WordDic.jnl"), files[3]);
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (i >= 3 && files[i].empty()) {
+                std::remove(File(kNames[i]).c_str());
+            } else {
+                WriteBytes(File(kNames[i]), files[i]);
+            }
         }
     }
 
@@ -218,6 +224,9 @@ TEST_F(WordDictionaryCrashTest, RegistrationIsWhollyThereOrWhollyAbsent) {
 
 // An import of several entries in one change: more than the free slots and blocks hold, so
 // that both the filling of holes and the appending at the end are stopped part-way.
+// The import's merge rewrites the whole index (가게 and 가나 sort near the start), so the index
+// is written into a replacement that takes its place at the commit; where names cannot be
+// swapped, the replacement is copied into the index in place instead.
 TEST_F(WordDictionaryCrashTest, ImportIsWhollyThereOrWhollyAbsent) {
     const std::vector<NewWordEntry> entries = {
         {u"한자", u"寒字", u"먼저 온 같은 단어"},
@@ -226,21 +235,24 @@ TEST_F(WordDictionaryCrashTest, ImportIsWhollyThereOrWhollyAbsent) {
         {u"힘힘", u"力力", u"line\r\nbreak" + std::u16string(60, u'z')},
         {u"가나", u"佳那", u"x"},
     };
-    for (const Start& start : kStarts) {
-        SCOPED_TRACE(start.name);
-        ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
-        Entries after = before_;
-        for (const NewWordEntry& e : entries) after.emplace(e.word, e.form, e.explanation);
-        StopAtEveryChange(
-            [&] {
-                WordDictionary words(Paths());
-                if (words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk) {
-                    words.AddEntries(entries);
-                }
-            },
-            &after);
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(ReadAll(), after);
+    for (const bool swaps : {true, false}) {
+        for (const Start& start : kStarts) {
+            SCOPED_TRACE(std::string(start.name) + (swaps ? "" : ", names cannot be swapped"));
+            faults::SwapsUnsupported(!swaps);
+            ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
+            Entries after = before_;
+            for (const NewWordEntry& e : entries) after.emplace(e.word, e.form, e.explanation);
+            StopAtEveryChange(
+                [&] {
+                    WordDictionary words(Paths());
+                    if (words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk) {
+                        words.AddEntries(entries);
+                    }
+                },
+                &after);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(ReadAll(), after);
+        }
     }
 }
 

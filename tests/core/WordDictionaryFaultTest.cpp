@@ -163,6 +163,20 @@ bool DeleteFirst(const WordDictionaryPaths& paths, const std::u16string& word) {
     return first >= 0 && words.DeleteEntry(first) == WordStatus::kOk;
 }
 
+// An import of a few words in one change. 가가 sorts before every word there, so the merge
+// rewrites the whole index and the index file is replaced (RollbackJournal::Replace).
+const std::vector<NewWordEntry> kImported = {
+    {u"가가", u"家家", u"맨 앞에 드는 단어"},
+    {u"사랑", u"思郞", std::u16string(40, u'랑')},
+    {u"한자", u"寒字", u"먼저 온 같은 단어"},
+};
+
+bool Import(const WordDictionaryPaths& paths) {
+    WordDictionary words(paths);
+    return words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk &&
+           words.AddEntries(kImported) == WordStatus::kOk;
+}
+
 const Change kChanges[] = {
     {"an addition", false,
      [](const WordDictionaryPaths& p) {
@@ -179,6 +193,8 @@ const Change kChanges[] = {
      [](const WordDictionaryPaths& p, const test::TempDir&) {
          Add(p, u"구름", u"具凜", std::u16string(40, u'름'));
      }},
+    {"an import that replaces the index", false, Import, nullptr},
+    {"an import into freed space", true, Import, nullptr},
     {"the rebuild of a stale index", true,
      [](const WordDictionaryPaths& p) {
          WordDictionary words(p);
@@ -248,11 +264,21 @@ TEST_F(WordDictionaryPowerLossTest, APowerCutKeepsEveryAcknowledgedChange) {
         Entries interrupted;
         bool interruptedReported = false;
         for (int i = 0; i <= cutIn; ++i) {
-            // An addition, or the deletion of the first entry of a word that is there.
-            const bool add = acknowledged.empty() || rng() % 3 != 0;
+            // An addition, an import, or the deletion of the first entry of a word that is there.
+            const bool import = rng() % 4 == 0;
+            const bool add = !import && (acknowledged.empty() || rng() % 3 != 0);
             Entries next = acknowledged;
             std::u16string word;
-            if (add) {
+            if (import) {
+                for (const NewWordEntry& e : kImported) next.emplace(e.word, e.form, e.explanation);
+                if (i == cutIn) faults::StopChangesAfter(static_cast<int64_t>(rng() % 40));
+                const bool done = Import(Paths());
+                if (i < cutIn) {
+                    ASSERT_TRUE(done);
+                } else {
+                    interruptedReported = done;
+                }
+            } else if (add) {
                 word = {static_cast<char16_t>(u'가' + rng() % 400), u'나'};
                 const std::u16string explanation(rng() % 70, u'뜻');
                 next.emplace(word, u"可那", explanation);

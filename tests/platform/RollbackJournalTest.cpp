@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -57,6 +59,59 @@ class RollbackJournalTest : public ::testing::Test {
     std::string journal_;
     std::vector<Bytes> original_;
 };
+
+// A file is replaced whole only when it has one name: swapping names would cut a hard link
+// off the file it shares, and turn a symbolic link into a file of its own.
+TEST_F(RollbackJournalTest, OnlyAFileWithOneNameIsReplacedAndItKeepsItsPermissions) {
+    ASSERT_EQ(::chmod(paths_[0].c_str(), 0600), 0);
+    const std::string other = folder_.File("other.dat");
+    struct Case {
+        const char* name;
+        int (*make)(const char* target, const char* name);  // a second name, or none
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"one name", nullptr, true},
+        {"a hard link beside it", ::link, false},
+        {"reached through a symbolic link", ::symlink, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(paths_[0], original_[0]);
+        std::remove(other.c_str());
+        std::string path = paths_[0];
+        if (c.make != nullptr) {
+            ASSERT_EQ(c.make(paths_[0].c_str(), other.c_str()), 0);
+            if (c.make == ::symlink) path = other;  // the journal is handed the link's name
+        }
+        const std::vector<std::string> paths = {path, paths_[1]};
+        RollbackJournal journal(journal_);
+        File a;
+        File b;
+        ASSERT_TRUE(a.Open(path));
+        ASSERT_TRUE(b.Open(paths_[1]));
+        ASSERT_TRUE(journal.Begin({&a, &b}, paths));
+        File* replacement = journal.Replace(0);
+        ASSERT_EQ(replacement != nullptr, c.replaced);
+        if (replacement == nullptr) {
+            EXPECT_FALSE(File::Exists(RollbackJournal::ReplacementPath(path)));
+            journal.Abandon();
+            continue;
+        }
+        ASSERT_TRUE(journal.KeepAhead({{1, 0, 10}}));
+        const Bytes fresh(120, 0x5A);
+        ASSERT_EQ(replacement->Write(fresh.data(), 120), 120);
+        ASSERT_TRUE(journal.Commit());
+        a.Close();
+        b.Close();
+        EXPECT_EQ(ReadBytes(paths_[0]), fresh);
+        EXPECT_FALSE(File::Exists(RollbackJournal::ReplacementPath(path)));
+        EXPECT_FALSE(File::Exists(journal_));
+        struct stat st {};
+        ASSERT_EQ(::stat(paths_[0].c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
+}
 
 TEST_F(RollbackJournalTest, CommitKeepsTheChangeAndLeavesNoJournal) {
     RollbackJournal journal(journal_);
