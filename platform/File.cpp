@@ -135,9 +135,10 @@ struct File::Impl {
     bool writable = false;
     int64_t position = 0;
     int64_t diskLength = 0;  // length of the file as the operating system holds it
-    // Neither buffer is cleared when made: only bytes read from the file or written by the
-    // caller are ever copied out of them.
-    std::unique_ptr<uint8_t[]> buffer = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
+    // Neither buffer is made before it is first needed (an opening that only locks, checks
+    // or is moved from needs none), nor cleared when made: only bytes read from the file or
+    // written by the caller are ever copied out of them.
+    std::unique_ptr<uint8_t[]> buffer;
     int64_t bufStart = 0;  // file offset of buffer[0]
     int64_t bufLen = 0;    // valid bytes in the buffer; the window has no holes
     int64_t dirtyLo = 0;   // [dirtyLo, dirtyHi) of the buffer must still reach the file
@@ -145,7 +146,7 @@ struct File::Impl {
     bool failed = false;  // a write, flush or length change has failed since opening
     // The window before the last fill, clean, as on disk. Every write and length change
     // empties it (spareLen = 0).
-    std::unique_ptr<uint8_t[]> spare = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
+    std::unique_ptr<uint8_t[]> spare;
     int64_t spareStart = 0;
     int64_t spareLen = 0;
     // The journal that keeps the old bytes of what this opening changes, if any (not owned).
@@ -153,6 +154,10 @@ struct File::Impl {
     int journalSlot = 0;
 
     bool Dirty() const { return dirtyHi > dirtyLo; }
+
+    static void Make(std::unique_ptr<uint8_t[]>& window) {
+        if (!window) window = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
+    }
 
     // Writes through to the system, once the journal holds what the bytes replace.
     ssize_t WriteThrough(const uint8_t* data, size_t count, int64_t offset) {
@@ -198,10 +203,12 @@ struct File::Impl {
         // is wanted, so that a read up to the end costs no second call that finds nothing.
         if (start < diskLength) size = std::min(size, diskLength - start);
         if (bufLen > 0) {
+            Make(spare);
             std::swap(buffer, spare);
             spareStart = bufStart;
             spareLen = bufLen;
         }
+        Make(buffer);
         ssize_t n = PreadAll(fd, buffer.get(), static_cast<size_t>(size), start);
         bufStart = start;
         bufLen = n > 0 ? n : 0;
@@ -379,6 +386,7 @@ int32_t File::Write(const void* buffer, int32_t count) {
         if (inWindow) {
             int64_t off = f.position - f.bufStart;
             int64_t n = std::min(remaining, kCapacity - off);
+            Impl::Make(f.buffer);
             std::memcpy(f.buffer.get() + off, in + done, static_cast<size_t>(n));
             if (f.Dirty()) {
                 f.dirtyLo = std::min(f.dirtyLo, off);
