@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "core/CardExport.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <limits>
 #include <unordered_set>
 
 #include "core/CharacterInfo.h"
 #include "core/HanjaCodes.h"
+#include "core/UnifiedIdeograph.h"
 #include "core/WordCheck.h"
 #include "platform/CodePage949.h"
 #include "platform/Utf8.h"
@@ -29,17 +34,22 @@ std::u16string ToField(const std::u16string& text) {
     return out;
 }
 
-std::u16string FromField(std::u16string_view field) {
+// A field of a line as text, each "<br>" a line break. The "<br>" are found in the UTF-8 bytes:
+// they are ASCII, and the reading of UTF-8 gives every ASCII byte as itself, never as part of
+// another character, so this is the same as looking for them in the decoded text.
+std::u16string FromField(std::string_view field) {
+    constexpr std::string_view kBreakBytes = "<br>";
+    size_t at = field.find(kBreakBytes);
+    if (at == std::string_view::npos) return Utf8ToUtf16(field);
     std::u16string out;
-    for (size_t at = 0; at < field.size();) {
-        if (field.substr(at, kBreak.size()) == kBreak) {
-            out += u"\r\n";
-            at += kBreak.size();
-        } else {
-            out += field[at++];
-        }
+    out.reserve(field.size());
+    for (;;) {
+        out += Utf8ToUtf16(field.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        out += u"\r\n";
+        field.remove_prefix(at + kBreakBytes.size());
+        at = field.find(kBreakBytes);
     }
-    return out;
 }
 
 // One hanja of code page 949 for each syllable of word, as the registration page makes them.
@@ -66,27 +76,32 @@ std::string FormatCards(const std::vector<Card>& cards) {
 
 std::vector<Card> ParseCards(std::string_view text) {
     std::vector<Card> cards;
+    cards.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     for (int number = 1; !text.empty(); ++number) {
         const size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
-        // Tab-separated fields, else at most three separated by colons.
+        // Tab-separated fields, else at most three separated by colons; a card keeps four.
         const char separator = line.find('\t') == std::string_view::npos ? ':' : '\t';
         const size_t most = separator == ':' ? 3 : std::string_view::npos;
-        std::vector<std::u16string> fields;
+        Card card;
+        std::u16string* const kept[] = {&card.word, &card.form, &card.explanation, &card.readings};
+        size_t fields = 0;
         size_t start = 0;
         for (;;) {
             const size_t cut =
-                fields.size() + 1 < most ? line.find(separator, start) : std::string_view::npos;
-            fields.push_back(FromField(Utf8ToUtf16(line.substr(start, cut - start))));
+                fields + 1 < most ? line.find(separator, start) : std::string_view::npos;
+            if (fields < std::size(kept))
+                *kept[fields] = FromField(line.substr(start, cut - start));
+            ++fields;
             if (cut == std::string_view::npos) break;
             start = cut + 1;
         }
-        if (fields.size() < 2) continue;
-        fields.resize(4);
-        cards.push_back({fields[0], fields[1], fields[2], fields[3], number});
+        if (fields < 2) continue;
+        card.line = number;
+        cards.push_back(std::move(card));
     }
     return cards;
 }
@@ -187,6 +202,61 @@ bool OwnWordCards(const CharacterTable& table, const std::u16string& folder,
     return s == WordStatus::kOk;
 }
 
+namespace {
+
+// A word and a form as one value, the same for the form at any code of its characters: the
+// word, "@", and the form with UnifiedIdeograph applied to each unit (which is UnifiedText:
+// only compatibility ideographs change, and each is one unit), zero-padded. For a word of a
+// word card and a form of the same length.
+using FormKey = std::array<char16_t, 2 * kMaxWordLength + 1>;
+
+FormKey KeyOf(std::u16string_view word, std::u16string_view form) {
+    FormKey key{};
+    std::copy(word.begin(), word.end(), key.begin());
+    key[word.size()] = u'@';
+    for (size_t i = 0; i < form.size(); ++i) key[word.size() + 1 + i] = UnifiedIdeograph(form[i]);
+    return key;
+}
+
+// The keys met so far, each once, found through a table of their places addressed by a hash
+// of the key; the table has at least twice the room of the most it is made for.
+class FormKeySet {
+  public:
+    explicit FormKeySet(size_t most) {
+        keys_.reserve(most);
+        size_t size = 16;
+        while (size < 2 * most) size *= 2;
+        slots_.assign(size, kEmpty);
+    }
+
+    // Adds key; false when it was there already.
+    bool Insert(const FormKey& key) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+            if (slots_[at] == kEmpty) {
+                slots_[at] = keys_.size();
+                keys_.push_back(key);
+                return true;
+            }
+            if (keys_[slots_[at]] == key) return false;
+        }
+    }
+
+  private:
+    static constexpr size_t kEmpty = std::numeric_limits<size_t>::max();
+
+    static size_t Hash(const FormKey& key) {
+        uint64_t h = 14695981039346656037u;  // FNV-1a over the units
+        for (char16_t c : key) h = (h ^ c) * 1099511628211u;
+        return static_cast<size_t>(h ^ (h >> 32));
+    }
+
+    std::vector<FormKey> keys_;
+    std::vector<size_t> slots_;
+};
+
+}  // namespace
+
 ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) {
     ImportReport report;
     std::vector<const Card*> candidates;
@@ -203,25 +273,27 @@ ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) 
         }
     }
     // The forms already there for each word, from one pass over the index; an entry whose
-    // text cannot be read holds no form.
+    // text cannot be read holds no form. A form of another length than its word's is none
+    // a card can have.
     std::vector<std::u16string> wordsWanted;
     wordsWanted.reserve(candidates.size());
     for (const Card* card : candidates) wordsWanted.push_back(card->word);
-    std::unordered_set<std::u16string> present;  // word + "@" + unified form
-    auto keyOf = [](const std::u16string& word, const std::u16string& form) {
-        return word + u'@' + UnifiedText(form);
-    };
-    std::unordered_set<int32_t> seen;
-    for (const auto& [number, position] : words.MatchWords(wordsWanted)) {
-        if (!seen.insert(position).second) continue;
+    const std::vector<std::pair<size_t, int32_t>> matches = words.MatchWords(wordsWanted);
+    FormKeySet present(matches.size() + candidates.size());
+    int32_t last = -1;  // the matches of one entry come together, in index order
+    for (const auto& [number, position] : matches) {
+        if (position == last) continue;
+        last = position;
         WordEntry entry;
-        if (words.EntryAt(position, entry) == WordStatus::kOk) {
-            present.insert(keyOf(wordsWanted[number], entry.form));
+        if (words.EntryAt(position, entry) == WordStatus::kOk &&
+            entry.form.size() == wordsWanted[number].size()) {
+            present.Insert(KeyOf(wordsWanted[number], entry.form));
         }
     }
     std::vector<NewWordEntry> added;
+    added.reserve(candidates.size());
     for (const Card* card : candidates) {
-        if (!present.insert(keyOf(card->word, card->form)).second) {
+        if (!present.Insert(KeyOf(card->word, card->form))) {
             ++report.present;
             continue;
         }

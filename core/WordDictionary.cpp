@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 #include "core/Settings.h"
@@ -257,8 +256,33 @@ std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
     if (index == nullptr || words.empty()) return matches;
     // The keys as the index stores them: the word's bytes, zero-padded.
     constexpr size_t kKey = WordSchema::kKeyLength;
-    std::unordered_multimap<std::string, size_t> wanted;
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    // The keys as the index stores them (the word's bytes, zero-padded), in a table addressed
+    // by a hash of the whole key: a slot holds the first word of a key, and the other words of
+    // that key follow it in the order of words.
+    struct Wanted {
+        std::array<uint8_t, kKey> key{};
+        size_t number = 0;
+        size_t next = kNone;
+    };
+    auto hashOf = [](const uint8_t* key) {
+        uint64_t h = 14695981039346656037u;  // FNV-1a
+        for (size_t i = 0; i < kKey; ++i) h = (h ^ key[i]) * 1099511628211u;
+        return static_cast<size_t>(h ^ (h >> 32));
+    };
+    std::vector<Wanted> wanted;
     wanted.reserve(words.size());
+    size_t slotCount = 16;
+    while (slotCount < 2 * words.size()) slotCount *= 2;
+    std::vector<size_t> slots(slotCount, kNone);
+    // The slot of key: the one holding it, or the empty one where it goes.
+    auto slotOf = [&](const uint8_t* key) -> size_t& {
+        for (size_t at = hashOf(key) & (slotCount - 1);; at = (at + 1) & (slotCount - 1)) {
+            if (slots[at] == kNone || std::memcmp(wanted[slots[at]].key.data(), key, kKey) == 0) {
+                return slots[at];
+            }
+        }
+    };
     // A bit per hash of a key's first four bytes passes the few entries that may be wanted
     // to the exact lookup, so that most of the index costs one bit test.
     constexpr uint32_t kFilterBits = 1u << 20;
@@ -266,15 +290,21 @@ std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
     auto filterBit = [](const uint8_t* key) {
         return (LoadU32(key) * 2654435761u) >> 12;  // the top 20 bits of a multiplicative hash
     };
-    for (size_t i = 0; i < words.size(); ++i) {
-        std::string key = cp949::Encode(words[i]);
-        if (key.empty() || key.size() >= kKey) continue;  // no entry can hold it
-        key.resize(kKey, '\0');
-        filter[filterBit(reinterpret_cast<const uint8_t*>(key.data()))] = true;
-        wanted.emplace(std::move(key), i);
+    // From the last word back, each put before the others of its key.
+    for (size_t i = words.size(); i-- > 0;) {
+        const std::string bytes = cp949::Encode(words[i]);
+        if (bytes.empty() || bytes.size() >= kKey) continue;  // no entry can hold it
+        Wanted& w = wanted.emplace_back();
+        std::memcpy(w.key.data(), bytes.data(), bytes.size());
+        w.number = i;
+        filter[filterBit(w.key.data())] = true;
+        size_t& slot = slotOf(w.key.data());
+        w.next = slot;
+        slot = wanted.size() - 1;
     }
+    // A block of entries at a time, small enough to stay in the cache.
     constexpr int64_t kEntry = WordSchema::kEntrySize;
-    constexpr int64_t kChunkEntries = DbIndex::kWorkBytes / kEntry;
+    constexpr int64_t kChunkEntries = 4096;
     std::vector<uint8_t> chunk(static_cast<size_t>(kChunkEntries * kEntry));
     const int64_t count = index->EntryCount();
     for (int64_t first = 0; first < count; first += kChunkEntries) {
@@ -283,10 +313,8 @@ std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
         for (int64_t k = 0; k < n; ++k) {
             const uint8_t* entry = chunk.data() + k * kEntry;
             if (!filter[filterBit(entry)]) continue;
-            const std::string key(reinterpret_cast<const char*>(entry), kKey);
-            const auto [from, to] = wanted.equal_range(key);
-            for (auto it = from; it != to; ++it) {
-                matches.emplace_back(it->second, static_cast<int32_t>(first + k));
+            for (size_t w = slotOf(entry); w != kNone; w = wanted[w].next) {
+                matches.emplace_back(wanted[w].number, static_cast<int32_t>(first + k));
             }
         }
     }
@@ -405,26 +433,49 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
     struct Encoded {
         std::string word;
         std::string text;
-        std::u16string key;  // the word as the index compares it
         int32_t address = 0;
     };
+    // The word as the index compares it (CompareWideText compares the decoded texts), decoded
+    // once: its code units, zero-padded, packed four to a number with the first unit highest,
+    // so that comparing the numbers in turn compares the texts as strings (a decoded word holds
+    // no zero unit). The entry's number decides between equal words, as a stable sort would.
+    constexpr size_t kKeyUnits = 16;
+    static_assert(static_cast<size_t>(kMaxWordBytes) <= kKeyUnits);  // a unit per byte at most
+    struct SortKey {
+        std::array<uint64_t, kKeyUnits / 4> units;
+        size_t entry;
+        bool operator<(const SortKey& other) const {
+            for (size_t i = 0; i < units.size(); ++i) {
+                if (units[i] != other.units[i]) return units[i] < other.units[i];
+            }
+            return entry < other.entry;
+        }
+    };
+    const char16_t* pairs = cp949::PairTable();
     std::vector<Encoded> encoded(entries.size());
+    std::vector<SortKey> keys(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
         Encoded& e = encoded[i];
         e.word = cp949::Encode(entries[i].word);
         if (e.word.empty() || e.word.size() > kMaxWordBytes) return WordStatus::kBadWord;
-        e.text = cp949::Encode(entries[i].form);
+        e.text.reserve(2 * (entries[i].form.size() + entries[i].explanation.size()) + 1);
+        e.text += cp949::Encode(entries[i].form);
         e.text += '@';
         e.text += cp949::Encode(entries[i].explanation);
         if (e.text.size() > kMaxTextBytes) return WordStatus::kTextTooLong;
-        e.key = cp949::Decode(e.word);
+        SortKey& key = keys[i];
+        key.units.fill(0);
+        key.entry = i;
+        const auto* p = reinterpret_cast<const uint8_t*>(e.word.data());
+        const auto* end = p + e.word.size();
+        for (size_t unit = 0; p < end && *p != 0; ++unit) {
+            const uint64_t c = cp949::DecodeNextIn(pairs, p, end);
+            key.units[unit / 4] |= c << (16 * (3 - unit % 4));
+        }
     }
-    // The index order, decided on the decoded words once instead of decoding at every
-    // comparison (CompareWideText compares the decoded texts).
-    std::vector<size_t> order(encoded.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return encoded[a].key < encoded[b].key; });
+    std::sort(keys.begin(), keys.end());
+    std::vector<size_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = keys[i].entry;
 
     if (!FreeHeadUnused()) return WordStatus::kDamaged;
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;

@@ -113,8 +113,9 @@ class WordDictionary {
     // The first and last index positions of the entries whose word equals word, or -1 and -1.
     void FindWord(std::u16string_view word, int32_t& first, int32_t& last);
     // For every index entry whose word is one of words: (the word's number in words, the
-    // entry's index position), in index order. One pass over the index, comparing the stored
-    // bytes, so the time grows as the index's size plus the number of words.
+    // entry's index position), in index order, and for one entry in the order of words. One
+    // pass over the index, comparing the stored bytes, so the time grows as the index's size
+    // plus m log m for m words.
     std::vector<std::pair<size_t, int32_t>> MatchWords(const std::vector<std::u16string>& words);
     // The position of the first word not less than text, the word count when every word is
     // less, -1 when the dictionary is empty (or closed).

@@ -121,5 +121,46 @@ TEST(FlashCards, TextRoundTripsWithBreaksAndTabs) {
     EXPECT_EQ(back[1].explanation, u"탭 들어감");  // a tab cannot stay inside a field
 }
 
+// What each kind of line reads as: line endings, comments, the colon form's three fields, a
+// tab line's fields past the fourth, and "<br>" beside characters of several bytes and beside
+// bytes that are not UTF-8.
+TEST(FlashCards, ParseReadsEveryKindOfLine) {
+    const std::string text =
+        "# 주석\t學\t풀이\r\n"
+        "학교\t學校\t배우는<br>곳\t學 배울 학\r\n"
+        "\r\n"
+        "\n"
+        "솔다:率多:풀이: 쌍점<br>\n"
+        "두칸:二間\r\n"
+        "하나뿐\n"
+        "가\t\t\t\t다섯째\t여섯째\n"
+        "<br>말\xEA<br>\t\xFF\t<br><br>\r\r\n"
+        ":\n"
+        "끝\t末";
+    struct Expected {
+        std::u16string word, form, explanation, readings;
+        int line;
+    };
+    const std::vector<Expected> expected = {
+        {u"학교", u"學校", u"배우는\r\n곳", u"學 배울 학", 2},
+        {u"솔다", u"率多", u"풀이: 쌍점\r\n", u"", 5},
+        {u"두칸", u"二間", u"", u"", 6},
+        {u"가", u"", u"", u"", 8},
+        {u"\r\n말\uFFFD\r\n", u"\uFFFD", u"\r\n\r\n\r", u"", 9},
+        {u"", u"", u"", u"", 10},
+        {u"끝", u"末", u"", u"", 11},
+    };
+    const std::vector<Card> cards = ParseCards(text);
+    ASSERT_EQ(cards.size(), expected.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cards[i].word, expected[i].word);
+        EXPECT_EQ(cards[i].form, expected[i].form);
+        EXPECT_EQ(cards[i].explanation, expected[i].explanation);
+        EXPECT_EQ(cards[i].readings, expected[i].readings);
+        EXPECT_EQ(cards[i].line, expected[i].line);
+    }
+}
+
 }  // namespace
 }  // namespace soldaon

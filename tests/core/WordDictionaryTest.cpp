@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CardExport.h"
 #include "core/WordDictionary.h"
 #include "platform/FileLock.h"
 #include "tests/support/DictionaryFixture.h"
@@ -214,6 +215,50 @@ TEST_F(WordDictionaryTest, AddEntriesWritesWhatAddEntryWritesOneByOne) {
     EXPECT_EQ(FormsOf(words, u"학교"), (std::vector<std::u16string>{u"鶴橋", u"學校"}));
     words.Close();
     EXPECT_EQ(Files(), oneByOne);
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
+}
+
+// MatchWords finds every entry of each word, a word asked twice at both of its numbers, and
+// nothing for a word that is not there or that no entry can hold.
+TEST_F(WordDictionaryTest, MatchWordsGivesEveryEntryOfEveryWordAsked) {
+    Write({{u"가나", u"家那@"}, {u"낙원", u"樂園@"}, {u"학교", u"學校@"}, {u"학교", u"鶴橋@"}});
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kRead, Texts::kWithout), WordStatus::kOk);
+    const std::vector<std::u16string> wanted = {
+        u"학교", u"없음", u"가나", u"학교", u"가나다라마바사아", u""};
+    EXPECT_EQ(words.MatchWords(wanted),
+              (std::vector<std::pair<size_t, int32_t>>{{2, 0}, {0, 2}, {3, 2}, {0, 3}, {3, 3}}));
+    EXPECT_TRUE(words.MatchWords({}).empty());
+}
+
+// An import adds a card unless its word has that form already, at any code of its characters,
+// or an earlier card has it; character cards are skipped and forms that do not fit refused.
+TEST_F(WordDictionaryTest, ImportCardsAddsOnlyFormsNotThereYet) {
+    Write({{u"가나", u"加羅@"}, {u"낙원", u"樂園@즐거운 동산"}, {u"학교", u"鶴橋@"}});
+    WordDictionary words(Paths());
+    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    const std::vector<Card> cards = {
+        {u"낙원", u"\uF914園", u"다른 코드", u""},  // 樂 read 낙: the stored 樂園
+        {u"학교", u"鶴橋", u"있음", u""},           // stored
+        {u"가나", u"家那", u"새 표기", u""},        // new
+        {u"가나", u"家那", u"두 번째", u""},        // the card before has it
+        {u"가", u"家", u"글자", u""},               // a character card
+        {u"나무", u"木", u"한 자 모자람", u""},     // a form short of a character
+        {u"학교", u"學校", u"배우는 곳", u""},      // a new form of a stored word
+    };
+    const ImportReport report = ImportCards(words, cards);
+    EXPECT_EQ(report.failure, WordStatus::kOk);
+    EXPECT_EQ(report.added, 2);
+    EXPECT_EQ(report.present, 3);
+    EXPECT_EQ(report.skipped, 1);
+    EXPECT_EQ(report.refused, 1);
+    EXPECT_EQ(FormsOf(words, u"가나"), (std::vector<std::u16string>{u"家那", u"加羅"}));
+    EXPECT_EQ(FormsOf(words, u"낙원"), std::vector<std::u16string>{u"樂園"});
+    EXPECT_EQ(FormsOf(words, u"학교"), (std::vector<std::u16string>{u"學校", u"鶴橋"}));
+    WordEntry entry;
+    ASSERT_EQ(words.EntryAt(0, entry), WordStatus::kOk);
+    EXPECT_EQ(entry.explanation, u"새 표기");
+    words.Close();
     EXPECT_EQ(Faults(), std::vector<std::string>{});
 }
 
