@@ -167,12 +167,18 @@ HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u
     }
     if (first < 0 || last < first) return {HanjaStatus::kNothingFound, 0};
 
+    // The lines are written over the last search's, whose strings keep their room, and the
+    // list is cut to the lines made on every way out.
     std::vector<std::u16string>& results = HanjaResults();
-    results.clear();
+    size_t made = 0;
+    auto failure = [&](HanjaStatus status, const char16_t* message) {
+        results.resize(made);
+        return Failure(status, message);
+    };
     for (int32_t p = last; p >= first; --p) {
         const int32_t address = index->ReadEntry(p);
         if (address < 0 || table.GotoRec(address) != 0) {
-            return Failure(HanjaStatus::kIndexError, modeIndex.errorText);
+            return failure(HanjaStatus::kIndexError, modeIndex.errorText);
         }
         if (mode == kByRadical && FieldText(table, kRemaining) != filter) continue;
 
@@ -183,12 +189,14 @@ HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u
         // split at its byte and each part decoded on its own, as the whole would decode.
         const auto* meaning = static_cast<const uint8_t*>(
             read < 0 ? nullptr : std::memchr(meaningBytes.data(), '@', static_cast<size_t>(read)));
-        if (meaning == nullptr) return Failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
+        if (meaning == nullptr) return failure(HanjaStatus::kMemoError, msg::kHanjaMemoError);
         const auto gloss = static_cast<size_t>(meaning - meaningBytes.data());
 
         // The line's parts, decoded straight into it: hanja, total strokes, reading, gloss,
         // remaining strokes, radical, explanation.
-        std::u16string line;
+        if (made == results.size()) results.emplace_back();
+        std::u16string& line = results[made];
+        line.clear();
         line.reserve(static_cast<size_t>(read) + 32);
         AppendField(table, kHanja, line);
         line += kResultSeparator;
@@ -203,8 +211,9 @@ HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u
         AppendField(table, kRadical, line);
         line += kResultSeparator;
         cp949::DecodeAppend(meaning + 1, static_cast<size_t>(read) - gloss - 1, line);
-        results.push_back(std::move(line));
+        ++made;
     }
+    results.resize(made);
     return {HanjaStatus::kFound, last - first + 1};
 }
 

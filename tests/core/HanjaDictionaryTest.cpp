@@ -183,7 +183,8 @@ TEST_F(HanjaDictionaryTest, MeaningWithoutAtStopsTheSearchKeepingEarlierLines) {
     ASSERT_EQ(order.size(), 2u);
     const bool badIsLast = order[1] == 8 + kRecordSize;  // walked first
 
-    HanjaResults() = {u"앞의 결과"};
+    // More lines than the search makes: none of the earlier ones may be left behind.
+    HanjaResults() = {u"앞의 결과", u"둘째 줄", u"셋째 줄"};
     EXPECT_EQ(FindHanjaIn(folder_.dir(), kByReading, u"다", u"").status, HanjaStatus::kMemoError);
     if (badIsLast) {
         EXPECT_TRUE(HanjaResults().empty());
