@@ -7,6 +7,7 @@
 #include "core/HanjaResults.h"
 #include "core/Notices.h"
 #include "hanja/RadicalTable.h"
+#include "platform/ui/FaceFont.h"
 #include "platform/ui/InformationBox.h"
 #include "shell/DictionaryApp.h"
 #include "shell/DisplayScale.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     (void)soldaon::RadicalName(0);
 
     soldaon::InstallDeviceFonts();
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font = soldaon::ui::FaceFont(QStringLiteral("Tahoma"));
     font.setPixelSize(12);
     QApplication::setFont(font);
     soldaon::SetNoticeSink(soldaon::ui::ShowInformationBox);

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/DevicePath.h"
+#include "platform/ui/FaceFont.h"
 
 namespace soldaon {
 
@@ -75,7 +76,7 @@ QString InstallDeviceFonts() {
 }
 
 QFont DeviceFont(const QString& face, int cellHeight, int weight) {
-    QFont font(face);
+    QFont font = ui::FaceFont(face);
     font.setWeight(weight >= 700 ? QFont::Bold : QFont::Normal);
     font.setPixelSize(PixelSizeForCell(font, cellHeight));
     return font;

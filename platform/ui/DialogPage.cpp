@@ -14,6 +14,7 @@
 
 #include "platform/ui/DeviceComboStyle.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/FaceFont.h"
 #include "platform/ui/ResourceImages.h"
 
 namespace soldaon::ui {
@@ -42,7 +43,7 @@ constexpr int kListItemPadding = 2;
 
 DialogPage::DialogPage(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QWidget(parent), template_(dialogTemplate) {
-    QFont font(ToQ(template_.fontFace));
+    QFont font = FaceFont(ToQ(template_.fontFace));
     font.setPixelSize(PointsToPixels(template_.fontPoints));
     setFont(font);
 }

@@ -18,6 +18,7 @@
 #include "core/Messages.h"
 #include "core/Notices.h"
 #include "platform/DevicePath.h"
+#include "platform/ui/FaceFont.h"
 #include "shell/DictionaryApp.h"
 #include "shell/DisplayScale.h"
 #include "shell/FirstFrame.h"
@@ -138,11 +139,15 @@ const QString kSample = QStringLiteral("가힣漢字龠家一乶闖郞");
 TEST(DeviceFonts, TahomaAndSystemMapToAKoreanFontWithHangulAndHanja) {
     for (const char* face : {"Tahoma", "System"}) {
         SCOPED_TRACE(face);
-        QFont font(QString::fromLatin1(face));
-        font.setPixelSize(12);
-        EXPECT_EQ(QFontInfo(font).family(), KoreanFontFamily());
-        EXPECT_TRUE(NoMissingGlyphs(font, kSample));
+        // Asked for by the face's name, and by the families it maps to (ui::FaceFont).
+        for (QFont font :
+             {QFont(QString::fromLatin1(face)), ui::FaceFont(QString::fromLatin1(face))}) {
+            font.setPixelSize(12);
+            EXPECT_EQ(QFontInfo(font).family(), KoreanFontFamily());
+            EXPECT_TRUE(NoMissingGlyphs(font, kSample));
+        }
     }
+    EXPECT_EQ(ui::FaceFont(QStringLiteral("Courier")).families(), QStringList{"Courier"});
     EXPECT_TRUE(NoMissingGlyphs(HanjaFont(44), kSample));
 }
 
