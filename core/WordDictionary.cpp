@@ -150,6 +150,16 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
             return WordStatus::kRecoveryFailed;
         }
     }
+    // A free chain that runs into a record cannot be walked without an index in step to tell
+    // records from free slots (the read-only opening above needs one), and the table's opening
+    // for writing would cut it by writing into the slot where the walk stops, which may hold a
+    // word. Such a table is left as it is, for repair (WordRepair.h).
+    if (File probe; probe.OpenReadOnly(paths_.table) &&
+                    TableProbe::Probe(probe, WordSchema::kRecord.RecordSize()).state ==
+                        TableProbe::State::kChainBroken) {
+        Close();
+        return WordStatus::kDamaged;
+    }
     // The index must be usable before the table is touched: a missing one is made here, as
     // attaching would make it, and one that can be neither opened nor created stops the action.
     // The files that are never made (the table, and the memo file when texts are wanted) are

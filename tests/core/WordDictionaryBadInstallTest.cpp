@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -289,6 +290,17 @@ TEST_F(WordDictionaryBadInstallTest, AFreeChainIntoARecordIsReadAsItIsAndNeverCu
         EXPECT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kDamaged);
     }
     EXPECT_EQ(SnapshotOf(folder_.path()), damaged) << "nothing was written";
+
+    // Without an index in step the chain cannot be told from the records: a lookup then
+    // reports the damage instead of cutting the chain through a word to rebuild the index.
+    std::remove(File("WordDic.idx").c_str());
+    const auto withoutIndex = SnapshotOf(folder_.path());
+    for (const Texts texts : {Texts::kWithout, Texts::kWith}) {
+        WordDictionary words(Paths());
+        EXPECT_EQ(words.Open(Access::kRead, texts), WordStatus::kDamaged);
+    }
+    EXPECT_EQ(SnapshotOf(folder_.path()), withoutIndex) << "nothing was written";
+    EXPECT_EQ(test::ReadBytes(File("WordDic.dat")), table);
 }
 
 }  // namespace
