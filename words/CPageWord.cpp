@@ -362,8 +362,14 @@ void CPageWord::Search(bool reportMiss) {
         return;
     }
     WordDictionary words(paths_);
-    if (const WordStatus opened = words.Open(kRead, kWithTexts); opened != WordStatus::kOk) {
-        ShowWordStatus(opened);
+    WordStatus opened = words.Open(kRead, kWithTexts);
+    // A dictionary that cannot be read without a repair is offered it, and searched once more
+    // when it was repaired.
+    if (opened == WordStatus::kDamaged && RepairOffer::Ask(this, paths_)) {
+        opened = words.Open(kRead, kWithTexts);
+    }
+    if (opened != WordStatus::kOk) {
+        if (opened != WordStatus::kDamaged) ShowWordStatus(opened);
         return;
     }
     int32_t first = -1;

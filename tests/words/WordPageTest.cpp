@@ -2,19 +2,25 @@
 // The word lookup page "단어" on fixture dictionaries, driven by taps, keys and the scroll bar.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <filesystem>
 
 #include "core/Messages.h"
+#include "core/WordSchema.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileLock.h"
 #include "resources/ControlIds.h"
 #include "tests/words/WordPagesFixture.h"
 #include "widgets/ColorButton.h"
 #include "words/CPageWord.h"
+#include "words/RepairOffer.h"
 
 namespace soldaon {
 namespace {
@@ -155,6 +161,57 @@ TEST_F(WordPageTest, SearchShowsEveryFormAndTheChosenOnesExplanation) {
     // An empty row shows nothing new.
     TapRow(grid_, 5);
     EXPECT_EQ(explanation_->toPlainText(), shown(stored[1]));
+}
+
+// A free chain that runs into a record, with no index in step to tell them apart: the search
+// offers the repair, "취소" leaves the files alone, and "복구" keeps every word and searches
+// again.
+TEST_F(WordPageTest, ADictionaryThatCannotBeReadWithoutARepairIsOfferedIt) {
+    ASSERT_NO_FATAL_FAILURE(
+        WriteWords({{u"가나", u"歌那@"}, {u"학교", u"學校@배우는 곳"}, {u"한자", u"漢字@"}}));
+    {
+        WordDictionary words(WordDictionaryPaths::In(folder_.dir()));
+        ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        ASSERT_EQ(words.DeleteEntry(0), WordStatus::kOk);
+    }
+    test::Bytes table = test::ReadBytes(File("WordDic.dat"));
+    const int32_t freed = LoadI32(table.data());
+    const int32_t live = freed == DbTable::kHeaderSize
+                             ? DbTable::kHeaderSize + WordSchema::kRecord.RecordSize()
+                             : DbTable::kHeaderSize;
+    StoreI32(table.data() + freed, live);
+    test::WriteBytes(File("WordDic.dat"), table);
+    std::filesystem::remove(File("WordDic.idx"));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const test::Bytes broken = WordFiles();
+
+    for (const char16_t* answer : {RepairOffer::kCancel, RepairOffer::kRepair}) {
+        SCOPED_TRACE(QString::fromUtf16(answer).toStdString());
+        QString question;
+        test::ModalAnswer reply([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QString::fromUtf16(answer)) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+        notices_.clear();
+        Search(u"한자");
+        EXPECT_EQ(question, QString::fromUtf16(RepairOffer::kQuestion));
+        if (answer == RepairOffer::kCancel) {
+            EXPECT_EQ(WordFiles(), broken);
+            EXPECT_TRUE(Forms().isEmpty());
+        }
+    }
+    EXPECT_EQ(Forms(), QStringList{QStringLiteral("漢字")});
+    EXPECT_TRUE(std::filesystem::exists(File("WordDic-broken.dat")));
+    std::vector<std::u16string> words;
+    for (const StoredEntry& e : Stored()) words.push_back(e.word);
+    EXPECT_EQ(words, (std::vector<std::u16string>{u"학교", u"한자"}));
 }
 
 TEST_F(WordPageTest, AWordNotInTheDictionaryIsReportedByTheButton) {
