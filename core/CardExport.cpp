@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <limits>
 #include <unordered_set>
 
 #include "core/CharacterInfo.h"
 #include "core/HanjaCodes.h"
+#include "core/KeySlots.h"
 #include "core/UnifiedIdeograph.h"
 #include "core/WordCheck.h"
 #include "platform/CodePage949.h"
@@ -218,41 +218,29 @@ FormKey KeyOf(std::u16string_view word, std::u16string_view form) {
     return key;
 }
 
-// The keys met so far, each once, found through a table of their places addressed by a hash
-// of the key; the table has at least twice the room of the most it is made for.
+// The keys met so far, each once.
 class FormKeySet {
   public:
-    explicit FormKeySet(size_t most) {
-        keys_.reserve(most);
-        size_t size = 16;
-        while (size < 2 * most) size *= 2;
-        slots_.assign(size, kEmpty);
-    }
+    explicit FormKeySet(size_t most) : slots_(most) { keys_.reserve(most); }
 
     // Adds key; false when it was there already.
     bool Insert(const FormKey& key) {
-        const size_t mask = slots_.size() - 1;
-        for (size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
-            if (slots_[at] == kEmpty) {
-                slots_[at] = keys_.size();
-                keys_.push_back(key);
-                return true;
-            }
-            if (keys_[slots_[at]] == key) return false;
-        }
+        size_t& slot = slots_.Slot(Bytes(key), [this](size_t k) { return Bytes(keys_[k]); });
+        if (slot != Slots::kEmpty) return false;
+        slot = keys_.size();
+        keys_.push_back(key);
+        return true;
     }
 
   private:
-    static constexpr size_t kEmpty = std::numeric_limits<size_t>::max();
+    using Slots = KeySlots<sizeof(FormKey)>;
 
-    static size_t Hash(const FormKey& key) {
-        uint64_t h = 14695981039346656037u;  // FNV-1a over the units
-        for (char16_t c : key) h = (h ^ c) * 1099511628211u;
-        return static_cast<size_t>(h ^ (h >> 32));
+    static const uint8_t* Bytes(const FormKey& key) {
+        return reinterpret_cast<const uint8_t*>(key.data());
     }
 
     std::vector<FormKey> keys_;
-    std::vector<size_t> slots_;
+    Slots slots_;
 };
 
 }  // namespace

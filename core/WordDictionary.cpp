@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/KeySlots.h"
 #include "core/Settings.h"
 #include "core/WordSoundness.h"
 #include "index/Compare.h"
@@ -153,8 +154,9 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     // A free chain that runs into a record cannot be walked without an index in step to tell
     // records from free slots (the read-only opening above needs one), and the table's opening
     // for writing would cut it by writing into the slot where the walk stops, which may hold a
-    // word. Such a table is left as it is, for repair (WordRepair.h).
-    if (File probe; probe.OpenReadOnly(paths_.table) &&
+    // word. Such a table is left as it is, for repair (WordRepair.h); a change refuses it with
+    // every other broken file below.
+    if (File probe; access == Access::kRead && probe.OpenReadOnly(paths_.table) &&
                     TableProbe::Probe(probe, WordSchema::kRecord.RecordSize()).state ==
                         TableProbe::State::kChainBroken) {
         Close();
@@ -266,32 +268,20 @@ std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
     if (index == nullptr || words.empty()) return matches;
     // The keys as the index stores them: the word's bytes, zero-padded.
     constexpr size_t kKey = WordSchema::kKeyLength;
-    constexpr size_t kNone = std::numeric_limits<size_t>::max();
-    // The keys as the index stores them (the word's bytes, zero-padded), in a table addressed
-    // by a hash of the whole key: a slot holds the first word of a key, and the other words of
-    // that key follow it in the order of words.
+    using Slots = KeySlots<kKey>;
+    constexpr size_t kNone = Slots::kEmpty;
+    // The keys as the index stores them (the word's bytes, zero-padded): a key's slot holds the
+    // first of its words, and the other words of that key follow it in the order of words.
     struct Wanted {
         std::array<uint8_t, kKey> key{};
         size_t number = 0;
         size_t next = kNone;
     };
-    auto hashOf = [](const uint8_t* key) {
-        uint64_t h = 14695981039346656037u;  // FNV-1a
-        for (size_t i = 0; i < kKey; ++i) h = (h ^ key[i]) * 1099511628211u;
-        return static_cast<size_t>(h ^ (h >> 32));
-    };
     std::vector<Wanted> wanted;
     wanted.reserve(words.size());
-    size_t slotCount = 16;
-    while (slotCount < 2 * words.size()) slotCount *= 2;
-    std::vector<size_t> slots(slotCount, kNone);
-    // The slot of key: the one holding it, or the empty one where it goes.
+    Slots slots(words.size());
     auto slotOf = [&](const uint8_t* key) -> size_t& {
-        for (size_t at = hashOf(key) & (slotCount - 1);; at = (at + 1) & (slotCount - 1)) {
-            if (slots[at] == kNone || std::memcmp(wanted[slots[at]].key.data(), key, kKey) == 0) {
-                return slots[at];
-            }
-        }
+        return slots.Slot(key, [&](size_t w) { return wanted[w].key.data(); });
     };
     // A bit per hash of a key's first four bytes passes the few entries that may be wanted
     // to the exact lookup, so that most of the index costs one bit test.

@@ -115,7 +115,7 @@ class WordDictionary {
     // For every index entry whose word is one of words: (the word's number in words, the
     // entry's index position), in index order, and for one entry in the order of words. One
     // pass over the index, comparing the stored bytes, so the time grows as the index's size
-    // plus m log m for m words.
+    // plus the number of words.
     std::vector<std::pair<size_t, int32_t>> MatchWords(const std::vector<std::u16string>& words);
     // The position of the first word not less than text, the word count when every word is
     // less, -1 when the dictionary is empty (or closed).

@@ -109,7 +109,6 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
     broken_ = false;
     created_ = false;
     replaced_ = -1;
-    markWritten_ = false;
     replacement_.Close();
     std::random_device seed;
     nonce_ = static_cast<uint32_t>(seed());
@@ -203,7 +202,8 @@ bool RollbackJournal::KeepAhead(const std::vector<Range>& ranges) {
 
 bool RollbackJournal::Append(const std::vector<Saved>& records) {
     std::vector<uint8_t> bytes;
-    const bool mark = replaced_ >= 0 && !markWritten_;
+    // The mark goes with the first record: Replace comes before anything is appended.
+    const bool mark = replaced_ >= 0 && !created_;
     size_t size = mark ? kRecordHead + kCrcSize : 0;
     for (const Saved& r : records) size += kRecordHead + r.bytes.size() + kCrcSize;
     if (!created_) {
@@ -237,7 +237,6 @@ bool RollbackJournal::Append(const std::vector<Saved>& records) {
         if (!File::SyncFolder(path_)) return false;
         created_ = true;
     }
-    if (mark) markWritten_ = true;
     return true;
 }
 

@@ -152,8 +152,7 @@ class RollbackJournal {
     std::vector<int64_t> lengths_;
     std::vector<std::map<int64_t, int64_t>> kept_;  // per slot: start -> end of kept ranges
     std::vector<Saved> saved_;
-    int replaced_ = -1;         // the slot whose file is replaced whole, or -1
-    bool markWritten_ = false;  // the replacement mark is in the journal
+    int replaced_ = -1;  // the slot whose file is replaced whole, or -1
     File replacement_;
 };
 

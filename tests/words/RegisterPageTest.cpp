@@ -23,6 +23,7 @@ namespace {
 
 using test::HanjaRecord;
 using test::ModalAnswer;
+using test::TapButtonOfBox;
 using test::StoredEntry;
 using test::TapRow;
 using test::Type;
@@ -336,16 +337,7 @@ TEST_F(RegisterPageTest, ABrokenDictionaryIsOfferedItsRepair) {
     for (const char16_t* answer : {RepairOffer::kCancel, RepairOffer::kRepair}) {
         SCOPED_TRACE(QString::fromUtf16(answer).toStdString());
         QString question;
-        ModalAnswer reply([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            question = box->text();
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text() == QString::fromUtf16(answer)) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                }
-            }
-        });
+        ModalAnswer reply(TapButtonOfBox(answer, &question));
         notices_.clear();
         QTest::mouseClick(RegisterButton(), Qt::LeftButton);
         EXPECT_EQ(question, QString::fromUtf16(RepairOffer::kQuestion));

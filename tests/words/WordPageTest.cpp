@@ -2,10 +2,8 @@
 // The word lookup page "단어" on fixture dictionaries, driven by taps, keys and the scroll bar.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -189,16 +187,7 @@ TEST_F(WordPageTest, ADictionaryThatCannotBeReadWithoutARepairIsOfferedIt) {
     for (const char16_t* answer : {RepairOffer::kCancel, RepairOffer::kRepair}) {
         SCOPED_TRACE(QString::fromUtf16(answer).toStdString());
         QString question;
-        test::ModalAnswer reply([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            question = box->text();
-            for (QAbstractButton* button : box->buttons()) {
-                if (button->text() == QString::fromUtf16(answer)) {
-                    QTest::mouseClick(button, Qt::LeftButton);
-                }
-            }
-        });
+        test::ModalAnswer reply(test::TapButtonOfBox(answer, &question));
         notices_.clear();
         Search(u"한자");
         EXPECT_EQ(question, QString::fromUtf16(RepairOffer::kQuestion));

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -165,6 +167,21 @@ class ModalAnswer {
     QTimer poll_;
     bool answered_ = false;
 };
+
+// An answer for ModalAnswer: the message box's text goes into *text, and its button of the
+// given caption is tapped.
+inline std::function<void(QWidget*)> TapButtonOfBox(const char16_t* caption, QString* text) {
+    return [caption, text](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        *text = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QString::fromUtf16(caption)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+    };
+}
 
 // The text of the entry at index position p as the memo file holds it, up to its zero.
 inline std::string RawText(const TempDir& folder, int32_t p) {
