@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/Messages.h"
-#include "core/Settings.h"
+#include "core/app/Messages.h"
+#include "core/app/Settings.h"
 #include "platform/File.h"
 #include "resources/ControlIds.h"
 #include "resources/ResourceIds.h"

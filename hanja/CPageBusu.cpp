@@ -9,8 +9,8 @@
 #include <QToolTip>
 #include <string>
 
-#include "core/HanjaDictionary.h"
-#include "core/Notices.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaDictionary.h"
 #include "hanja/RadicalArtwork.h"
 #include "hanja/RadicalStrip.h"
 #include "hanja/RadicalTable.h"

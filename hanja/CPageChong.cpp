@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <string>
 
-#include "core/HanjaDictionary.h"
-#include "core/Notices.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaDictionary.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ControlIds.h"

@@ -8,9 +8,9 @@
 #include <QMenu>
 #include <QPainter>
 
-#include "core/HanjaResults.h"
-#include "core/Notices.h"
-#include "core/UnifiedIdeograph.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaResults.h"
+#include "core/hanja/UnifiedIdeograph.h"
 #include "hanja/RadicalArtwork.h"
 #include "hanja/RadicalTable.h"
 #include "resources/ControlIds.h"

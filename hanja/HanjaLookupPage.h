@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaDictionary.h"
+#include "core/hanja/HanjaDictionary.h"
 #include "widgets/SheetPage.h"
 
 class QLineEdit;

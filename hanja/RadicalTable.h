@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/HanjaSchema.h"
+#include "core/hanja/HanjaSchema.h"
 
 // The radical table: HanjaSchema::kRadicalCount radical entries (radicals with their side and
 // variant forms), ordered by the strokes of the radical form, 1 to 17. An entry's place, its

@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/HanjaCodes.h"
-#include "core/StrokeMedians.h"
+#include "core/handwriting/StrokeMedians.h"
+#include "core/hanja/HanjaCodes.h"
 #include "hanja/RadicalArtwork.h"
 #include "shell/LookupData.h"
 #include "shell/LookupNavigator.h"

@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
-#include "core/CharacterInfo.h"
-#include "core/LookupHistory.h"
+#include "core/hanja/CharacterInfo.h"
+#include "core/user/LookupHistory.h"
 
 class QLabel;
 class QListWidget;

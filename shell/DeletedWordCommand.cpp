@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "core/Messages.h"
-#include "core/Notices.h"
-#include "core/Settings.h"
-#include "core/WordDictionary.h"
-#include "core/WordStatus.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
+#include "core/app/Settings.h"
+#include "core/words/WordDictionary.h"
+#include "core/words/WordStatus.h"
 
 namespace soldaon {
 

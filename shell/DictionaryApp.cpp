@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "core/Messages.h"
-#include "core/Notices.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
 #include "platform/File.h"
 #include "platform/ui/ResourceImages.h"
 #include "resources/ResourceIds.h"

@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "core/CardExport.h"
-#include "core/HanjaCodes.h"
-#include "core/UserDataFile.h"
-#include "core/WordStatus.h"
+#include "core/hanja/HanjaCodes.h"
+#include "core/user/CardExport.h"
+#include "core/user/UserDataFile.h"
+#include "core/words/WordStatus.h"
 #include "hanja/CPageBusu.h"
 #include "shell/CSheetMain.h"
 #include "shell/CharacterCard.h"

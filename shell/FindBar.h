@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "core/LookupHistory.h"
+#include "core/user/LookupHistory.h"
 #include "shell/LookupData.h"
 
 class QAction;

@@ -10,8 +10,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "core/HandwritingRecognizer.h"
-#include "core/LookupHistory.h"
+#include "core/handwriting/HandwritingRecognizer.h"
+#include "core/user/LookupHistory.h"
 #include "shell/FindBar.h"
 #include "shell/InkCanvas.h"
 #include "shell/MainWindow.h"

@@ -5,7 +5,7 @@
 #include <QThread>
 #include <QWidget>
 
-#include "core/Ink.h"
+#include "core/handwriting/Ink.h"
 
 class QLabel;
 class QListWidget;

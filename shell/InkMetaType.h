@@ -3,7 +3,7 @@
 
 #include <QMetaType>
 
-#include "core/Ink.h"
+#include "core/handwriting/Ink.h"
 
 // A drawing travels in queued signals and calls between the window's thread and the
 // recogniser's.

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/Settings.h"
+#include "core/app/Settings.h"
 
 namespace soldaon {
 

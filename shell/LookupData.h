@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "core/CharacterTable.h"
-#include "core/HanjaWordIndex.h"
+#include "core/hanja/CharacterTable.h"
+#include "core/words/HanjaWordIndex.h"
 
 // The dictionaries as the search field and the cards read them: the hanja dictionary held in
 // memory and the index of the words that use each hanja, for the folder InstallDir names.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/LookupHistory.h"
+#include "core/user/LookupHistory.h"
 
 // The user's way back and forward through what was looked up, the recent lookups and the
 // favourites, kept in the user's data folder (history.tsv and favourites.tsv, each written

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <string>
 
-#include "core/HandwritingRecognizer.h"
+#include "core/handwriting/HandwritingRecognizer.h"
 #include "shell/InkMetaType.h"
 
 // Recognition away from the window's thread. The worker lives in a thread of its own and owns

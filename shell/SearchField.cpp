@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "core/HanjaSearch.h"
+#include "core/search/HanjaSearch.h"
 #include "shell/LookupData.h"
 #include "shell/SearchResultModel.h"
 

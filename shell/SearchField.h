@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "core/LookupHistory.h"
+#include "core/user/LookupHistory.h"
 
 class QCompleter;
 
 // The search field of the main window: it takes whatever the user has (hanja, a reading, a
-// word, a 훈 or an English meaning; see core/HanjaSearch.h) and lists the hits under itself as
-// the user types, in one list, best first. The arrows move in the list and Enter chooses the
-// row (Enter with no row chosen takes the first); choosing asks for the lookup with the
-// chosen signal. Escape closes the list.
+// word, a 훈 or an English meaning; see core/search/HanjaSearch.h) and lists the hits under itself
+// as the user types, in one list, best first. The arrows move in the list and Enter chooses the row
+// (Enter with no row chosen takes the first); choosing asks for the lookup with the chosen signal.
+// Escape closes the list.
 //
 // The field owns its search, its model and the completer that shows the list; it reads the
 // dictionaries through the LookupData given, which must outlive it.

@@ -4,7 +4,7 @@
 #include <QAbstractListModel>
 #include <vector>
 
-#include "core/HanjaSearch.h"
+#include "core/search/HanjaSearch.h"
 
 // The hits of one search as a list: one row per hit, saying what it is (한자 or 단어) and
 // what it shows: "한자  學  배울 학 · 16획 · 아들자" (훈 and reading, total strokes, radical) or

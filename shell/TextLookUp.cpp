@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ReadingCandidates.h"
-#include "core/Settings.h"
-#include "core/UnifiedIdeograph.h"
+#include "core/app/Settings.h"
+#include "core/hanja/ReadingCandidates.h"
+#include "core/hanja/UnifiedIdeograph.h"
 #include "hanja/CPageSound.h"
 #include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"

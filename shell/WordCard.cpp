@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/HanjaCodes.h"
-#include "core/WordDictionary.h"
+#include "core/hanja/HanjaCodes.h"
+#include "core/words/WordDictionary.h"
 #include "shell/LookupData.h"
 #include "shell/LookupNavigator.h"
 #include "widgets/DeviceFonts.h"

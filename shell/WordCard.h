@@ -4,8 +4,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "core/CharacterInfo.h"
-#include "core/LookupHistory.h"
+#include "core/hanja/CharacterInfo.h"
+#include "core/user/LookupHistory.h"
 
 class QLabel;
 class QListWidget;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/HanjaResults.h"
-#include "core/Notices.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/RadicalTable.h"
 #include "platform/ui/FaceFont.h"
 #include "platform/ui/InformationBox.h"

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/DeviceFonts.h"
 #include "widgets/RadicalArt.h"

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/DeviceFonts.h"
 

@@ -5,7 +5,7 @@
 #include <QClipboard>
 #include <QStyle>
 
-#include "core/UnifiedIdeograph.h"
+#include "core/hanja/UnifiedIdeograph.h"
 #include "resources/DialogTemplates.h"
 #include "widgets/ShellControls.h"
 

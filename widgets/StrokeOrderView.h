@@ -6,7 +6,7 @@
 #include <QVector>
 #include <QWidget>
 
-#include "core/Ink.h"
+#include "core/handwriting/Ink.h"
 
 class QToolButton;
 
@@ -15,8 +15,8 @@ class QToolButton;
 // the drawing has finished, every stroke stands with its number; 다시 보기 draws it again.
 // A character without stroke data shows "획순 자료가 없습니다".
 //
-// The strokes are the stroke medians (core/StrokeMedians.h) in the Ink box, which the view
-// maps onto the largest centred square it holds. The view owns its timer and its button.
+// The strokes are the stroke medians (core/handwriting/StrokeMedians.h) in the Ink box, which the
+// view maps onto the largest centred square it holds. The view owns its timer and its button.
 namespace soldaon {
 
 class StrokeOrderView : public QWidget {

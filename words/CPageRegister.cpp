@@ -8,12 +8,12 @@
 #include <QPlainTextEdit>
 #include <optional>
 
-#include "core/FormReadings.h"
-#include "core/Messages.h"
-#include "core/Notices.h"
-#include "core/Settings.h"
-#include "core/UnifiedIdeograph.h"
-#include "core/WordCheck.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
+#include "core/app/Settings.h"
+#include "core/hanja/UnifiedIdeograph.h"
+#include "core/words/FormReadings.h"
+#include "core/words/WordCheck.h"
 #include "platform/ui/InformationBox.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ControlIds.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 #include "widgets/SheetPage.h"
 #include "words/HanjaConvertDialog.h"
 

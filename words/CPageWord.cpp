@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/Messages.h"
-#include "core/Notices.h"
-#include "core/Settings.h"
-#include "core/WordCheck.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
+#include "core/app/Settings.h"
+#include "core/words/WordCheck.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
 #include "resources/ControlIds.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 #include "widgets/SheetPage.h"
 
 class QLineEdit;

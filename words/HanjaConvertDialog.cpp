@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/Messages.h"
-#include "core/Notices.h"
-#include "core/ReadingCandidates.h"
-#include "core/Settings.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
+#include "core/app/Settings.h"
+#include "core/hanja/ReadingCandidates.h"
 #include "platform/ui/DialogPage.h"
 #include "resources/ControlIds.h"
 #include "resources/DialogTemplates.h"

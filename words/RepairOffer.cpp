@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "core/Notices.h"
-#include "core/WordRepair.h"
+#include "core/app/Notices.h"
+#include "core/words/WordRepair.h"
 #include "platform/ui/InformationBox.h"
 #include "platform/ui/WaitCursor.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 
 class QWidget;
 

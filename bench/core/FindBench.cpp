@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CharacterTable.h"
-#include "core/HanjaSearch.h"
-#include "core/HanjaWordIndex.h"
+#include "core/hanja/CharacterTable.h"
+#include "core/search/HanjaSearch.h"
+#include "core/words/HanjaWordIndex.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 #include "tools/builder/DictionaryBuild.h"

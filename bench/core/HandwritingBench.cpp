@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/HandwritingRecognizer.h"
-#include "core/StrokeMedians.h"
+#include "core/handwriting/HandwritingRecognizer.h"
+#include "core/handwriting/StrokeMedians.h"
 
 namespace soldaon {
 namespace {

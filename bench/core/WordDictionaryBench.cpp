@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "core/WordDictionary.h"
-#include "core/WordSchema.h"
+#include "core/words/WordDictionary.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "store/DbTable.h"

@@ -13,7 +13,7 @@
 #include "bench/support/WordGenerator.h"
 #include "bench/support/WordLookup.h"
 #include "bench/support/WordTableFixture.h"
-#include "core/WordSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "store/DbTable.h"
 

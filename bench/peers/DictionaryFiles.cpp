@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "bench/peers/DictionaryFiles.h"
 
-#include "core/HanjaSchema.h"
-#include "core/WordSchema.h"
+#include "core/hanja/HanjaSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"

@@ -22,7 +22,7 @@
 #include "bench/peers/SqliteWords.h"
 #include "bench/peers/WordSides.h"
 #include "bench/support/WordGenerator.h"
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 #include "platform/CodePage949.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"

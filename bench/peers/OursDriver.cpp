@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "bench/peers/PeakResidentSize.h"
-#include "core/HanjaDictionary.h"
-#include "core/HanjaResults.h"
-#include "core/WordDictionary.h"
-#include "core/WordSchema.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaResults.h"
+#include "core/words/WordDictionary.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "index/DbIndex.h"
 #include "platform/File.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <memory>
 
-#include "core/WordSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "platform/FileLock.h"

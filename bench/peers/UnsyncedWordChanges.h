@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 
 namespace soldaon::bench {
 

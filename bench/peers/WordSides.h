@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 
 // The word actions both side-by-side programs time, on a dictionary folder of this project
 // (paths) and an SQLite database (a path): each opens, acts and closes, as the pages do.

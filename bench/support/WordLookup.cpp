@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bench/support/WordLookup.h"
 
-#include "core/WordSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "store/DbTable.h"
 

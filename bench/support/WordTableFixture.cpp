@@ -2,7 +2,7 @@
 #include "bench/support/WordTableFixture.h"
 
 #include "bench/support/WordGenerator.h"
-#include "core/WordSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/File.h"

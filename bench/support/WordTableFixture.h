@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WordSchema.h"
+#include "core/words/WordSchema.h"
 
 namespace soldaon::bench {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "about/CPageAbout.h"
-#include "core/Messages.h"
-#include "core/Notices.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
 #include "platform/DevicePath.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/FolderSnapshot.h"

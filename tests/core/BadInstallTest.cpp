@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaDictionary.h"
-#include "core/HanjaResults.h"
-#include "core/Messages.h"
-#include "core/Notices.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaResults.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"

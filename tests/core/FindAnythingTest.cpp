@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/CardExport.h"
-#include "core/CharacterInfo.h"
-#include "core/CharacterTable.h"
-#include "core/HanjaCodes.h"
-#include "core/HanjaSearch.h"
-#include "core/HanjaWordIndex.h"
+#include "core/hanja/CharacterInfo.h"
+#include "core/hanja/CharacterTable.h"
+#include "core/hanja/HanjaCodes.h"
+#include "core/search/HanjaSearch.h"
+#include "core/user/CardExport.h"
+#include "core/words/HanjaWordIndex.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tools/builder/DictionaryBuild.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/InkText.h"
-#include "core/StrokeMedians.h"
+#include "core/handwriting/InkText.h"
+#include "core/handwriting/StrokeMedians.h"
 
 namespace soldaon {
 namespace {

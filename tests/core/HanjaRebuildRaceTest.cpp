@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaDictionary.h"
-#include "core/Notices.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaDictionary.h"
 #include "tests/support/DictionaryFixture.h"
 
 namespace soldaon {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "core/CardExport.h"
-#include "core/InitialSoundRule.h"
-#include "core/LookupHistory.h"
-#include "core/UserDataFile.h"
+#include "core/user/CardExport.h"
+#include "core/user/LookupHistory.h"
+#include "core/user/UserDataFile.h"
+#include "core/words/InitialSoundRule.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
 

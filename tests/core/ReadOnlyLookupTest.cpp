@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaDictionary.h"
-#include "core/HanjaResults.h"
-#include "core/WordDictionary.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaResults.h"
+#include "core/words/WordDictionary.h"
 #include "platform/DevicePath.h"
 #include "platform/FileFaults.h"
 #include "tests/support/DictionaryFixture.h"

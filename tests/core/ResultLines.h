@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 
 namespace soldaon::test {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "core/HanjaSchema.h"
-#include "core/WordSchema.h"
+#include "core/hanja/HanjaSchema.h"
+#include "core/words/WordSchema.h"
 
 // The schemas against the bytes the shipped files hold (docs/file-formats.md): a change to a
 // schema that would move a byte of either dictionary fails here.

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <map>
 
-#include "core/HanjaDictionary.h"
-#include "core/HanjaResults.h"
-#include "core/Notices.h"
-#include "core/UserDictionaryFolder.h"
-#include "core/WordDictionary.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaResults.h"
+#include "core/user/UserDictionaryFolder.h"
+#include "core/words/WordDictionary.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
 
@@ -31,10 +31,9 @@ const std::vector<test::WordRecord> kWords = {
     {u"가구", u"家具@집안 살림"},
     {u"학교", u"學校@배우는 곳"},
 };
-const char* const kFiles[] = {"HanjaDic.dat",  "HanjaDic.mem",    "HanjaDic1.idx",
-                              "HanjaDic2.idx", "HanjaDic3.idx",   "HanjaLevels.dat",
-                              "WordDic.dat",   "WordDic.idx",     "WordDic.mem",
-                              "Readme.txt"};
+const char* const kFiles[] = {"HanjaDic.dat",  "HanjaDic.mem",    "HanjaDic1.idx", "HanjaDic2.idx",
+                              "HanjaDic3.idx", "HanjaLevels.dat", "WordDic.dat",   "WordDic.idx",
+                              "WordDic.mem",   "Readme.txt"};
 
 std::map<std::string, Bytes> Files(const std::string& dir) {
     std::map<std::string, Bytes> files;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Messages.h"
-#include "core/Notices.h"
-#include "core/WordDictionary.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
+#include "core/words/WordDictionary.h"
 #include "platform/ByteOrder.h"
 #include "store/DbTable.h"
 #include "tests/support/DictionaryFixture.h"

@@ -20,8 +20,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/WordDictionary.h"
-#include "core/WordSchema.h"
+#include "core/words/WordDictionary.h"
+#include "core/words/WordSchema.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileFaults.h"
 #include "platform/FileLock.h"

@@ -25,7 +25,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 #include "platform/FileFaults.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/WordFaults.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"

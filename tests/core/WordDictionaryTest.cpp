@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CardExport.h"
-#include "core/WordDictionary.h"
+#include "core/user/CardExport.h"
+#include "core/words/WordDictionary.h"
 #include "platform/FileLock.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/WordFaults.h"

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/WordDictionary.h"
-#include "core/WordRepair.h"
+#include "core/words/WordDictionary.h"
+#include "core/words/WordRepair.h"
 #include "platform/ByteOrder.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "core/FormReadings.h"
-#include "core/InitialSoundRule.h"
-#include "core/UnifiedIdeograph.h"
+#include "core/hanja/UnifiedIdeograph.h"
+#include "core/words/FormReadings.h"
+#include "core/words/InitialSoundRule.h"
 #include "tests/support/DictionaryFixture.h"
 
 namespace soldaon {

@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/CPageSound.h"
 #include "hanja/RadicalStrip.h"

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaResults.h"
-#include "core/Notices.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogPage.h"

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QTabBar>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/RadicalArtwork.h"
 #include "hanja/RadicalPicker.h"

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/HanjaDictionary.h"
-#include "core/HanjaResults.h"
-#include "core/Messages.h"
+#include "core/app/Messages.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/CPageSound.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ControlIds.h"

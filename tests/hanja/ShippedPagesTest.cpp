@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/CPageChong.h"
 #include "hanja/CPageSound.h"
@@ -135,9 +135,9 @@ TEST_F(ShippedPages, TreeUnderNamumokWithNoRemainingStroke) {
     CPageBusu page;
     Open(page);
     ChooseItem(page.ItemAs<QComboBox>(ctl::radical::kGroupList),
-               3);                                // 4 strokes: entries 68 to 110
-    Tap(page.Item(ctl::radical::kNextButton));    // entries 78 to 87
-    TapAt(&page, QPoint(63 + 17 * 6 + 8, 12));    // 84 나무목
+               3);                              // 4 strokes: entries 68 to 110
+    Tap(page.Item(ctl::radical::kNextButton));  // entries 78 to 87
+    TapAt(&page, QPoint(63 + 17 * 6 + 8, 12));  // 84 나무목
     ASSERT_EQ(page.RadicalIndex(), 84);
     auto* remaining = page.ItemAs<QComboBox>(ctl::radical::kRemainingList);
     ASSERT_EQ(remaining->count(), 21);

@@ -10,7 +10,7 @@
 #include <QTabBar>
 #include <map>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/CPageChong.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ControlIds.h"

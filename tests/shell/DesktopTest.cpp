@@ -21,7 +21,7 @@
 #include <functional>
 #include <map>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
 #include "shell/MainWindow.h"

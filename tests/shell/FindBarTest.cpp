@@ -21,9 +21,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/HanjaCodes.h"
-#include "core/HanjaWordIndex.h"
-#include "core/StrokeMedians.h"
+#include "core/handwriting/StrokeMedians.h"
+#include "core/hanja/HanjaCodes.h"
+#include "core/words/HanjaWordIndex.h"
 #include "hanja/CPageBusu.h"
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"

@@ -9,7 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/StrokeMedians.h"
+#include "core/handwriting/StrokeMedians.h"
 #include "shell/HandwritingPad.h"
 #include "shell/InkCanvas.h"
 

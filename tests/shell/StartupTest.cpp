@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Messages.h"
-#include "core/Notices.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
 #include "platform/DevicePath.h"
 #include "platform/ui/FaceFont.h"
 #include "shell/DictionaryApp.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaSchema.h"
-#include "core/WordSchema.h"
+#include "core/hanja/HanjaSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"

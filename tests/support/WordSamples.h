@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 #include "tests/support/DictionaryFixture.h"
 
 namespace soldaon::test {

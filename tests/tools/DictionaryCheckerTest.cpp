@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaSchema.h"
+#include "core/hanja/HanjaSchema.h"
 #include "platform/ByteOrder.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/HandwritingRecognizer.h"
-#include "core/StrokeMedians.h"
+#include "core/handwriting/HandwritingRecognizer.h"
+#include "core/handwriting/StrokeMedians.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 #include "tools/handwriting/HandImitator.h"

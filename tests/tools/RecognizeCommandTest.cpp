@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/InkText.h"
-#include "core/StrokeMedians.h"
+#include "core/handwriting/InkText.h"
+#include "core/handwriting/StrokeMedians.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 

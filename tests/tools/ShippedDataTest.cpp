@@ -12,11 +12,11 @@
 #include <set>
 #include <sstream>
 
-#include "core/HanjaDictionary.h"
-#include "core/HanjaLevels.h"
-#include "core/HanjaResults.h"
-#include "core/HanjaSchema.h"
-#include "core/WordSchema.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaLevels.h"
+#include "core/hanja/HanjaResults.h"
+#include "core/hanja/HanjaSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "platform/Utf8.h"

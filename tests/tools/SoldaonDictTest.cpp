@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/HanjaDictionary.h"
-#include "core/HanjaResults.h"
-#include "core/Messages.h"
-#include "core/WordDictionary.h"
+#include "core/app/Messages.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaResults.h"
+#include "core/words/WordDictionary.h"
 #include "platform/ByteOrder.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"

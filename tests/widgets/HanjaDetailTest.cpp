@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "hanja/RadicalArtwork.h"
 #include "tests/core/ResultLines.h"
 #include "widgets/CGridCtrl.h"

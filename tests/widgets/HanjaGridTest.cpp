@@ -7,7 +7,7 @@
 #include <QScrollBar>
 #include <vector>
 
-#include "core/HanjaResults.h"
+#include "core/hanja/HanjaResults.h"
 #include "tests/core/ResultLines.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/DeviceFonts.h"

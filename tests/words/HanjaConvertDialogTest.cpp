@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <optional>
 
-#include "core/HanjaResults.h"
-#include "core/HanjaSchema.h"
-#include "core/Messages.h"
+#include "core/app/Messages.h"
+#include "core/hanja/HanjaResults.h"
+#include "core/hanja/HanjaSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "resources/ControlIds.h"

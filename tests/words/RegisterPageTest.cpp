@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/Messages.h"
+#include "core/app/Messages.h"
 #include "platform/FileLock.h"
 #include "resources/ControlIds.h"
 #include "tests/words/WordPagesFixture.h"
@@ -23,8 +23,8 @@ namespace {
 
 using test::HanjaRecord;
 using test::ModalAnswer;
-using test::TapButtonOfBox;
 using test::StoredEntry;
+using test::TapButtonOfBox;
 using test::TapRow;
 using test::Type;
 

@@ -10,8 +10,8 @@
 #include <QStyleOptionSlider>
 #include <filesystem>
 
-#include "core/Messages.h"
-#include "core/WordSchema.h"
+#include "core/app/Messages.h"
+#include "core/words/WordSchema.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileLock.h"
 #include "resources/ControlIds.h"

@@ -23,9 +23,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Notices.h"
-#include "core/WordDictionary.h"
-#include "core/WordSchema.h"
+#include "core/app/Notices.h"
+#include "core/words/WordDictionary.h"
+#include "core/words/WordSchema.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/InputPanel.h"
 #include "tests/support/DictionaryFixture.h"

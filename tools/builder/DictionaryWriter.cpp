@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "core/HanjaLevels.h"
-#include "core/HanjaSchema.h"
-#include "core/WordSchema.h"
+#include "core/hanja/HanjaLevels.h"
+#include "core/hanja/HanjaSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "platform/File.h"

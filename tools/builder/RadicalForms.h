@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/HanjaSchema.h"
+#include "core/hanja/HanjaSchema.h"
 
 // The entries of the radical table (HanjaSchema::kRadicalCount) as data/radical-forms.tsv lists
 // them: per entry its Korean name, its stroke group (1 to 17), the Kangxi radical (1 to 214) whose

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "core/HanjaSchema.h"
+#include "core/hanja/HanjaSchema.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "store/DbTable.h"

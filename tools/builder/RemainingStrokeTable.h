@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HanjaSchema.h"
+#include "core/hanja/HanjaSchema.h"
 
 // The remaining-stroke lists of the radical table, derived from a built hanja dictionary:
 // for each entry, the ascending remaining-stroke counts under which the dictionary holds

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/WordSchema.h"
+#include "core/words/WordSchema.h"
 #include "tools/builder/Corrections.h"
 #include "tools/builder/HanjaCatalog.h"
 #include "tools/builder/HanjaTableFile.h"
@@ -36,18 +36,18 @@ struct WordRecord {
 };
 
 struct WordCounts {
-    size_t lines = 0;              // word lines of the table
-    size_t kept = 0;               // records made
-    size_t duplicates = 0;         // (word, form) seen before
-    size_t badLength = 0;          // not 2 to 7 syllables, or form and word lengths differ
-    size_t notHangul = 0;          // the word is not all Hangul syllables
-    size_t notInCodePage = 0;      // a hanja outside code page 949
-    size_t otherReading = 0;       // kept, with a syllable no code of its hanja reads
-    size_t customary = 0;          // kept by a customary reading (otherReading counts it too)
-    size_t allowedWord = 0;        // kept as a word of the corrections (otherReading too)
-    size_t unsupported = 0;        // left out: a syllable the hanja has no reading for
+    size_t lines = 0;               // word lines of the table
+    size_t kept = 0;                // records made
+    size_t duplicates = 0;          // (word, form) seen before
+    size_t badLength = 0;           // not 2 to 7 syllables, or form and word lengths differ
+    size_t notHangul = 0;           // the word is not all Hangul syllables
+    size_t notInCodePage = 0;       // a hanja outside code page 949
+    size_t otherReading = 0;        // kept, with a syllable no code of its hanja reads
+    size_t customary = 0;           // kept by a customary reading (otherReading counts it too)
+    size_t allowedWord = 0;         // kept as a word of the corrections (otherReading too)
+    size_t unsupported = 0;         // left out: a syllable the hanja has no reading for
     size_t unsupportedSaisiot = 0;  // of those, a 사이시옷 spelling of a supported reading
-    size_t compatibilityForm = 0;  // kept, with a syllable written by a compatibility code
+    size_t compatibilityForm = 0;   // kept, with a syllable written by a compatibility code
     size_t withExplanation = 0;
 };
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-#include "core/Ink.h"
+#include "core/handwriting/Ink.h"
 
 // Draws a character again as a hand might: the whole character scaled, stretched, turned,
 // sheared and moved inside the box; each stroke shifted and scaled about its middle, bent by

@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "core/InkText.h"
-#include "core/StrokeMedians.h"
+#include "core/handwriting/InkText.h"
+#include "core/handwriting/StrokeMedians.h"
 #include "tools/builder/StandardHanja.h"
 #include "tools/builder/Text.h"
 #include "tools/builder/UnihanDatabase.h"

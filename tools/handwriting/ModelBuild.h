@@ -17,7 +17,7 @@ namespace soldaon::handwriting {
 
 struct ModelBuildOptions {
     std::filesystem::path output;
-    std::filesystem::path medians;                        // core/StrokeMedians.h's file
+    std::filesystem::path medians;                        // core/handwriting/StrokeMedians.h's file
     std::filesystem::path unihan = "/usr/share/unicode";  // Debian unicode-data
     // Debian tegaki-zinnia-japanese; empty: none.
     std::filesystem::path japaneseModel = "/usr/share/tegaki/models/zinnia/handwriting-ja.model";
@@ -40,8 +40,8 @@ struct ModelBuildReport {
 
 bool BuildModel(const ModelBuildOptions& options, ModelBuildReport* report, std::string* error);
 
-// Writes the stroke medians of the dictionary's hanja (core/StrokeMedians.h's layout) from the
-// package folder of hanzi-writer-data. *written is the number of characters.
+// Writes the stroke medians of the dictionary's hanja (core/handwriting/StrokeMedians.h's layout)
+// from the package folder of hanzi-writer-data. *written is the number of characters.
 bool BuildMedians(const std::filesystem::path& package, const std::filesystem::path& unihan,
                   const std::filesystem::path& output, int* written, std::string* error);
 

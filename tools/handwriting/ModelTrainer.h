@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Ink.h"
+#include "core/handwriting/Ink.h"
 
 // Trains libzinnia's classifiers, one per label against all other samples, in several
 // processes at once.

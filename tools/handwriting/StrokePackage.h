@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Ink.h"
+#include "core/handwriting/Ink.h"
 
 // The stroke data of one character as the npm package hanzi-writer-data gives it (the
 // Make Me a Hanzi data, Arphic Public License): one file "<character>.json" per character,

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/HanjaSchema.h"
-#include "core/Settings.h"
-#include "core/WordSchema.h"
+#include "core/app/Settings.h"
+#include "core/hanja/HanjaSchema.h"
+#include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage949.h"

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
-#include "core/HandwritingRecognizer.h"
-#include "core/InkText.h"
+#include "core/handwriting/HandwritingRecognizer.h"
+#include "core/handwriting/InkText.h"
 #include "platform/Utf8.h"
 
 namespace soldaon::dict {

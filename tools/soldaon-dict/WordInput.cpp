@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tools/soldaon-dict/WordInput.h"
 
-#include "core/Messages.h"
-#include "core/WordDictionary.h"
-#include "core/WordSchema.h"
+#include "core/app/Messages.h"
+#include "core/words/WordDictionary.h"
+#include "core/words/WordSchema.h"
 #include "platform/CodePage949.h"
 
 namespace soldaon::dict {

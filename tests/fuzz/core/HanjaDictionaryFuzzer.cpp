@@ -16,10 +16,10 @@
 
 #include "../FuzzFolder.h"
 #include "../FuzzInput.h"
-#include "core/HanjaDictionary.h"
-#include "core/HanjaResults.h"
-#include "core/Messages.h"
-#include "core/Notices.h"
+#include "core/app/Messages.h"
+#include "core/app/Notices.h"
+#include "core/hanja/HanjaDictionary.h"
+#include "core/hanja/HanjaResults.h"
 
 namespace soldaon::fuzz {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "../FuzzFolder.h"
 #include "../FuzzInput.h"
-#include "core/WordDictionary.h"
+#include "core/words/WordDictionary.h"
 #include "platform/CodePage949.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 

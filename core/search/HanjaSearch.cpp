@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: MIT
+#include "core/search/HanjaSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+#include "core/hanja/HanjaCodes.h"
+#include "core/words/InitialSoundRule.h"
+
+namespace soldaon {
+
+namespace {
+
+// Spellings tried for a word written in hanja, at most (every reading of every character).
+constexpr size_t kMaxSpellings = 512;
+constexpr size_t kMaxWordSyllables = 7;
+
+// Score bands: words and exact readings, then characters, then gloss tiers.
+constexpr double kWordScore = 0.0;
+constexpr double kOtherSpellingScore = 0.1;
+constexpr double kCharacterScore = 1.0;
+constexpr double kGlossScore = 2.0;
+
+std::u16string_view Trim(std::u16string_view text) {
+    auto space = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == 0x3000 || c == u'\n' || c == u'\r';
+    };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsLatin(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u' ' || c == u'-' ||
+               c == u'\'';
+    });
+}
+
+std::u16string Lower(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return out;
+}
+
+// Whether word stands in text as a whole word (bounded by non-letters).
+bool HasWord(std::u16string_view text, std::u16string_view word) {
+    auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    for (size_t at = text.find(word); at != std::u16string_view::npos;
+         at = text.find(word, at + 1)) {
+        const bool before = at == 0 || !letter(text[at - 1]);
+        const bool after = at + word.size() == text.size() || !letter(text[at + word.size()]);
+        if (before && after) return true;
+    }
+    return false;
+}
+
+// The items of an English definition: "happy, glad; enjoyable; music" → happy, glad, ….
+std::vector<std::u16string> EnglishItems(const std::u16string& english) {
+    std::vector<std::u16string> items;
+    std::u16string item;
+    for (char16_t c : english + u';') {
+        if (c == u';' || c == u',') {
+            std::u16string_view trimmed = Trim(item);
+            if (!trimmed.empty()) items.push_back(Lower(trimmed));
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    return items;
+}
+
+// Whether query stands in a gloss as one of its words ("산" in "큰 산").
+bool HasGlossWord(std::u16string_view gloss, std::u16string_view query) {
+    size_t start = 0;
+    while (start <= gloss.size()) {
+        size_t end = gloss.find(u' ', start);
+        if (end == std::u16string_view::npos) end = gloss.size();
+        if (gloss.substr(start, end - start) == query) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// The best-scoring hit of each character among its codes, in the order the characters were
+// first offered.
+class BestPerCharacter {
+  public:
+    void Offer(char32_t character, SearchHit hit) {
+        const auto it = place_.find(character);
+        if (it == place_.end()) {
+            place_.emplace(character, hits_.size());
+            hits_.push_back(std::move(hit));
+        } else if (hit.score < hits_[it->second].score) {
+            hits_[it->second] = std::move(hit);
+        }
+    }
+    std::vector<SearchHit> Take() { return std::move(hits_); }
+
+  private:
+    std::vector<SearchHit> hits_;
+    std::unordered_map<char32_t, size_t> place_;
+};
+
+}  // namespace
+
+std::u16string SearchHit::Text() const {
+    if (kind == Kind::kWord) return form;
+    return record != nullptr ? record->hanja : std::u16string();
+}
+
+HanjaSearch::HanjaSearch(const CharacterTable& table, std::u16string installDir)
+    : table_(table), installDir_(std::move(installDir)), wordIndex_(installDir_) {}
+
+std::vector<SearchHit> HanjaSearch::Find(std::u16string_view text, size_t limit) {
+    std::vector<SearchHit> hits;
+    const std::u16string_view query = Trim(text);
+    if (query.empty()) return hits;
+    const std::u32string points = CodePoints(query);
+
+    if (std::all_of(points.begin(), points.end(), IsHanjaCode)) {
+        FindHanja(points, hits);
+    } else if (std::all_of(points.begin(), points.end(), IsHangulSyllable)) {
+        if (points.size() == 1) FindReading(query[0], hits);
+        if (points.size() >= 2 && points.size() <= kMaxWordSyllables) {
+            FindWords(InitialSoundSpellings(query), u"", kWordScore, hits);
+        }
+        FindGloss(query, hits);
+    } else if (IsLatin(query)) {
+        FindEnglish(Lower(query), hits);
+    } else {
+        // A gloss of two words ("큰 산") and other mixed text.
+        FindGloss(query, hits);
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const SearchHit& a, const SearchHit& b) { return a.score < b.score; });
+    // A character found twice (read so, and glossed so) is listed once, at its better place.
+    std::u32string listed;
+    std::vector<SearchHit> unique;
+    for (SearchHit& hit : hits) {
+        if (unique.size() == limit) break;
+        if (hit.kind == SearchHit::Kind::kHanja) {
+            if (listed.find(hit.record->character) != std::u32string::npos) continue;
+            listed += hit.record->character;
+        }
+        unique.push_back(std::move(hit));
+    }
+    return unique;
+}
+
+void HanjaSearch::FindHanja(const std::u32string& points, std::vector<SearchHit>& hits) {
+    // Each character as the dictionary holds it: itself, or its first variant there.
+    std::u32string held;
+    for (char32_t c : points) {
+        const size_t before = held.size();
+        if (table_.Holds(c)) {
+            held += c;
+            continue;
+        }
+        for (char32_t v : VariantsOf(c)) {
+            if (table_.Holds(v)) {
+                held += v;
+                break;
+            }
+        }
+        if (held.size() == before) held += U'\0';  // not a hanja of the dictionary
+    }
+
+    if (held.size() >= 2 && held.size() <= kMaxWordSyllables &&
+        held.find(U'\0') == std::u32string::npos) {
+        // The spellings: every reading of each character, the first also under the rule.
+        std::vector<std::u16string> spellings{u""};
+        for (size_t i = 0; i < held.size(); ++i) {
+            std::u16string readings;
+            for (const HanjaRecord* r : table_.RecordsOf(held[i])) {
+                const std::vector<char16_t> syllables = i == 0
+                                                            ? InitialSoundSyllables(r->reading[0])
+                                                            : std::vector<char16_t>{r->reading[0]};
+                for (char16_t s : syllables) {
+                    if (readings.find(s) == std::u16string::npos) readings += s;
+                }
+            }
+            std::vector<std::u16string> longer;
+            for (const std::u16string& s : spellings) {
+                for (char16_t r : readings) {
+                    if (longer.size() < kMaxSpellings) longer.push_back(s + r);
+                }
+            }
+            spellings = std::move(longer);
+        }
+        std::u16string form;
+        for (char32_t c : held) form += ToUtf16(Unified(c));
+        FindWords(spellings, form, kWordScore, hits);
+    }
+
+    std::u32string shown;
+    for (size_t i = 0; i < held.size(); ++i) {
+        const char32_t c = held[i];
+        if (c == U'\0' || shown.find(Unified(c)) != std::u32string::npos) continue;
+        shown += Unified(c);
+        const std::vector<const HanjaRecord*> records = table_.RecordsOf(c);
+        // The code as given first, else the unified code, else the first in index order.
+        const HanjaRecord* best = records.front();
+        for (const HanjaRecord* r : records) {
+            if (r->hanja == ToUtf16(c)) {
+                best = r;
+                break;
+            }
+            if (r->hanja == ToUtf16(Unified(c)) && best->hanja != ToUtf16(c)) best = r;
+        }
+        SearchHit hit;
+        hit.record = best;
+        hit.matched = best->gloss;
+        hit.score = kCharacterScore + static_cast<double>(i) * 1e-3;
+        hits.push_back(std::move(hit));
+    }
+}
+
+void HanjaSearch::FindReading(char16_t syllable, std::vector<SearchHit>& hits) {
+    const std::vector<const HanjaRecord*> records =
+        table_.RecordsRead(std::u16string_view(&syllable, 1));
+    for (size_t i = 0; i < records.size(); ++i) {
+        SearchHit hit;
+        hit.record = records[i];
+        hit.matched = records[i]->gloss;
+        hit.score = kWordScore + static_cast<double>(i) * 1e-4;
+        hits.push_back(std::move(hit));
+    }
+}
+
+void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
+                            const std::u16string& form, double score,
+                            std::vector<SearchHit>& hits) {
+    WordDictionary words(WordDictionaryPaths::In(installDir_));
+    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+        WordStatus::kOk) {
+        return;
+    }
+    const size_t firstHit = hits.size();
+    for (size_t s = 0; s < spellings.size(); ++s) {
+        int32_t first = -1;
+        int32_t last = -1;
+        words.FindWord(spellings[s], first, last);
+        for (int32_t p = first; p >= 0 && p <= last; ++p) {
+            WordEntry entry;
+            if (words.EntryAt(p, entry) != WordStatus::kOk) break;
+            if (!form.empty() && UnifiedText(entry.form) != form) continue;
+            SearchHit hit;
+            hit.kind = SearchHit::Kind::kWord;
+            hit.word = spellings[s];
+            hit.form = std::move(entry.form);
+            hit.explanation = std::move(entry.explanation);
+            hit.score = s == 0 || !form.empty() ? score : score + kOtherSpellingScore;
+            hits.push_back(std::move(hit));
+        }
+    }
+    // Among the entries of one spelling, the word of commoner characters first (老人 before
+    // 路人): by the mean number of words that use each of its characters.
+    std::vector<char32_t> characters;
+    for (size_t i = firstHit; i < hits.size(); ++i) {
+        for (char32_t c : CodePoints(hits[i].form)) characters.push_back(Unified(c));
+    }
+    const std::vector<int32_t> counts = wordIndex_.CountsWith(characters);
+    size_t next = 0;
+    for (size_t i = firstHit; i < hits.size(); ++i) {
+        double use = 0;
+        const size_t length = CodePoints(hits[i].form).size();
+        for (size_t k = 0; k < length; ++k) use += std::log10(1.0 + counts[next++]);
+        use = length == 0 ? 0 : use / static_cast<double>(length) / 5.0;
+        hits[i].score += 0.05 * (1.0 - std::min(1.0, use));
+    }
+}
+
+void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& hits) {
+    // The best tier per character: 0 its 대표훈 at some code, 1 another gloss, 2 a gloss word.
+    BestPerCharacter found;
+    for (const HanjaRecord& record : table_.records()) {
+        int tier = -1;
+        std::u16string matched;
+        if (record.gloss == query) {
+            tier = 0;
+            matched = record.gloss;
+        } else {
+            for (const std::u16string& gloss : record.Glosses()) {
+                if (gloss == query) {
+                    tier = 1;
+                    matched = gloss;
+                    break;
+                }
+                if (tier < 0 && HasGlossWord(gloss, query)) {
+                    tier = 2;
+                    matched = gloss;
+                }
+            }
+        }
+        if (tier < 0) continue;
+        SearchHit hit;
+        hit.record = &record;
+        hit.matched = std::move(matched);
+        hit.score = kGlossScore + tier;
+        found.Offer(record.character, std::move(hit));
+    }
+    std::vector<SearchHit> best = found.Take();
+    RankByUse(best);
+    hits.insert(hits.end(), std::make_move_iterator(best.begin()),
+                std::make_move_iterator(best.end()));
+}
+
+void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>& hits) {
+    BestPerCharacter found;
+    for (const HanjaRecord& record : table_.records()) {
+        const std::u16string english = record.English();
+        if (english.empty()) continue;
+        const std::vector<std::u16string> items = EnglishItems(english);
+        int tier = -1;
+        for (size_t i = 0; i < items.size() && tier != 0; ++i) {
+            if (items[i] == query) {
+                tier = i == 0 ? 0 : 1;
+            } else if (tier < 0 && HasWord(items[i], query)) {
+                tier = 2;
+            }
+        }
+        if (tier < 0) continue;
+        SearchHit hit;
+        hit.record = &record;
+        hit.matched = english;
+        hit.score = kGlossScore + tier;
+        found.Offer(record.character, std::move(hit));
+    }
+    std::vector<SearchHit> best = found.Take();
+    RankByUse(best);
+    hits.insert(hits.end(), std::make_move_iterator(best.begin()),
+                std::make_move_iterator(best.end()));
+}
+
+void HanjaSearch::RankByUse(std::vector<SearchHit>& hits) {
+    std::vector<char32_t> characters;
+    characters.reserve(hits.size());
+    for (const SearchHit& hit : hits) characters.push_back(hit.record->character);
+    const std::vector<int32_t> counts = wordIndex_.CountsWith(characters);
+    // Within its tier (an integer band) a character used by more words comes first, and one of
+    // the basic education list before one that is not.
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const double use = std::min(1.0, std::log10(1.0 + counts[i]) / 4.0);
+        // A character of the basic education list before others of its tier and use.
+        const double basic = hits[i].record->educationList != 0 ? 0.25 : 0.0;
+        hits[i].score +=
+            0.5 * (1.0 - use) + 0.25 - basic + static_cast<double>(hits[i].record->order) * 1e-9;
+    }
+}
+
+}  // namespace soldaon

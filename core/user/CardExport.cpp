@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+#include "core/user/CardExport.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <unordered_set>
+
+#include "core/hanja/CharacterInfo.h"
+#include "core/hanja/HanjaCodes.h"
+#include "core/hanja/UnifiedIdeograph.h"
+#include "core/words/KeySlots.h"
+#include "core/words/WordCheck.h"
+#include "platform/CodePage949.h"
+#include "platform/Utf8.h"
+
+namespace soldaon {
+
+namespace {
+
+constexpr std::u16string_view kBreak = u"<br>";
+
+std::u16string ToField(const std::u16string& text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            out += kBreak;
+        } else {
+            out += c == u'\t' ? u' ' : c;
+        }
+    }
+    return out;
+}
+
+// A field of a line as text, each "<br>" a line break. The "<br>" are found in the UTF-8 bytes:
+// they are ASCII, and the reading of UTF-8 gives every ASCII byte as itself, never as part of
+// another character, so this is the same as looking for them in the decoded text.
+std::u16string FromField(std::string_view field) {
+    constexpr std::string_view kBreakBytes = "<br>";
+    size_t at = field.find(kBreakBytes);
+    if (at == std::string_view::npos) return Utf8ToUtf16(field);
+    std::u16string out;
+    out.reserve(field.size());
+    for (;;) {
+        out += Utf8ToUtf16(field.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        out += u"\r\n";
+        field.remove_prefix(at + kBreakBytes.size());
+        at = field.find(kBreakBytes);
+    }
+}
+
+// One hanja of code page 949 for each syllable of word, as the registration page makes them.
+bool FormFits(const std::u16string& word, const std::u16string& form) {
+    if (form.size() != word.size()) return false;
+    for (char16_t c : form) {
+        const uint16_t code = cp949::EncodeChar(c);
+        if (code < 0xCAA1 || code > 0xFDFE) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string FormatCards(const std::vector<Card>& cards) {
+    std::string out;
+    for (const Card& card : cards) {
+        out += Utf16ToUtf8(ToField(card.word)) + '\t' + Utf16ToUtf8(ToField(card.form)) + '\t' +
+               Utf16ToUtf8(ToField(card.explanation)) + '\t' + Utf16ToUtf8(ToField(card.readings)) +
+               '\n';
+    }
+    return out;
+}
+
+std::vector<Card> ParseCards(std::string_view text) {
+    std::vector<Card> cards;
+    cards.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (int number = 1; !text.empty(); ++number) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == '#') continue;
+        // Tab-separated fields, else at most three separated by colons; a card keeps four.
+        const char separator = line.find('\t') == std::string_view::npos ? ':' : '\t';
+        const size_t most = separator == ':' ? 3 : std::string_view::npos;
+        Card card;
+        std::u16string* const kept[] = {&card.word, &card.form, &card.explanation, &card.readings};
+        size_t fields = 0;
+        size_t start = 0;
+        for (;;) {
+            const size_t cut =
+                fields + 1 < most ? line.find(separator, start) : std::string_view::npos;
+            if (fields < std::size(kept))
+                *kept[fields] = FromField(line.substr(start, cut - start));
+            ++fields;
+            if (cut == std::string_view::npos) break;
+            start = cut + 1;
+        }
+        if (fields < 2) continue;
+        card.line = number;
+        cards.push_back(std::move(card));
+    }
+    return cards;
+}
+
+Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& lookup) {
+    Card card;
+    if (lookup.kind == Lookup::Kind::kWord) {
+        card.word = lookup.word;
+        card.form = lookup.text;
+        card.readings = ReadByCharacterText(ReadByCharacter(table, lookup.word, lookup.text));
+        int32_t first = -1;
+        int32_t last = -1;
+        if (words != nullptr) words->FindWord(lookup.word, first, last);
+        for (int32_t p = first; p >= 0 && p <= last; ++p) {
+            WordEntry entry;
+            if (words->EntryAt(p, entry) != WordStatus::kOk) break;
+            // The entry as stored: its form may use another code of a character (樂 read 낙).
+            if (UnifiedText(entry.form) == UnifiedText(lookup.text)) {
+                card.form = entry.form;
+                card.explanation = entry.explanation;
+                break;
+            }
+        }
+        return card;
+    }
+    CharacterInfo info;
+    card.form = lookup.text;
+    const std::u32string points = CodePoints(lookup.text);
+    if (points.size() == 1 && DescribeCharacter(table, points[0], nullptr, info)) {
+        card.word = info.readings.front().reading;
+        card.form = info.character;
+        card.readings = info.ReadingsText();
+        card.explanation = info.explanation;
+    }
+    return card;
+}
+
+std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& folder,
+                           const std::vector<Lookup>& lookups) {
+    WordDictionary words(WordDictionaryPaths::In(folder));
+    const bool open =
+        words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) == WordStatus::kOk;
+    std::vector<Card> cards;
+    cards.reserve(lookups.size());
+    for (const Lookup& lookup : lookups)
+        cards.push_back(CardFor(table, open ? &words : nullptr, lookup));
+    return cards;
+}
+
+namespace {
+
+// Calls entry(word, entry) for every entry of an open dictionary, in index order; stops at an
+// entry that cannot be read (kBadText) and gives its status.
+template <typename Entry>
+WordStatus ForEachEntry(WordDictionary& words, Entry entry) {
+    const int32_t count = words.WordCount();
+    for (int32_t p = 0; p < count; ++p) {
+        const int32_t address = words.AddressAt(p);
+        std::u16string word;
+        WordEntry e;
+        if (address < 0) return WordStatus::kBadPosition;
+        if (const WordStatus s = words.RecordAt(address, word, e); s != WordStatus::kOk) return s;
+        entry(word, e);
+    }
+    return WordStatus::kOk;
+}
+
+}  // namespace
+
+bool OwnWordCards(const CharacterTable& table, const std::u16string& folder,
+                  const std::u16string& reference, std::vector<Card>& cards, WordStatus* status) {
+    cards.clear();
+    std::unordered_set<std::u16string> known;
+    {
+        WordDictionary shipped(WordDictionaryPaths::In(reference));
+        WordStatus s = shipped.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith);
+        if (s == WordStatus::kOk) {
+            s = ForEachEntry(shipped, [&](const std::u16string& word, const WordEntry& entry) {
+                known.insert(word + u'\t' + UnifiedText(entry.form));
+            });
+        }
+        if (s != WordStatus::kOk) {
+            if (status != nullptr) *status = s;
+            return false;
+        }
+    }
+    WordDictionary words(WordDictionaryPaths::In(folder));
+    WordStatus s = words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith);
+    if (s == WordStatus::kOk) {
+        s = ForEachEntry(words, [&](const std::u16string& word, const WordEntry& entry) {
+            if (known.count(word + u'\t' + UnifiedText(entry.form)) != 0) return;
+            cards.push_back({word, entry.form, entry.explanation,
+                             ReadByCharacterText(ReadByCharacter(table, word, entry.form))});
+        });
+    }
+    if (status != nullptr) *status = s;
+    if (s != WordStatus::kOk) cards.clear();
+    return s == WordStatus::kOk;
+}
+
+namespace {
+
+// A word and a form as one value, the same for the form at any code of its characters: the
+// word, "@", and the form with UnifiedIdeograph applied to each unit (which is UnifiedText:
+// only compatibility ideographs change, and each is one unit), zero-padded. For a word of a
+// word card and a form of the same length.
+using FormKey = std::array<char16_t, 2 * kMaxWordLength + 1>;
+
+FormKey KeyOf(std::u16string_view word, std::u16string_view form) {
+    FormKey key{};
+    std::copy(word.begin(), word.end(), key.begin());
+    key[word.size()] = u'@';
+    for (size_t i = 0; i < form.size(); ++i) key[word.size() + 1 + i] = UnifiedIdeograph(form[i]);
+    return key;
+}
+
+// The keys met so far, each once.
+class FormKeySet {
+  public:
+    explicit FormKeySet(size_t most) : slots_(most) { keys_.reserve(most); }
+
+    // Adds key; false when it was there already.
+    bool Insert(const FormKey& key) {
+        size_t& slot = slots_.Slot(Bytes(key), [this](size_t k) { return Bytes(keys_[k]); });
+        if (slot != Slots::kEmpty) return false;
+        slot = keys_.size();
+        keys_.push_back(key);
+        return true;
+    }
+
+  private:
+    using Slots = KeySlots<sizeof(FormKey)>;
+
+    static const uint8_t* Bytes(const FormKey& key) {
+        return reinterpret_cast<const uint8_t*>(key.data());
+    }
+
+    std::vector<FormKey> keys_;
+    Slots slots_;
+};
+
+}  // namespace
+
+ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) {
+    ImportReport report;
+    std::vector<const Card*> candidates;
+    for (const Card& card : cards) {
+        if (card.word.size() == 1) {
+            ++report.skipped;
+        } else if (WordCheckMessage(card.word) != nullptr || !FormFits(card.word, card.form) ||
+                   !cp949::CanEncode(card.explanation) ||
+                   cp949::EncodedLength(card.form) + 1 + cp949::EncodedLength(card.explanation) >
+                       static_cast<size_t>(WordDictionary::kMaxTextBytes)) {
+            ++report.refused;
+        } else {
+            candidates.push_back(&card);
+        }
+    }
+    // The forms already there for each word, from one pass over the index; an entry whose
+    // text cannot be read holds no form. A form of another length than its word's is none
+    // a card can have.
+    std::vector<std::u16string> wordsWanted;
+    wordsWanted.reserve(candidates.size());
+    for (const Card* card : candidates) wordsWanted.push_back(card->word);
+    const std::vector<std::pair<size_t, int32_t>> matches = words.MatchWords(wordsWanted);
+    FormKeySet present(matches.size() + candidates.size());
+    int32_t last = -1;  // the matches of one entry come together, in index order
+    for (const auto& [number, position] : matches) {
+        if (position == last) continue;
+        last = position;
+        WordEntry entry;
+        if (words.EntryAt(position, entry) == WordStatus::kOk &&
+            entry.form.size() == wordsWanted[number].size()) {
+            present.Insert(KeyOf(wordsWanted[number], entry.form));
+        }
+    }
+    std::vector<NewWordEntry> added;
+    added.reserve(candidates.size());
+    for (const Card* card : candidates) {
+        if (!present.Insert(KeyOf(card->word, card->form))) {
+            ++report.present;
+            continue;
+        }
+        added.push_back({card->word, card->form, card->explanation});
+    }
+    const WordStatus status = words.AddEntries(added);
+    if (status != WordStatus::kOk) {
+        report.failure = status;
+        return report;
+    }
+    report.added = static_cast<int>(added.size());
+    return report;
+}
+
+}  // namespace soldaon

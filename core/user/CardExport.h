@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/hanja/CharacterTable.h"
+#include "core/user/LookupHistory.h"
+#include "core/words/WordDictionary.h"
+
+// Flash cards: favourites and words written as tab-separated text that a flash-card program
+// imports, and read back into the word dictionary.
+//
+// Format: UTF-8, one card a line, four fields separated by tabs: the word (Hangul; for a
+// character its first reading), the form (the hanja), the explanation, and the readings
+// (a word read character by character, "學 배울 학 · 校 학교 교"; a character's readings
+// with their 훈, "락 즐거울, 낙 즐길"). A line break inside a field is written "<br>", as
+// flash-card programs show it; a tab becomes a space. Lines beginning with "#" are comments.
+namespace soldaon {
+
+struct Card {
+    std::u16string word;
+    std::u16string form;
+    std::u16string explanation;  // line breaks as "\r\n"
+    std::u16string readings;
+    int line = 0;  // the line of the file it was read from (1 for the first), 0 for none
+};
+
+std::string FormatCards(const std::vector<Card>& cards);
+// The cards of text; a line with fewer than two fields is skipped. A line without a tab is
+// also read in the form "reading:hanja:comment" (the word, its form, the explanation; the
+// comment may hold further colons).
+std::vector<Card> ParseCards(std::string_view text);
+
+// The card of a favourite (a character from the hanja dictionary, a word with its stored
+// explanation from the word dictionary given open for reading with texts, or null).
+Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& lookup);
+
+// The cards of lookups, with the words' stored explanations from the word dictionary in
+// folder (opened for reading for the call; without it the words have none).
+std::vector<Card> CardsFor(const CharacterTable& table, const std::u16string& folder,
+                           const std::vector<Lookup>& lookups);
+
+// The cards of the user's own words: every entry of the word dictionary in folder whose word
+// and form (at any code of its characters) the word dictionary in reference lacks, for a
+// dictionary that began as a copy of reference. False, with no cards, when either cannot be
+// read; *status then says why.
+bool OwnWordCards(const CharacterTable& table, const std::u16string& folder,
+                  const std::u16string& reference, std::vector<Card>& cards, WordStatus* status);
+
+// What an import did.
+struct ImportReport {
+    int added = 0;
+    int present = 0;  // the word with that form was there already
+    int skipped = 0;  // a character card, which the word dictionary does not hold
+    int refused = 0;  // a word, form or explanation the dictionary cannot take
+    WordStatus failure = WordStatus::kOk;  // the change that stopped the import, if one did
+};
+
+// Adds each word card to the word dictionary, open with Access::kChange and Texts::kWith, as
+// the registration page would (checked first, refused never cut), unless the word already has
+// an entry of that form (at any code of its characters), or an earlier card has it. All the
+// cards go in one change (WordDictionary::AddEntries), wholly or not at all: with a failure
+// nothing is added (added is then 0). The time grows as the dictionary's size plus
+// m log m for m cards.
+ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards);
+
+}  // namespace soldaon
