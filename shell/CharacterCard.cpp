@@ -101,9 +101,10 @@ CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator,
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(copy);
     connect(copy, &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setText(Q(info_.character)); });
-    connect(copyCard, &QPushButton::clicked, this,
-            [this] { QApplication::clipboard()->setText(CardText()); });
+            [this] { QApplication::clipboard()->setText(Q(UnifiedText(info_.character))); });
+    connect(copyCard, &QPushButton::clicked, this, [this] {
+        QApplication::clipboard()->setText(Q(UnifiedText(CardText().toStdU16String())));
+    });
     connect(star_, &QToolButton::clicked, this, [this] {
         navigator_.ToggleFavourite(Current());
         ShowStar();
@@ -125,13 +126,7 @@ bool CharacterCard::ShowCharacter(const QString& c) {
     info_ = std::move(info);
     character_->setText(Q(info_.character));
     strokeOrder_->SetStrokes(StrokeMedians::Installed().Find(info_.character));
-    QString readings;
-    for (const CharacterReading& r : info_.readings) {
-        if (!readings.isEmpty()) readings += QStringLiteral(", ");
-        readings += Q(r.reading);
-        if (!r.gloss.empty()) readings += u' ' + Q(r.gloss);
-    }
-    readings_->setText(readings);
+    readings_->setText(Q(info_.ReadingsText()));
     const RadicalArtwork& art = TheRadicalArtwork();
     radical_->setIcon(QIcon(QPixmap::fromImage(art.Glyph(info_.radical))));
     radical_->setText(QStringLiteral("부수 %1").arg(Q(art.Name(info_.radical))));

@@ -63,8 +63,6 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const {
         case Qt::AccessibleTextRole:
         case Qt::ToolTipRole:
             return RowText(index.row());
-        case kQueryRole:
-            return query_;
         default:
             return {};
     }

@@ -19,14 +19,12 @@ class SearchResultModel : public QAbstractListModel {
     Q_OBJECT
 
   public:
-    // The query the hits were found for, on every row: the completion text of the search
-    // field, so that choosing a row leaves the typed text as it was.
-    static constexpr int kQueryRole = Qt::UserRole + 1;
-
     explicit SearchResultModel(QObject* parent = nullptr);
 
     void SetHits(const QString& query, std::vector<SearchHit> hits, const CharacterTable* table);
     const SearchHit* HitAt(int row) const;
+    // The text the hits were found for.
+    const QString& Query() const { return query_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -91,7 +91,7 @@ WordCard::WordCard(LookupData& lookupData, LookupNavigator& navigator, QWidget* 
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(copy);
     connect(copy, &QAction::triggered, this,
-            [this] { QApplication::clipboard()->setText(Q(form16_)); });
+            [this] { QApplication::clipboard()->setText(Q(UnifiedText(form16_))); });
     connect(star_, &QToolButton::clicked, this, [this] {
         navigator_.ToggleFavourite(Current());
         ShowStar();

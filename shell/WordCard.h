@@ -16,7 +16,8 @@ class QToolButton;
 // and its Hangul, the word read character by character from the hanja dictionary (each hanja
 // with the word's syllable for it and that reading's 대표훈; Enter or a double click on one
 // asks for its character card with characterChosen), and, apart from it, the explanation the
-// word dictionary stores. A star marks the word as a favourite; Ctrl+C copies the form.
+// word dictionary stores. A star marks the word as a favourite; Ctrl+C copies the form, each
+// hanja at its unified code (樂園 as U+6A02 U+5712 also where the dictionary stores U+F914).
 //
 // The card owns its child widgets; LookupData and LookupNavigator must outlive it.
 namespace soldaon {

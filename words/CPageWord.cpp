@@ -503,7 +503,25 @@ void CPageWord::ShowPageAndChoose(int32_t page, int row) {
 void CPageWord::LookUp(const QString& word, bool reportMiss) {
     if (wordEdit_ == nullptr) return;
     wordEdit_->setText(word);
+    // The dictionary may have changed under the list (an undone deletion puts the word back
+    // while the field already holds it, so typing follows nothing): the list is filled again
+    // at the word's page, the word selected there when the dictionary holds it.
+    ShowListAt(word);
     Search(reportMiss);
+}
+
+void CPageWord::ShowListAt(const QString& word) {
+    int32_t nearest = -1;
+    {
+        WordDictionary words(paths_);
+        if (words.Open(kRead, kWithoutTexts) != WordStatus::kOk) return;
+        wordCount_ = words.WordCount();
+        nearest = words.NearestPosition(word.toStdU16String());
+    }
+    SetScrollRange(wordCount_);
+    const int32_t page = std::min(std::max(nearest, 0) / kWordsPerPage, LastPage());
+    scrollBar_->setValue(page);
+    FillList(page);
 }
 
 QString CPageWord::CopyText(CopyDetail detail) const {

@@ -94,6 +94,8 @@ class CPageWord : public SheetPage {
     void OnScrollAction(int action);
     void Scroll(ScrollCode code, int carried);
     void FollowTyping();
+    // Fills the list at the page of word (its nearest position) with the range read anew.
+    void ShowListAt(const QString& word);
     void ChooseFromList();
     void Search(bool reportMiss);
     void ShowExplanation(int message, int wParam, int lParam);

@@ -12,8 +12,9 @@ std::u16string CharacterInfo::ReadingsText() const {
     std::u16string text;
     for (const CharacterReading& r : readings) {
         if (!text.empty()) text += u", ";
+        // 훈 before 음, as dictionaries write it: "배울 학".
+        if (!r.gloss.empty()) text += r.gloss + u' ';
         text += r.reading;
-        if (!r.gloss.empty()) text += u' ' + r.gloss;
     }
     return text;
 }

@@ -32,7 +32,7 @@ struct CharacterInfo {
     std::vector<WordUse> words;   // the most useful first
     bool wordsAvailable = false;  // false when the word dictionary could not be read
 
-    // "악 풍류, 락 즐길, 낙, 요 좋아할": each reading with its 대표훈.
+    // "풍류 악, 즐길 락, 낙, 좋아할 요": each reading after its 대표훈.
     std::u16string ReadingsText() const;
 };
 

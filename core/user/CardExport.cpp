@@ -20,10 +20,13 @@ namespace {
 
 constexpr std::u16string_view kBreak = u"<br>";
 
+// A field as written: line breaks as "<br>", a tab as a space, and every hanja at its unified
+// code (a compatibility ideograph of code page 949, such as 樂 U+F914 read 낙, is a code the
+// flash-card program and its fonts know only as a duplicate).
 std::u16string ToField(const std::u16string& text) {
     std::u16string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
+        const char16_t c = UnifiedIdeograph(text[i]);
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
             out += kBreak;

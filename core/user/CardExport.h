@@ -15,8 +15,9 @@
 // Format: UTF-8, one card a line, four fields separated by tabs: the word (Hangul; for a
 // character its first reading), the form (the hanja), the explanation, and the readings
 // (a word read character by character, "學 배울 학 · 校 학교 교"; a character's readings
-// with their 훈, "락 즐거울, 낙 즐길"). A line break inside a field is written "<br>", as
-// flash-card programs show it; a tab becomes a space. Lines beginning with "#" are comments.
+// with their 훈, "즐거울 락, 즐길 낙"). A line break inside a field is written "<br>", as
+// flash-card programs show it; a tab becomes a space; every hanja is written at its unified code
+// (樂 read 낙 as U+6A02, not the compatibility U+F914). Lines beginning with "#" are comments.
 namespace soldaon {
 
 struct Card {

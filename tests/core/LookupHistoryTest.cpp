@@ -110,7 +110,7 @@ TEST(Favourites, ToggleAndKeep) {
 TEST(FlashCards, TextRoundTripsWithBreaksAndTabs) {
     const std::vector<Card> cards = {
         {u"학교", u"學校", u"배우는 곳\r\n둘째 줄", u"學 배울 학 · 校 학교 교"},
-        {u"락", u"樂", u"탭\t들어감", u"락 즐거울, 낙 즐길"},
+        {u"락", u"樂", u"탭\t들어감", u"즐거울 락, 즐길 낙"},
     };
     const std::string text = FormatCards(cards);
     EXPECT_EQ(text.find("\r"), std::string::npos);
@@ -119,6 +119,14 @@ TEST(FlashCards, TextRoundTripsWithBreaksAndTabs) {
     EXPECT_EQ(back[0].explanation, u"배우는 곳\r\n둘째 줄");
     EXPECT_EQ(back[0].readings, cards[0].readings);
     EXPECT_EQ(back[1].explanation, u"탭 들어감");  // a tab cannot stay inside a field
+}
+
+// A form stored with a compatibility ideograph (樂 read 낙 is U+F914 in code page 949) goes
+// out at its unified code, in the form and in the readings alike.
+TEST(FlashCards, WriteUnifiedIdeographs) {
+    const std::string text =
+        FormatCards({{u"낙원", u"\uF914\u5712", u"", u"\uF914 즐길 낙 · 園 동산 원"}});
+    EXPECT_EQ(text, Utf16ToUtf8(u"낙원\t\u6A02\u5712\t\t\u6A02 즐길 낙 · 園 동산 원\n"));
 }
 
 // What each kind of line reads as: line endings, comments, the colon form's three fields, a

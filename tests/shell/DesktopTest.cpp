@@ -159,6 +159,48 @@ TEST_F(Desktop, UndoRestoresTheBytesOfTheDeletedEntryAndRedoDeletesItAgain) {
     EXPECT_TRUE(Notices().empty()) << ::testing::PrintToString(Notices());
 }
 
+// The word list shows what the dictionary holds after each change: 하마 has one form, so
+// deleting it takes the word out of the list, and undoing puts it back, selected; redoing
+// takes it out again.
+TEST_F(Desktop, TheWordListFollowsADeletionItsUndoAndItsRedo) {
+    MainWindow window;
+    Open(window);
+    Key(Qt::Key_4, Qt::AltModifier);
+    auto* edit = Item<QLineEdit>(window, ctl::word::kWordEdit);
+    Focus(edit);
+    Type(edit, u"하마");
+    Key(Qt::Key_Return);
+    QListWidget* list = Item<QListWidget>(window, ctl::word::kWordList);
+    const auto listed = [list] {
+        QStringList words;
+        for (int i = 0; i < list->count(); ++i) words << list->item(i)->text();
+        return words;
+    };
+    const auto selected = [list] {
+        const QList<QListWidgetItem*> items = list->selectedItems();
+        return items.isEmpty() ? QString() : items.front()->text();
+    };
+    ASSERT_TRUE(listed().contains(QStringLiteral("하마")));
+    ASSERT_EQ(selected(), QStringLiteral("하마"));
+    Focus(Item<QAbstractButton>(window, ctl::word::kDeleteButton));
+    Key(Qt::Key_Space);
+    ASSERT_FALSE(listed().contains(QStringLiteral("하마"))) << listed().join(u' ').toStdString();
+
+    const struct {
+        QKeyCombination keys;
+        bool listed;
+    } steps[] = {{Qt::CTRL | Qt::Key_Z, true},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, false},
+                 {Qt::CTRL | Qt::Key_Z, true}};
+    for (const auto& step : steps) {
+        Key(step.keys.key(), step.keys.keyboardModifiers());
+        EXPECT_EQ(listed().contains(QStringLiteral("하마")), step.listed)
+            << listed().join(u' ').toStdString();
+        EXPECT_EQ(selected() == QStringLiteral("하마"), step.listed);
+    }
+    EXPECT_TRUE(Notices().empty()) << ::testing::PrintToString(Notices());
+}
+
 // Every accessible interface under root, depth first.
 void Walk(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit,
           int depth = 0) {

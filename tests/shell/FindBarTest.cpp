@@ -8,7 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCompleter>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QToolButton>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,7 @@
 #include "shell/LookupNavigator.h"
 #include "shell/MainWindow.h"
 #include "shell/SearchField.h"
+#include "shell/SearchResultList.h"
 #include "shell/SearchResultModel.h"
 #include "shell/SheetView.h"
 #include "shell/WordCard.h"
@@ -92,11 +94,8 @@ class FindBarTest : public ::testing::Test {
         bar_->FocusField();
     }
 
-    // The widget that gets the keys: the open list, else the widget with the focus.
-    static QWidget* KeyTarget(QWidget* fallback) {
-        if (QWidget* popup = QApplication::activePopupWidget()) return popup;
-        return fallback;
-    }
+    // The widget that gets the keys: the field keeps them while its list is open.
+    static QWidget* KeyTarget(QWidget* fallback) { return fallback; }
     // Key presses with their text, as a keyboard (or an input method's commits) gives them.
     void Type(const QString& text) {
         for (const QChar c : text) {
@@ -131,7 +130,7 @@ class FindBarTest : public ::testing::Test {
         }
         return -1;
     }
-    bool ListShown() const { return bar_->Field()->Completer()->popup()->isVisible(); }
+    bool ListShown() const { return bar_->Field()->ListShown(); }
 
     static test::TempDir* folder_;
     static bool built_;
@@ -152,7 +151,7 @@ TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
     CharacterCard* card = bar_->Card();
     ASSERT_TRUE(card->isVisible());
     EXPECT_EQ(card->CharacterLabel()->text(), QStringLiteral("學"));
-    EXPECT_TRUE(card->ReadingsLabel()->text().startsWith(QStringLiteral("학 배울")));
+    EXPECT_TRUE(card->ReadingsLabel()->text().startsWith(QStringLiteral("배울 학")));
     EXPECT_EQ(card->StrokesLabel()->text(), QStringLiteral("나머지 13획 · 총 16획"));
     EXPECT_TRUE(card->LevelsLabel()->text().contains(QStringLiteral("교육용 기초 한자")));
     const int radical = card->Info().radical;
@@ -172,13 +171,81 @@ TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("學"));
 }
 
+// 학교 as an input method types it (keys g k r r y): each key changes the syllable being
+// composed, and the syllable before goes in when the next one starts. The hits follow the
+// composed text at every step, the field keeps the focus, and the text ends as composed.
+TEST_F(FindBarTest, TheSyllableBeingComposedIsSearchedWithoutTakingItAway) {
+    SearchField* field = bar_->Field();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar_.get()));
+    struct Step {
+        const char16_t* preedit;
+        const char16_t* commit;
+        const char16_t* text;   // the field's text after the step
+        const char16_t* query;  // what the list was found for
+    };
+    const Step steps[] = {
+        {u"ㅎ", u"", u"", u"ㅎ"},     {u"하", u"", u"", u"하"},
+        {u"학", u"", u"", u"학"},     {u"ㄱ", u"학", u"학", u"학ㄱ"},
+        {u"교", u"", u"학", u"학교"}, {u"", u"교", u"학교", u"학교"},
+    };
+    for (const Step& step : steps) {
+        const QString preedit = QString::fromUtf16(step.preedit);
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (!preedit.isEmpty()) {
+            QTextCharFormat underline;
+            underline.setFontUnderline(true);
+            attributes << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0,
+                                                       static_cast<int>(preedit.size()), underline)
+                       << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor,
+                                                       static_cast<int>(preedit.size()), 1);
+        }
+        QInputMethodEvent event(preedit, attributes);
+        event.setCommitString(QString::fromUtf16(step.commit));
+        QApplication::sendEvent(field, &event);
+        const std::string after = QString::fromUtf16(step.query).toStdString();
+        EXPECT_EQ(field->text(), QString::fromUtf16(step.text)) << after;
+        EXPECT_EQ(field->Results()->Query(), QString::fromUtf16(step.query));
+        EXPECT_EQ(QApplication::focusWidget(), field) << after;
+    }
+    EXPECT_TRUE(ListShown());
+    EXPECT_GE(RowWith(Rows(), QStringLiteral("學校")), 0) << Rows().join(u'\n').toStdString();
+    // The open list is a window that the window system never gives the keyboard.
+    QWidget* list = bar_->Field()->List();
+    EXPECT_TRUE(list->isWindow());
+    EXPECT_TRUE(list->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_EQ(list->focusPolicy(), Qt::NoFocus);
+    // The arrows then move in the list, and Enter opens the row moved to.
+    const int row = RowWith(Rows(), QStringLiteral("學校"));
+    for (int i = 0; i <= row; ++i) Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(bar_->WordWindow()->isVisible());
+    EXPECT_EQ(bar_->WordWindow()->FormLabel()->text(), QStringLiteral("學校"));
+}
+
+// A form the word dictionary stores with a compatibility ideograph is copied at its unified
+// code: 樂園 as U+6A02 U+5712.
+TEST_F(FindBarTest, TheWordCardCopiesUnifiedIdeographs) {
+    WordCard* card = bar_->WordWindow();
+    card->ShowWord(QStringLiteral("\uF914園"), QStringLiteral("낙원"));
+    card->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+    QApplication::setActiveWindow(card);
+    card->CharacterList()->setFocus();
+    QApplication::clipboard()->clear();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), card) << focused->metaObject()->className();
+    QTest::keySequence(focused, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u6A02\u5712"));
+}
+
 TEST_F(FindBarTest, TheCardOfAHanjaOfFourReadingsListsThemAll) {
     Type(QStringLiteral("樂"));
     Key(Qt::Key_Return);
     ASSERT_TRUE(bar_->Card()->isVisible());
     const QString readings = bar_->Card()->ReadingsLabel()->text();
     EXPECT_EQ(readings.split(QStringLiteral(", ")).size(), 4) << readings.toStdString();
-    for (const char16_t* r : {u"악 풍류", u"락 즐길", u"낙 즐길", u"요 좋아할"}) {
+    for (const char16_t* r : {u"풍류 악", u"즐길 락", u"즐길 낙", u"좋아할 요"}) {
         EXPECT_TRUE(readings.contains(QString::fromUtf16(r))) << readings.toStdString();
     }
 }
@@ -331,9 +398,7 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     }
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("學"));
     QApplication::sendEvent(bar->Field(), &press);
-    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                      : static_cast<QWidget*>(bar->Field()),
-                    Qt::Key_Return);
+    QTest::keyClick(bar->Field(), Qt::Key_Return);
     ASSERT_TRUE(bar->Card()->isVisible());
     EXPECT_EQ(bar->Card()->CharacterLabel()->text(), QStringLiteral("學"));
     bar->Card()->close();
