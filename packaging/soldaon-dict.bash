@@ -4,7 +4,7 @@ _soldaon_dict() {
     local cur prev words cword
     _init_completion || return
     local commands="reading strokes radical words word add-word delete-word check build
-        remaining-strokes decomposition setup"
+        remaining-strokes decomposition setup read"
     local i command=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -24,6 +24,14 @@ _soldaon_dict() {
     case $command in
         build | setup) _filedir -d ;;
         remaining-strokes | decomposition) _filedir ;;
+        read)
+            if [[ $prev == --format ]]; then
+                COMPREPLY=($(compgen -W "hangul paren ruby tsv" -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W "--format" -- "$cur"))
+                _filedir
+            fi
+            ;;
     esac
 }
 complete -F _soldaon_dict soldaon-dict

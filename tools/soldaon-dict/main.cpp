@@ -31,6 +31,7 @@
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "tools/soldaon-dict/FindCommands.h"
+#include "tools/soldaon-dict/ReadCommand.h"
 #include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
 
@@ -63,6 +64,8 @@ constexpr char kUsage[] =
     "  words-with 한자 [개수]       그 한자를 쓰는 단어\n"
     "  import 파일                  단어 파일(탭 구분, 또는 음:한자:풀이)의 단어를 한 번에 등록\n"
     "  export-favourites [파일]     즐겨찾기를 단어 카드 파일로\n"
+    "  read [--format hangul|paren|ruby|tsv] [파일|-]\n"
+    "                               국한문 글의 한자 단어마다 한글 독음 (UTF-8)\n"
     "  check                        사전 파일 검사, 오류마다 한 줄\n"
     "  repair                       손상된 단어사전에서 읽을 수 있는 단어를 모두 살려\n"
     "                               새 단어사전을 만듦 (옛 파일은 WordDic-broken.*로 남김)\n"
@@ -437,6 +440,7 @@ constexpr Command kCommands[] = {
     {"import", OnFolder<RunImport>},
     {"export-favourites", OnFolder<RunExportFavourites>},
     {"export-words", OnFolder<RunExportWords>},
+    {"read", OnFolder<RunRead>},
     {"check", Check},
     {"repair", Repair},
     {"build", Build},
