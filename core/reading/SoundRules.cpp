@@ -46,6 +46,17 @@ char16_t BuReading(char16_t next) {
     return BeginsWithDOrJ(next) ? u'부' : u'불';
 }
 
+std::optional<std::u16string> WithSaisiot(std::u16string_view form) {
+    static constexpr std::u16string_view kWords[][2] = {
+        {u"庫間", u"곳간"}, {u"貰房", u"셋방"}, {u"數字", u"숫자"},
+        {u"車間", u"찻간"}, {u"退間", u"툇간"}, {u"回數", u"횟수"},
+    };
+    for (const auto& [hanja, hangul] : kWords) {
+        if (form == hanja) return std::u16string(hangul);
+    }
+    return std::nullopt;
+}
+
 std::optional<char16_t> SurnameReading(char32_t c) {
     switch (c) {
         case U'金':

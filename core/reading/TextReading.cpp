@@ -174,7 +174,7 @@ void TextReader::ReadRun(const Run& run, std::vector<ReadWord>& out) const {
             const std::vector<FormReading> readings = forms_.Find(word.unified);
             const size_t k = ChooseFormReading(word.unified, readings, characters_);
             const std::u16string stored(readings[k].reading);
-            word.reading = WithWordRules(stored);
+            word.reading = WithSaisiot(word.unified).value_or(WithWordRules(stored));
             word.wordAddress = readings[k].address;
             word.decided =
                 word.reading == stored ? ReadWord::Decided::kWord : ReadWord::Decided::kRule;

@@ -42,6 +42,7 @@ class TextReading : public ::testing::Test {
             {u"男女", u"남녀"}, {u"年度", u"연도"}, {u"羅列", u"라렬"}, {u"行列", u"항렬"},
             {u"行列", u"행렬"}, {u"行動", u"행동"}, {u"行事", u"행사"}, {u"國民", u"국민"},
             {u"民經", u"민경"}, {u"經濟", u"경제"}, {u"學生", u"학생"}, {u"女生", u"여생"},
+            {u"回數", u"회수"},
         };
         WordForms forms;
         int32_t position = 0;
@@ -101,6 +102,8 @@ TEST_F(TextReading, SpellingRulesAndChoices) {
         {u"來日", "내일"},
         // A word stored in an older spelling is written as today's rules write it.
         {u"羅列", "나열"},
+        // The six words written with ㅅ between their syllables.
+        {u"回數", "횟수"},
         // Several readings of one form: the one of commoner character readings.
         {u"行列", "행렬"},
         // The fewest words: 國民+經濟, not 國+民經+濟.
