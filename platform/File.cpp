@@ -103,6 +103,10 @@ ssize_t PreadAll(int fd, uint8_t* data, size_t count, int64_t offset) {
     while (done < count) {
 #ifdef SOLDAON_FILE_FAULTS
         faults::CountRead(fd);
+        if (!faults::MayRead(fd)) {
+            errno = EIO;
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
 #endif
         ssize_t n = ::pread(fd, data + done, count - done,
                             static_cast<off_t>(offset + static_cast<int64_t>(done)));
@@ -232,6 +236,10 @@ struct File::Impl {
         const bool creates = (flags & O_CREAT) != 0;
         if ((flags & (O_CREAT | O_TRUNC)) != 0 && !MayDo(Op::kCreate)) return false;
 #ifdef SOLDAON_FILE_FAULTS
+        if (!faults::MayOpen(host)) {
+            errno = ENOSPC;
+            return false;
+        }
         struct stat before {};
         const bool existed = ::lstat(host.c_str(), &before) == 0;
 #endif

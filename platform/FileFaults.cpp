@@ -50,8 +50,11 @@ struct State {
     bool stopped = false;
     // Single faults.
     int64_t operations = 0;
-    int64_t failAt = -1;  // -1: none armed
+    int64_t failAt = -1;     // -1: none armed
+    bool everyCall = false;  // openings and reads are counted too (FailOnlyCall)
     bool struck = false;
+    Call struckCall = Call::kOperation;
+    std::string struckPath;
     bool noSwaps = false;
     Watch watch;
     // Read counts, and what each file saw; the host path that each descriptor was opened on.
@@ -156,6 +159,7 @@ void AllowAllChanges() {
     s.stopped = false;
     s.operations = 0;
     s.failAt = -1;
+    s.everyCall = false;
     s.struck = false;
 }
 
@@ -171,7 +175,13 @@ void FailOnly(int64_t n) {
     State& s = Current();
     s.operations = 0;
     s.failAt = n < 0 ? 0 : n;
+    s.everyCall = false;
     s.struck = false;
+}
+
+void FailOnlyCall(int64_t n) {
+    FailOnly(n);
+    Current().everyCall = true;
 }
 
 int64_t OperationsSoFar() {
@@ -220,11 +230,48 @@ bool SwapsAreUnsupported() {
     return Current().noSwaps;
 }
 
+namespace {
+
+// Counts one call under FailOnlyCall; false for the one that is to fail.
+bool MayCall(Call call, const std::string& hostPath) {
+    State& s = Current();
+    if (!s.everyCall || s.failAt < 0) return true;
+    if (s.operations++ == s.failAt) {
+        s.struck = true;
+        s.struckCall = call;
+        s.struckPath = hostPath;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool MayOpen(const std::string& hostPath) {
+    return MayCall(Call::kOpen, hostPath);
+}
+
+bool MayRead(int fd) {
+    const State& s = Current();
+    const auto it = s.opened.find(fd);
+    return MayCall(Call::kRead, it != s.opened.end() ? it->second : std::string());
+}
+
+Call StruckCall() {
+    return Current().struckCall;
+}
+
+std::string StruckPath() {
+    return Current().struckPath;
+}
+
 bool May(Operation op) {
     State& s = Current();
     const bool isSync = op == Operation::kSync || op == Operation::kFolderSync;
     if (s.failAt >= 0 && s.operations++ == s.failAt) {
         s.struck = true;
+        s.struckCall = Call::kOperation;
+        s.struckPath.clear();
         return false;
     }
     if (s.stopped) return false;

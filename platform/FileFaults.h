@@ -18,6 +18,9 @@
 // - Single faults. Armed with FailOnly(n), the n-th operation (counting changes, syncs of
 //   files and syncs of folders) fails as a full disk or an I/O error would make it fail, and
 //   every other one succeeds: the program goes on and must cope with that one failure.
+// - Failed calls. Armed with FailOnlyCall(n), the n-th call counted (every operation a single
+//   fault counts, and also every opening of a file and every read asked of the system) fails
+//   as an I/O error or a full disk would make it fail, and every other one succeeds.
 // - Power loss. WatchFolder(folder) starts to keep apart what has reached the disk for good
 //   (file contents as of their last sync, names as of the folder's last sync) from what the
 //   system only holds in memory (every later write, length change, create, rename and
@@ -64,7 +67,15 @@ FileUse UseOf(const std::string& hostPath);
 
 // Single faults: operation n (0 = the very next) fails, all others succeed.
 void FailOnly(int64_t n);
-// Operations counted since the last FailOnly or AllowAllChanges.
+// Failed calls: call n (0 = the very next) fails, counting openings and reads as well as the
+// operations of FailOnly; OperationsSoFar and FaultStruck then count and tell these calls.
+void FailOnlyCall(int64_t n);
+// What kind of call the single fault struck, once FaultStruck(), and for an opening or a read
+// the host path of its file.
+enum class Call { kOperation, kOpen, kRead };
+Call StruckCall();
+std::string StruckPath();
+// Operations counted since the last FailOnly, FailOnlyCall or AllowAllChanges.
 int64_t OperationsSoFar();
 // True when the single fault has struck since the last FailOnly.
 bool FaultStruck();
@@ -84,6 +95,10 @@ bool SwapsAreUnsupported();
 
 // For the file layer: counts one operation and says whether it may happen.
 bool May(Operation op);
+// For the file layer: counts one opening, or one read asked of the system, and says whether
+// it may happen (always, unless FailOnlyCall is armed).
+bool MayOpen(const std::string& hostPath);
+bool MayRead(int fd);
 // For the file layer: counts one opening of hostPath on fd, and one read through fd.
 void CountOpen(const std::string& hostPath, int fd, bool writable);
 void CountRead(int fd);

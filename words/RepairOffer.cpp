@@ -25,12 +25,8 @@ bool RepairOffer::Ask(QWidget* parent, const WordDictionaryPaths& paths) {
         ui::WaitCursor wait;
         outcome = WordRepair::Run(paths);
     }
-    if (outcome.status != WordStatus::kOk) {
-        ShowWordStatus(outcome.status);
-        return false;
-    }
     ShowNoticeText(WordRepair::Report(outcome));
-    return true;
+    return outcome.status == WordStatus::kOk;
 }
 
 }  // namespace soldaon

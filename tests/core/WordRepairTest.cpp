@@ -14,6 +14,7 @@
 #include "core/words/WordDictionary.h"
 #include "core/words/WordRepair.h"
 #include "platform/ByteOrder.h"
+#include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/WordFaults.h"
@@ -157,6 +158,58 @@ TEST_F(WordRepairTest, ChangesOnDamagedFilesAreRefusedAndTheRepairKeepsWhatIsRea
         EXPECT_EQ(words.AddEntry(u"나비", u"羅飛", u""), WordStatus::kOk);
         words.Close();
         EXPECT_EQ(test::WordFaults(folder_), std::vector<std::string>{});
+    }
+}
+
+// A long text whose chain breaks after its second block: the form and the explanation up to
+// the break are kept, cut after the last whole character, and the entry is listed as cut,
+// whichever way the link is broken.
+TEST_F(WordRepairTest, AnEntryWhoseTextBreaksOffIsKeptUpToTheBreakAndListedAsCut) {
+    const std::u16string explanation = u"긴 뜻풀이 " + std::u16string(60, u'풀');
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        ASSERT_EQ(words.AddEntry(u"하하하", u"河河河", explanation), WordStatus::kOk);
+    }
+    const Bytes table = ReadBytes(File("WordDic.dat"));
+    const Bytes memo = ReadBytes(File("WordDic.mem"));
+    // The new entry took the slot of the last deletion (다리, the fourth record).
+    const int64_t slot = 8 + 3 * kSlot;
+    ASSERT_EQ(test::Cp949(u"하하하"), std::string(reinterpret_cast<const char*>(&table[slot])));
+    const int32_t first = LoadI32(table.data() + slot + 15);
+    const int32_t second = LoadI32(memo.data() + first);
+    ASSERT_NE(LoadI32(memo.data() + second), 0) << "the text is to run past its second block";
+    // Two blocks of 28 bytes hold "河河河@" (7 bytes) and 49 bytes of the explanation: "긴 뜻풀이 "
+    // (10 bytes), 19 syllables and the first byte of a 20th, which is dropped.
+    const std::u16string kept = explanation.substr(0, 25);
+
+    const Files start = test::SnapshotOf(folder_.path());
+    const int32_t links[] = {second + 3, static_cast<int32_t>(memo.size()) + 32, first};
+    for (const int32_t link : links) {
+        SCOPED_TRACE("link " + std::to_string(link));
+        for (const auto& [name, bytes] : start) {
+            WriteBytes(File(name.c_str()), Bytes(bytes.begin(), bytes.end()));
+        }
+        Bytes damaged = memo;
+        StoreI32(damaged.data() + second, link);
+        WriteBytes(File("WordDic.mem"), damaged);
+
+        const WordRepair::Outcome outcome = WordRepair::Run(Paths());
+        ASSERT_EQ(outcome.status, WordStatus::kOk) << Utf16ToUtf8(WordRepair::Report(outcome));
+        EXPECT_EQ(outcome.kept, static_cast<int32_t>(sound_.size() + 1));
+        EXPECT_TRUE(outcome.lost.empty());
+        ASSERT_EQ(outcome.cut.size(), 1U);
+        EXPECT_EQ(outcome.cut[0].word, u"하하하");
+        EXPECT_EQ(outcome.cut[0].address, slot);
+        EXPECT_NE(WordRepair::Report(outcome).find(u"뜻풀이가 잘린 항목 1개"),
+                  std::u16string::npos);
+        Entries expected = sound_;
+        expected.emplace(u"하하하", u"河河河", kept);
+        EXPECT_EQ(ReadAll(), expected);
+        EXPECT_EQ(test::WordFaults(folder_), std::vector<std::string>{});
+        for (const auto& [name, bytes] : test::SnapshotOf(folder_.path())) {
+            if (name.find("-broken") != std::string::npos) std::remove(File(name.c_str()).c_str());
+        }
     }
 }
 

@@ -22,6 +22,8 @@
 #include "core/hanja/HanjaResults.h"
 #include "core/words/WordDictionary.h"
 #include "platform/ByteOrder.h"
+#include "platform/File.h"
+#include "platform/RollbackJournal.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
 
@@ -267,6 +269,35 @@ TEST_F(SoldaonDictTest, ABrokenWordDictionaryIsRefusedAndRepaired) {
     EXPECT_EQ(check.status, 0) << check.out;
     EXPECT_EQ(Snapshot().at("WordDic-broken.dat"), before.at("WordDic.dat"));
     EXPECT_EQ(InDir({"add-word", "한자", "漢字"}).status, 0);
+}
+
+// A change that a program left unfinished: check names it, not the faults of the files it
+// left half-changed, and the next opening undoes it.
+TEST_F(SoldaonDictTest, CheckNamesAnUnfinishedChangeInsteadOfTheFaultsItLeaves) {
+    const WordDictionaryPaths paths = WordDictionaryPaths::In(dict_.dir());
+    {
+        File files[3];
+        const std::vector<std::string> names = {paths.table, paths.index, paths.memo};
+        for (size_t i = 0; i < 3; ++i) ASSERT_TRUE(files[i].Open(names[i]));
+        RollbackJournal journal(paths.Journal());
+        ASSERT_TRUE(journal.Begin({&files[0], &files[1], &files[2]}, names));
+        // The table's free-chain head and count, cut through a record, as a stopped change
+        // may leave them.
+        const uint8_t header[8] = {11, 0, 0, 0, 9, 0, 0, 0};
+        ASSERT_EQ(files[0].Write(header, 8), 8);
+        ASSERT_TRUE(files[0].Flush());
+        for (File& f : files) f.Close();
+        journal.Abandon();
+    }
+    ToolRun run = InDir({"check"});
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.Lines().size(), 1U) << run.out;
+    EXPECT_TRUE(run.Lines()[0].starts_with("WordDic.jnl: ")) << run.out;
+
+    EXPECT_EQ(InDir({"words"}).status, 0);
+    run = InDir({"check"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, "");
 }
 
 // A FIFO in place of a dictionary file is refused at once, by every command that opens it.

@@ -334,36 +334,45 @@ int Check(const Invocation& call) {
         ShowWordStatus(WordStatus::kBusy);
         return kFailed;
     }
-    DictionaryChecker checker([](const std::string& line) { WriteLine(stdout, line); });
-    // The lock is held while the files are read, not while they are checked.
-    const int faults = checker.CheckFolder(*dir, [&lock] { lock.Release(); });
     // A change that a program left unfinished is undone by the next opening; until then the
-    // files hold part of it, which the lines above may show.
+    // word files hold part of it, which is no fault of theirs: the change is reported instead.
     File journal;
-    const bool hot =
+    const bool pending =
         journal.OpenReadOnly(WordDictionaryPaths::In(*dir).Journal()) && journal.Length() > 0;
-    if (hot) {
+    journal.Close();
+    int shown = 0;
+    DictionaryChecker checker([&](const std::string& line) {
+        if (pending && line.starts_with("WordDic.")) return;
+        WriteLine(stdout, line);
+        ++shown;
+    });
+    // The lock is held while the files are read, not while they are checked.
+    checker.CheckFolder(*dir, [&lock] { lock.Release(); });
+    if (pending) {
         WriteLine(stdout,
                   "WordDic.jnl: 끝나지 않은 변경의 기록이 있습니다. 단어사전을 다음에 "
                   "열 때 되돌립니다 (soldaon-dict words).");
     }
-    return faults == 0 && !hot ? kDone : kNothing;
+    return shown == 0 && !pending ? kDone : kNothing;
 }
 
 // repair: salvages every readable entry of the word dictionary into sound files, keeping the
-// old ones under a second name; one line on standard output per entry that could not be kept.
+// old ones under a second name; one line on standard output per entry that was kept with its
+// text cut, and per entry that could not be kept.
 int Repair(const Invocation& call) {
     if (!call.args.empty()) return Usage();
     std::optional<WordDictionaryPaths> paths = WordPaths(call);
     if (!paths) return kFailed;
     const WordRepair::Outcome outcome = WordRepair::Run(*paths);
     if (outcome.status != WordStatus::kOk) {
-        ShowWordStatus(outcome.status);
+        ShowNoticeText(WordRepair::Report(outcome));
         return kFailed;
     }
-    for (const WordRepair::Lost& lost : outcome.lost) {
-        WriteLine(stdout, "WordDic.dat: " + std::to_string(lost.address) + "\t" +
-                              Utf16ToUtf8(lost.word) + "\t" + Utf16ToUtf8(lost.reason));
+    for (const auto* list : {&outcome.cut, &outcome.lost}) {
+        for (const WordRepair::Lost& entry : *list) {
+            WriteLine(stdout, "WordDic.dat: " + std::to_string(entry.address) + "\t" +
+                                  Utf16ToUtf8(entry.word) + "\t" + Utf16ToUtf8(entry.reason));
+        }
     }
     ShowNoticeText(WordRepair::Report(outcome));
     return kDone;
