@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-  fonts-nanum fonts-noto-cjk unicode-data libhangul-data libbz2-dev zlib1g-dev
+  fonts-nanum fonts-noto-cjk unicode-data libhangul-data hunspell-ko libbz2-dev zlib1g-dev
   libzinnia-dev tegaki-zinnia-japanese xz-utils python3
   xvfb xauth xdotool xclip imagemagick libxcb1-dev
   ibus ibus-hangul dbus-daemon at-spi2-core python3-pyatspi

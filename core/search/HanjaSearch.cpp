@@ -8,6 +8,7 @@
 
 #include "core/hanja/HanjaCodes.h"
 #include "core/words/InitialSoundRule.h"
+#include "core/words/WordRank.h"
 
 namespace soldaon {
 
@@ -259,8 +260,10 @@ void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
             hits.push_back(std::move(hit));
         }
     }
-    // Among the entries of one spelling, the word of commoner characters first (老人 before
-    // 路人): by the mean number of words that use each of its characters.
+    // Among the entries of one spelling, the commoner word first (WordRank: 學校 before 學敎);
+    // a word the table does not hold (a user's) by the mean number of words that use each of
+    // its characters, after those it holds.
+    const std::shared_ptr<const WordRank> rank = WordRank::Shared(installDir_);
     std::vector<char32_t> characters;
     for (size_t i = firstHit; i < hits.size(); ++i) {
         for (char32_t c : CodePoints(hits[i].form)) characters.push_back(Unified(c));
@@ -268,11 +271,15 @@ void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
     const std::vector<int32_t> counts = wordIndex_.CountsWith(characters);
     size_t next = 0;
     for (size_t i = firstHit; i < hits.size(); ++i) {
-        double use = 0;
         const size_t length = CodePoints(hits[i].form).size();
+        const int rankScore = rank->Score(hits[i].form, hits[i].word);
+        double use = 0;
         for (size_t k = 0; k < length; ++k) use += std::log10(1.0 + counts[next++]);
         use = length == 0 ? 0 : use / static_cast<double>(length) / 5.0;
-        hits[i].score += 0.05 * (1.0 - std::min(1.0, use));
+        const double common = rankScore >= 0
+                                  ? 1.0 + static_cast<double>(rankScore) / WordRank::kMaxScore
+                                  : std::min(1.0, use);
+        hits[i].score += 0.05 * (1.0 - common / 2.0);
     }
 }
 

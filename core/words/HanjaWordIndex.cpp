@@ -15,6 +15,7 @@
 
 #include "core/app/Settings.h"
 #include "core/hanja/HanjaCodes.h"
+#include "core/words/WordRank.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "platform/DevicePath.h"
@@ -301,13 +302,24 @@ HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse
         }
         r.commonness = points.empty() ? 0 : sum / static_cast<double>(points.size());
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    // How common each word is (WordRank.txt); a word the table does not know (a user's) after
+    // those it does, then the shorter word, the word of commoner characters, c nearer the start.
+    const std::shared_ptr<const WordRank> rank = WordRank::Shared(installDir_);
+    std::vector<int> scores;
+    scores.reserve(ranked.size());
+    for (const Ranked& r : ranked) scores.push_back(rank->Score(r.use.form, r.use.word));
+    std::vector<size_t> order(ranked.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t k) {
+        if (scores[i] != scores[k]) return scores[i] > scores[k];
+        const Ranked& a = ranked[i];
+        const Ranked& b = ranked[k];
         if (a.use.word.size() != b.use.word.size()) return a.use.word.size() < b.use.word.size();
         if (a.commonness != b.commonness) return a.commonness > b.commonness;
         return a.place < b.place;
     });
     found.reserve(ranked.size());
-    for (Ranked& r : ranked) found.push_back(std::move(r.use));
+    for (size_t i : order) found.push_back(std::move(ranked[i].use));
     return Status::kOk;
 }
 

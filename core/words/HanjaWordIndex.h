@@ -43,9 +43,10 @@ class HanjaWordIndex {
 
     explicit HanjaWordIndex(std::u16string installDir);
 
-    // The words whose form uses c (at any of its codes), the most useful first: the shorter
-    // word first, then the word of commoner characters (by how many words use each), then
-    // the word with c nearer its start. Makes the index first when it is missing or stale.
+    // The words whose form uses c (at any of its codes), the commonest first (WordRank); words
+    // the rank table does not hold after, the shorter word first, then the word of commoner
+    // characters (by how many words use each), then the word with c nearer its start. Makes
+    // the index first when it is missing or stale.
     Status WordsWith(char32_t c, std::vector<WordUse>& words);
     // For each character, the number of words using it, from the index alone (all 0 when the
     // index is missing or cannot be opened; a stale index gives its counts). For ranking: the

@@ -107,6 +107,41 @@ TEST_F(FindCommands, FindHanjaAndWordsWith) {
     EXPECT_EQ(Tool({"words-with", "校", "x"}).status, 2);
 }
 
+TEST_F(FindCommands, EverydayWordsComeFirst) {
+    // Among the first ten words of each character; the table of forms holds thousands.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> everyday = {
+        {"學", {"學校", "學生", "大學", "學習"}},
+        {"國", {"國家", "國民", "外國"}},
+        {"樂", {"音樂", "娛樂"}},
+        {"人", {"個人", "人間", "人口", "主人"}},
+        {"生", {"生活", "學生", "先生"}},
+        {"家", {"國家", "家庭", "家族", "作家"}},
+        {"心", {"中心", "心臟", "關心"}},
+        {"電", {"電話", "電氣", "電子"}},
+        {"韓", {"韓國", "大韓"}},
+        {"時", {"時間", "時代", "同時"}},
+        {"話", {"電話", "對話", "神話"}},
+        {"父", {"父母", "祖父"}},
+    };
+    for (const auto& [character, words] : everyday) {
+        const ToolRun run = Tool({"words-with", character, "10"});
+        ASSERT_EQ(run.status, 0) << character;
+        std::string listed;
+        for (const std::string& line : run.lines) listed += line.substr(line.find('\t') + 1) + " ";
+        for (const std::string& w : words) {
+            EXPECT_NE(listed.find(w), std::string::npos) << w << " not in: " << listed;
+        }
+    }
+    // The forms of one reading, commonest first.
+    for (const auto& [word, form] : std::vector<std::pair<std::string, std::string>>{
+             {"학교", "學校"}, {"음악", "音樂"}, {"이론", "理論"}, {"한국", "韓國"}}) {
+        const ToolRun run = Tool({"word", word});
+        ASSERT_EQ(run.status, 0) << word;
+        ASSERT_FALSE(run.lines.empty()) << word;
+        EXPECT_EQ(run.lines[0].rfind(form + "\t", 0), 0u) << run.lines[0];
+    }
+}
+
 TEST_F(FindCommands, ExportedFavouritesRoundTripThroughImport) {
     std::filesystem::create_directories(folder_->File("data/soldaon"));
     test::WriteFile(folder_->File("data/soldaon/favourites.tsv"),

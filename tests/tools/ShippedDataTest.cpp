@@ -602,9 +602,9 @@ TEST_F(ShippedDataTest, TwoBuildsGiveTheSameBytes) {
     EXPECT_NE(out.str().find("hanja\t4890\t"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("standard-readings\t473\t"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("readings\t475\t"), std::string::npos) << out.str();
-    const char* files[] = {"HanjaDic.dat",  "HanjaDic.mem",   "HanjaDic1.idx", "HanjaDic2.idx",
-                           "HanjaDic3.idx", "WordDic.dat",    "WordDic.idx",   "WordDic.mem",
-                           "Readme.txt",    "HanjaLevels.dat"};
+    const char* files[] = {"HanjaDic.dat",  "HanjaDic.mem",    "HanjaDic1.idx", "HanjaDic2.idx",
+                           "HanjaDic3.idx", "WordDic.dat",     "WordDic.idx",   "WordDic.mem",
+                           "Readme.txt",    "HanjaLevels.dat", "WordRank.txt"};
     for (const char* f : files) {
         std::string a = ReadBytes(fs::path(*dir_) / f);
         EXPECT_FALSE(a.empty()) << f;

@@ -4,7 +4,9 @@
 #include "tools/builder/DecompositionTable.h"
 #include "tools/builder/HangulReadings.h"
 #include "tools/builder/HanjaTableFile.h"
+#include "tools/builder/HunspellWords.h"
 #include "tools/builder/RadicalForms.h"
+#include "tools/builder/ReadingCounts.h"
 #include "tools/builder/StrokeReference.h"
 #include "tools/builder/UnihanDatabase.h"
 
@@ -32,6 +34,41 @@ TEST(HanjaTableFileTest, SplitsCharactersFromWords) {
     EXPECT_EQ(t.words()[0].hangul, U"낙원");
     EXPECT_EQ(t.words()[0].hanja, U"樂園");
     EXPECT_EQ(t.words()[1].description, U"지명: 청주");
+}
+
+TEST(HunspellWordsTest, ComposesJamoAndKnowsTheNounOfAHadaVerb) {
+    HunspellWords h;
+    // hunspell-ko writes its words in conjoining jamo: 학교, 공부하다, 나무.
+    h.Parse(
+        "3\n"
+        "\u1112\u1161\u11A8\u1100\u116D/67\n"
+        "\u1100\u1169\u11BC\u1107\u116E\u1112\u1161\u1103\u1161/44\n"
+        "\u1102\u1161\u1106\u116E\n");
+    EXPECT_TRUE(h.Knows(U"학교"));
+    EXPECT_TRUE(h.Knows(U"공부하다"));
+    EXPECT_TRUE(h.Knows(U"공부"));
+    EXPECT_TRUE(h.Knows(U"나무"));
+    EXPECT_FALSE(h.Knows(U"학"));
+    EXPECT_FALSE(h.Knows(U"3"));  // the count line is no word
+    EXPECT_EQ(HunspellWords::Compose(U"\u1100\u1161x\u11A8"), U"가x\u11A8");
+}
+
+TEST(ReadingCountsTest, CountsTheLongestReadingARunStartsWithOutsideTags) {
+    ReadingCounts c;
+    c.CountText("<p title=\"학교\">학교에서 학교가</p> 대학생들 학생 대학",
+                {U"학교", U"대학", U"대학생"});
+    EXPECT_EQ(c.Count(U"학교"), 2);    // not the one in the tag
+    EXPECT_EQ(c.Count(U"대학생"), 1);  // the longest reading, not 대학 as well
+    EXPECT_EQ(c.Count(U"대학"), 1);
+    EXPECT_EQ(c.Count(U"학생"), 0);  // no reading of the table
+    std::string error;
+    ReadingCounts parsed;
+    ASSERT_TRUE(parsed.Parse(c.Format("# head\n"), &error)) << error;
+    EXPECT_EQ(parsed.Count(U"대학생"), 1);
+    EXPECT_EQ(parsed.size(), 3u);
+    EXPECT_FALSE(parsed.Parse("학교\t0\n", &error));
+    EXPECT_FALSE(parsed.Parse("학교\t1\n학교\t2\n", &error));
+    EXPECT_GT(ReadingCounts::Builtin().Count(U"사용"), 1000);  // data/word-counts.tsv
 }
 
 TEST(DecompositionTableTest, FollowsNumberedPartsAndStopsAtTheFullForm) {

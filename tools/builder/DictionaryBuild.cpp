@@ -39,6 +39,13 @@ constexpr std::string_view kDecompositionHead =
     "# Grover's CJK Decomposition Data, Apache License 2.0. data/cjk-decomp.LICENSE holds both\n"
     "# licences. Regenerate with scripts/make-decomposition.sh.\n";
 
+constexpr std::string_view kWordCountsHead =
+    "# How often each word reading of libhangul's table occurs in the Korean documentation of\n"
+    "# Debian 12 packages: libreoffice-help-ko (MPL 2.0), gimp-help-ko (GFDL 1.2 or later) and\n"
+    "# debian-faq-ko (the FAQ's own permissive licence), each run of Hangul counted for the\n"
+    "# longest reading it starts with. Made by soldaon-dict word-counts; regenerate with\n"
+    "# scripts/make-word-counts.sh. reading<TAB>count\n";
+
 }  // namespace
 
 std::string PackageDecompositionPath() {
@@ -100,6 +107,17 @@ int ExtractReferenceStrokes(const std::string& packageTable, const BuildOptions&
     return 0;
 }
 
+int ExtractReadingCounts(const std::string& folder, const BuildOptions& options, std::string* text,
+                         std::string* error) {
+    HanjaTableFile table;
+    ReadingCounts counts;
+    if (!table.Load(options.hanjaTable, error) || !counts.CountFolder(folder, table, error)) {
+        return 2;
+    }
+    *text = counts.Format(kWordCountsHead);
+    return 0;
+}
+
 int BuildDictionaries(const std::string& outDir, const BuildOptions& options, BuildReport* report) {
     BuildReport local;
     BuildReport& r = report != nullptr ? *report : local;
@@ -128,15 +146,20 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
                                 ? decompositions.LoadBuiltin(&error)
                                 : decompositions.Load(options.decompositionTable, &error);
     if (!decomposed) return fail(error);
+    HunspellWords hunspell;
+    if (!hunspell.Load(options.hunspellDictionary, &error)) return fail(error);
 
     HanjaCatalog catalog;
     if (!catalog.Build({unihan, table, decompositions, forms}, &error)) return fail(error);
     std::vector<WordRecord> words = WordCollector::Collect(table, unihan, catalog, &r.words);
+    r.commonness =
+        WordCommonness::Rank({table, catalog, hunspell, ReadingCounts::Builtin()}, words);
 
     DictionaryWriter writer(outDir);
     if (!writer.WriteHanja(catalog.records(), &error)) return fail(error);
     if (!writer.WriteLevels(catalog.records(), &error)) return fail(error);
     if (!writer.WriteWords(words, &error)) return fail(error);
+    if (!writer.WriteWordRank(words, &error)) return fail(error);
     if (!writer.WriteReadme(ReadmeText(), &error)) return fail(error);
 
     r.hanjaRecords = catalog.records().size();

@@ -13,6 +13,7 @@
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
 #include "tools/builder/CodePageText.h"
+#include "tools/builder/Text.h"
 
 namespace soldaon::builder {
 
@@ -249,6 +250,27 @@ bool DictionaryWriter::WriteWords(const std::vector<WordRecord>& words, std::str
     memo.Close();
     table.Close();
     return ok;
+}
+
+bool DictionaryWriter::WriteWordRank(const std::vector<WordRecord>& words,
+                                     std::string* error) const {
+    std::string text =
+        "# How common each word form of WordDic.dat is: word<TAB>form<TAB>score, higher "
+        "commoner\n";
+    for (const WordRecord& w : words) {
+        text += EncodeUtf8(w.reading) + "\t" + EncodeUtf8(w.unifiedForm) + "\t" +
+                std::to_string(w.score) + "\n";
+    }
+    const std::string path = PathOf("WordRank.txt");
+    File file;
+    if (!file.Create(path) ||
+        file.Write(text.data(), static_cast<int32_t>(text.size())) !=
+            static_cast<int32_t>(text.size()) ||
+        !file.Close()) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
 }
 
 bool DictionaryWriter::WriteReadme(std::string_view utf8Text, std::string* error) const {

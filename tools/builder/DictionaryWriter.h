@@ -33,6 +33,10 @@ class DictionaryWriter {
     bool WriteLevels(const std::vector<HanjaRecord>& records, std::string* error) const;
     // WordDic.dat, WordDic.mem, WordDic.idx (word).
     bool WriteWords(const std::vector<WordRecord>& words, std::string* error) const;
+    // WordRank.txt, the side table of how common each word form is (core/words/WordRank.h
+    // reads it): UTF-8 lines "word<TAB>form<TAB>score" in the order of the word records, the
+    // form in unified ideographs, after a "#" comment line.
+    bool WriteWordRank(const std::vector<WordRecord>& words, std::string* error) const;
     // Readme.txt: utf8Text as UTF-16 little-endian with a byte-order mark, its line breaks
     // written as "\r\n".
     bool WriteReadme(std::string_view utf8Text, std::string* error) const;

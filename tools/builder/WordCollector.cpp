@@ -133,18 +133,25 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         k.form = form;
         k.record.word = EncodeCp949(word);
         k.record.memo = form + "@" + EncodeCp949(explanation);
+        k.record.reading = word;
+        k.record.unifiedForm = unifiedForm;
         n.otherReading += otherReading ? 1 : 0;
         n.customary += customary && !unsupported ? 1 : 0;
         n.compatibilityForm += compatibility ? 1 : 0;
         n.withExplanation += explanation.empty() ? 0u : 1u;
         words.push_back(std::move(k));
     }
-    std::sort(words.begin(), words.end(), [](const Keyed& a, const Keyed& b) {
-        return a.word != b.word ? a.word < b.word : a.form < b.form;
-    });
+    // The table lists a word's forms commonest first; that order is kept.
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.word < b.word; });
     std::vector<WordRecord> out;
     out.reserve(words.size());
-    for (Keyed& k : words) out.push_back(std::move(k.record));
+    size_t candidate = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        candidate = i > 0 && words[i].word == words[i - 1].word ? candidate + 1 : 0;
+        words[i].record.candidate = candidate;
+        out.push_back(std::move(words[i].record));
+    }
     n.kept = out.size();
     if (counts != nullptr) *counts = n;
     return out;

@@ -26,13 +26,18 @@
 // reading differs from it only in the initial sound; else the hanja's first code in code
 // order.
 //
-// Records come sorted by word (UTF-16 code units, the index order) and then by form bytes.
+// Records come sorted by word (UTF-16 code units, the index order) and then in the table's
+// order of the word's forms (its candidate order, the commonest first: 學校 before 學敎).
 // Every memo text is form, "@", explanation, in code page 949, at most 511 bytes.
 namespace soldaon::builder {
 
 struct WordRecord {
-    std::string word;  // code page 949, 4 to 14 bytes
-    std::string memo;  // form, "@", explanation
+    std::string word;              // code page 949, 4 to 14 bytes
+    std::string memo;              // form, "@", explanation
+    std::u32string reading{};      // the word in code points
+    std::u32string unifiedForm{};  // the form in unified ideographs
+    size_t candidate = 0;          // the form's place among the word's forms in the table
+    int score = 0;                 // how common the form is (WordCommonness), higher commoner
 };
 
 struct WordCounts {

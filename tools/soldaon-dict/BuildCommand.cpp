@@ -26,6 +26,7 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (a == "--unihan") value = &options.unihanDirectory;
         if (a == "--hanja-table") value = &options.hanjaTable;
         if (a == "--decomposition") value = &options.decompositionTable;
+        if (a == "--hunspell") value = &options.hunspellDictionary;
         if (value != nullptr) {
             if (i + 1 >= args.size()) {
                 err << "build: " << a << " needs a value\n";
@@ -39,7 +40,7 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
             outDir = a;
         } else {
             err << "usage: soldaon-dict build OUT [--unihan DIR] [--hanja-table FILE] "
-                   "[--decomposition FILE]\n";
+                   "[--decomposition FILE] [--hunspell FILE]\n";
             return kFailed;
         }
     }
@@ -67,6 +68,10 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         << w.unsupportedSaisiot << " of them 사이시옷 spellings\n"
         << "words-customary\t" << w.customary + w.allowedWord << "\t"
         << "word records kept by a customary reading or an allowed 사이시옷\n"
+        << "words-known\t" << report.commonness.known << "\t"
+        << "word records whose word hunspell-ko knows\n"
+        << "words-counted\t" << report.commonness.counted << "\t"
+        << "word records whose word the Korean documentation holds\n"
         << "seconds\t" << std::fixed << std::setprecision(2) << report.seconds << "\n";
     return kDone;
 }
@@ -152,6 +157,11 @@ int RunDecompositionCommand(const std::vector<std::string>& args, std::ostream& 
 int RunReferenceStrokesCommand(const std::vector<std::string>& args, std::ostream& out,
                                std::ostream& err) {
     return RunExtractCommand("reference-strokes", builder::ExtractReferenceStrokes, args, out, err);
+}
+
+int RunWordCountsCommand(const std::vector<std::string>& args, std::ostream& out,
+                         std::ostream& err) {
+    return RunExtractCommand("word-counts", builder::ExtractReadingCounts, args, out, err);
 }
 
 }  // namespace soldaon::dict

@@ -37,4 +37,9 @@ int RunDecompositionCommand(const std::vector<std::string>& args, std::ostream& 
 int RunReferenceStrokesCommand(const std::vector<std::string>& args, std::ostream& out,
                                std::ostream& err);
 
+// word-counts FOLDER OUT: writes to OUT how often each word reading of libhangul's table
+// occurs in the Korean documentation extracted under FOLDER: data/word-counts.tsv.
+int RunWordCountsCommand(const std::vector<std::string>& args, std::ostream& out,
+                         std::ostream& err);
+
 }  // namespace soldaon::dict

@@ -76,6 +76,7 @@ constexpr char kUsage[] =
     "                               hanzi 패키지의 분해표로 data/cjk-decomp.txt 만들기\n"
     "  reference-strokes 표 파일 [--unihan 폴더]\n"
     "                               hanja 패키지의 필순으로 data/reference-strokes.tsv 만들기\n"
+    "  word-counts 폴더 파일         한국어 문서에서 단어 빈도를 세어 data/word-counts.tsv 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
@@ -425,6 +426,10 @@ int ReferenceStrokes(const Invocation& call) {
     return RunReferenceStrokesCommand(call.args, std::cout, std::cerr);
 }
 
+int WordCounts(const Invocation& call) {
+    return RunWordCountsCommand(call.args, std::cout, std::cerr);
+}
+
 int Recognize(const Invocation& call) {
     return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
 }
@@ -456,6 +461,7 @@ constexpr Command kCommands[] = {
     {"remaining-strokes", RemainingStrokes},
     {"decomposition", Decomposition},
     {"reference-strokes", ReferenceStrokes},
+    {"word-counts", WordCounts},
     {"setup", Setup},
     {"recognize", Recognize},
 };

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "core/words/WordRank.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+#include <mutex>
+
+#include "core/app/Settings.h"
+#include "core/hanja/HanjaCodes.h"
+#include "platform/File.h"
+#include "platform/Utf8.h"
+
+namespace soldaon {
+
+namespace {
+
+constexpr uint64_t kFnvOffset = 14695981039346656037ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t Mix(uint64_t hash, std::u16string_view text) {
+    for (char16_t c : text) {
+        hash = (hash ^ (c & 0xFFu)) * kFnvPrime;
+        hash = (hash ^ (static_cast<unsigned>(c) >> 8)) * kFnvPrime;
+    }
+    return hash;
+}
+
+// A score of digits only, 0 to WordRank::kMaxScore; -1 otherwise.
+int ScoreOf(std::string_view text) {
+    if (text.empty() || text.size() > 4) return -1;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value <= WordRank::kMaxScore ? value : -1;
+}
+
+}  // namespace
+
+uint64_t WordRank::KeyOf(std::u16string_view unifiedForm, std::u16string_view word) {
+    const char16_t tab = u'\t';
+    return Mix(Mix(Mix(kFnvOffset, unifiedForm), std::u16string_view(&tab, 1)), word);
+}
+
+bool WordRank::Parse(std::string_view text) {
+    scores_.clear();
+    bool ok = true;
+    size_t start = 0;
+    bool first = true;
+    while (ok && start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (first) {
+            first = false;
+            ok = !line.empty() && line[0] == '#';
+            continue;
+        }
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) {
+            ok = false;
+            break;
+        }
+        const int score = ScoreOf(line.substr(tab2 + 1));
+        const std::u16string word = Utf8ToUtf16(line.substr(0, tab1));
+        const std::u16string form = Utf8ToUtf16(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        ok = score >= 0 && !word.empty() && !form.empty();
+        if (ok) scores_.emplace_back(KeyOf(form, word), static_cast<int16_t>(score));
+    }
+    if (ok && first) ok = false;  // an empty file
+    if (!ok) {
+        scores_.clear();
+        return false;
+    }
+    std::sort(scores_.begin(), scores_.end());
+    return true;
+}
+
+bool WordRank::Load(const std::u16string& installDir) {
+    scores_.clear();
+    File file;
+    if (!file.OpenReadOnly(DictionaryPath(installDir, kFileName))) return false;
+    const int64_t length = file.Length();
+    std::string text;
+    bool ok = length > 0 && length < INT32_MAX;
+    if (ok) {
+        text.resize(static_cast<size_t>(length));
+        ok = file.Read(text.data(), static_cast<int32_t>(length)) == static_cast<int32_t>(length);
+    }
+    file.Close();
+    return ok && Parse(text);
+}
+
+std::shared_ptr<const WordRank> WordRank::Shared(const std::u16string& installDir) {
+    static std::mutex mutex;
+    static std::map<std::u16string, std::shared_ptr<const WordRank>> tables;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<const WordRank>& table = tables[installDir];
+    if (!table) {
+        auto loaded = std::make_shared<WordRank>();
+        loaded->Load(installDir);  // a missing table leaves it empty: every score is -1
+        table = std::move(loaded);
+    }
+    return table;
+}
+
+int WordRank::Score(std::u16string_view form, std::u16string_view word) const {
+    const uint64_t key = KeyOf(UnifiedText(form), word);
+    const auto it =
+        std::lower_bound(scores_.begin(), scores_.end(), std::make_pair(key, int16_t{0}),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    return it != scores_.end() && it->first == key ? it->second : -1;
+}
+
+}  // namespace soldaon
