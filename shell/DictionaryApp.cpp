@@ -13,6 +13,7 @@
 #include "shell/HandwritingPad.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
+#include "shell/reader/ReaderWindow.h"
 #include "widgets/DeviceFonts.h"
 
 namespace soldaon {
@@ -30,16 +31,28 @@ bool DictionaryApp::CheckHanjaFont(bool (*installedFontHasHanja)()) {
 int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
     CheckHanjaFont();
     MainWindow window;
-    HandwritingPad::Install(window, *FindBar::Install(window));
+    FindBar& bar = *FindBar::Install(window);
+    HandwritingPad::Install(window, bar);
+    ReaderWindow::Install(window, bar);
+    // soldaon --read FILE: the file in the reading window.
+    auto read = [&window, &bar](const QStringList& args) {
+        const QString file = ReaderWindow::ReadArgument(args);
+        if (file.isEmpty()) return;
+        ReaderWindow* reader = ReaderWindow::Of(window, bar);
+        reader->show();
+        reader->OpenFile(file);
+    };
     window.show();
     // Every window's icon, set once the main window is on the screen: decoding it would delay
     // the first frame, which does not show it.
     AfterFirstFrame(window,
                     [] { QApplication::setWindowIcon(ui::LoadIconResource(res::kAppIcon)); });
     if (!arguments.isEmpty()) window.FollowArguments(arguments);
+    read(arguments);
     if (instance != nullptr) {
         QObject::connect(instance, &SingleInstance::argumentsReceived, &window,
                          &MainWindow::FollowArguments);
+        QObject::connect(instance, &SingleInstance::argumentsReceived, &window, read);
     }
     return QApplication::exec();
 }

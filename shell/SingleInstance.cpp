@@ -109,7 +109,7 @@ void SingleInstance::OnReadable(int connection, QSocketNotifier* notifier, QByte
 QString LookUpArgument(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QStringLiteral("--scale")) {
+        if (argument == QStringLiteral("--scale") || argument == QStringLiteral("--read")) {
             ++i;
             continue;
         }

@@ -52,7 +52,7 @@ class SingleInstance : public QObject {
 };
 
 // The text a start asks to look up: the first argument that is not an option (and not the
-// value of "--scale"); empty when there is none.
+// value of "--scale" or of "--read"); empty when there is none.
 QString LookUpArgument(const QStringList& arguments);
 
 }  // namespace soldaon

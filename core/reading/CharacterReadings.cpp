@@ -22,8 +22,8 @@ void CharacterReadings::Build(const CharacterTable& table, const WordForms& form
 }
 
 void CharacterReadings::Add(char32_t c, char16_t syllable, int32_t order) {
-    std::vector<CharacterReading>& readings = readings_[c];
-    for (CharacterReading& r : readings) {
+    std::vector<ReadingUse>& readings = readings_[c];
+    for (ReadingUse& r : readings) {
         if (r.syllable == syllable) {
             // Two codes of one reading: the one the reading page shows first stands.
             if (order >= 0 && (r.order < 0 || order < r.order)) r.order = order;
@@ -33,14 +33,14 @@ void CharacterReadings::Add(char32_t c, char16_t syllable, int32_t order) {
     readings.push_back({syllable, 0, order});
 }
 
-char16_t CharacterReadings::ReadingOf(const std::vector<CharacterReading>& readings,
-                                      char16_t syllable, bool initial) const {
+char16_t CharacterReadings::ReadingOf(const std::vector<ReadingUse>& readings, char16_t syllable,
+                                      bool initial) const {
     // The readings the syllable may stand for: itself, then what the initial-sound rule
     // writes as it (이 for 리 and 니). At a word's start the rule's source comes first.
     const std::u16string candidates = ReadingsWrittenAs(syllable);
     auto has = [&](char16_t s) {
         return std::any_of(readings.begin(), readings.end(),
-                           [s](const CharacterReading& r) { return r.syllable == s; });
+                           [s](const ReadingUse& r) { return r.syllable == s; });
     };
     if (initial) {
         for (size_t i = candidates.size(); i-- > 1;) {
@@ -59,7 +59,7 @@ void CharacterReadings::Count(std::u16string_view form, std::u16string_view word
         const auto it = readings_.find(form[i]);
         if (it == readings_.end()) continue;
         const char16_t reading = ReadingOf(it->second, word[i], i == 0);
-        for (CharacterReading& r : it->second) {
+        for (ReadingUse& r : it->second) {
             if (r.syllable == reading) ++r.words;
         }
     }
@@ -68,28 +68,27 @@ void CharacterReadings::Count(std::u16string_view form, std::u16string_view word
 void CharacterReadings::Finish() {
     for (auto& [c, readings] : readings_) {
         const std::optional<char16_t> surname = SurnameReading(c);
-        auto rank = [&](const CharacterReading& r) {
+        auto rank = [&](const ReadingUse& r) {
             // The surname reading after every other; then by words, then the page's order.
             return std::make_tuple(surname && r.syllable == *surname, -r.words,
                                    r.order < 0 ? INT32_MAX : r.order);
         };
-        std::stable_sort(readings.begin(), readings.end(),
-                         [&](const CharacterReading& a, const CharacterReading& b) {
-                             return rank(a) < rank(b);
-                         });
+        std::stable_sort(
+            readings.begin(), readings.end(),
+            [&](const ReadingUse& a, const ReadingUse& b) { return rank(a) < rank(b); });
     }
 }
 
-const std::vector<CharacterReading>* CharacterReadings::Of(char32_t c) const {
+const std::vector<ReadingUse>* CharacterReadings::Of(char32_t c) const {
     const auto it = readings_.find(c);
     return it == readings_.end() ? nullptr : &it->second;
 }
 
 int32_t CharacterReadings::WordsWith(char32_t c, char16_t syllable, bool initial) const {
-    const std::vector<CharacterReading>* readings = Of(c);
+    const std::vector<ReadingUse>* readings = Of(c);
     if (readings == nullptr) return 0;
     const char16_t reading = ReadingOf(*readings, syllable, initial);
-    for (const CharacterReading& r : *readings) {
+    for (const ReadingUse& r : *readings) {
         if (r.syllable == reading) return r.words;
     }
     return 0;

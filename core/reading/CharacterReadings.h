@@ -20,7 +20,7 @@ namespace soldaon {
 class CharacterTable;
 class WordForms;
 
-struct CharacterReading {
+struct ReadingUse {
     char16_t syllable = 0;
     int32_t words = 0;   // words of the dictionary that read the character so
     int32_t order = -1;  // the hanja record's place in the reading index, -1 when none
@@ -39,16 +39,16 @@ class CharacterReadings {
     void Finish();
 
     // The readings of c (unified) most common first; null for a character without records.
-    const std::vector<CharacterReading>* Of(char32_t c) const;
+    const std::vector<ReadingUse>* Of(char32_t c) const;
     // How many words read c as syllable at a word's start (initial) or inside.
     int32_t WordsWith(char32_t c, char16_t syllable, bool initial) const;
 
   private:
     // The record reading that syllable stands for, or 0 for none.
-    char16_t ReadingOf(const std::vector<CharacterReading>& readings, char16_t syllable,
+    char16_t ReadingOf(const std::vector<ReadingUse>& readings, char16_t syllable,
                        bool initial) const;
 
-    std::unordered_map<char32_t, std::vector<CharacterReading>> readings_;
+    std::unordered_map<char32_t, std::vector<ReadingUse>> readings_;
 };
 
 }  // namespace soldaon

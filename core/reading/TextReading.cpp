@@ -82,10 +82,34 @@ TextReader::Status TextReader::Load(const std::u16string& installDir) {
     CharacterReadings characters;
     characters.Build(table, forms);
     Use(std::move(forms), std::move(characters));
+    table_ = std::move(table);
     return Status::kOk;
 }
 
+std::u16string TextReader::Glosses(std::u16string_view unifiedForm,
+                                   std::u16string_view reading) const {
+    std::u16string out;
+    for (size_t i = 0; i < unifiedForm.size(); ++i) {
+        const char16_t syllable = i < reading.size() ? reading[i] : 0;
+        std::u16string gloss;
+        for (const HanjaRecord* record : table_.RecordsOf(unifiedForm[i])) {
+            if (gloss.empty()) gloss = record->gloss;
+            if (record->reading.size() == 1 &&
+                (record->reading[0] == syllable ||
+                 WithInitialSoundRule(record->reading[0]) == syllable ||
+                 WithRyeolYulRule(record->reading[0], u'가') == syllable)) {
+                gloss = record->gloss;
+                break;
+            }
+        }
+        if (i > 0) out += u'·';
+        out += gloss;
+    }
+    return out;
+}
+
 void TextReader::Use(WordForms forms, CharacterReadings characters) {
+    table_ = CharacterTable();
     forms_ = std::move(forms);
     characters_ = std::move(characters);
 }
@@ -188,14 +212,14 @@ void TextReader::ReadRun(const Run& run, std::vector<ReadWord>& out) const {
         } else {
             const char32_t c = run.characters[i].character;
             word.decided = ReadWord::Decided::kCharacter;
-            const std::vector<CharacterReading>* readings = characters_.Of(c);
+            const std::vector<ReadingUse>* readings = characters_.Of(c);
             if (c == kIdeographicZero) {
                 word.reading.assign(1, u'영');
             } else if (readings != nullptr && !readings->empty()) {
-                const CharacterReading* chosen = &readings->front();
+                const ReadingUse* chosen = &readings->front();
                 // Inside a run a character that has 렬 or 률 takes it: 투표율, 진열.
                 if (i > 0) {
-                    for (const CharacterReading& r : *readings) {
+                    for (const ReadingUse& r : *readings) {
                         if (r.syllable == u'렬' || r.syllable == u'률') {
                             chosen = &r;
                             break;
@@ -214,7 +238,7 @@ void TextReader::ReadRun(const Run& run, std::vector<ReadWord>& out) const {
                     word.decided = ReadWord::Decided::kRule;
                 }
                 word.reading = std::u16string(1, syllable);
-                for (const CharacterReading& r : *readings) {
+                for (const ReadingUse& r : *readings) {
                     const char16_t s = atStart ? WithInitialSoundRule(r.syllable) : r.syllable;
                     const std::u16string other(1, s);
                     if (s != syllable && std::find(word.others.begin(), word.others.end(), other) ==

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/hanja/CharacterTable.h"
 #include "core/reading/CharacterReadings.h"
 #include "core/reading/WordForms.h"
 
@@ -65,11 +66,17 @@ class TextReader {
 
     const WordForms& forms() const { return forms_; }
     const CharacterReadings& characters() const { return characters_; }
+    // The hanja dictionary that Load read (empty after Use).
+    const CharacterTable& table() const { return table_; }
+    // The 대표훈 of each character of a word as read (reading one syllable per character),
+    // joined by "·": 大韓 read 대한 gives "큰·나라". Empty where the table has none.
+    std::u16string Glosses(std::u16string_view unifiedForm, std::u16string_view reading) const;
 
   private:
     struct Run;
     void ReadRun(const Run& run, std::vector<ReadWord>& out) const;
 
+    CharacterTable table_;
     WordForms forms_;
     CharacterReadings characters_;
 };

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // soldaon-dict read [--format hangul|paren|ruby|tsv] [FILE|-]: the Hangul reading of every
@@ -18,8 +16,5 @@
 namespace soldaon::dict {
 
 int RunRead(const std::u16string& dir, const std::vector<std::string>& args);
-
-// The first line (from 1) of bytes that is not well-formed UTF-8, or 0 when all of it is.
-size_t FirstBadUtf8Line(std::string_view bytes);
 
 }  // namespace soldaon::dict

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The reading window on the shipped dictionaries (built once for the suite), driven by real
+// key and mouse events: a pasted text, a click on a word and on a character, another reading
+// chosen from the right-click menu, the copies, the arrows, favourites, and the last text
+// shown again after a restart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <memory>
+
+#include "core/app/Settings.h"
+#include "core/reading/TextReading.h"
+#include "platform/SettingsStore.h"
+#include "shell/CSheetMain.h"
+#include "shell/FindBar.h"
+#include "shell/LookupNavigator.h"
+#include "shell/WordCard.h"
+#include "shell/reader/ReaderWindow.h"
+#include "shell/reader/RubyTextView.h"
+#include "tests/support/TempDir.h"
+#include "tools/builder/DictionaryBuild.h"
+
+namespace soldaon {
+namespace {
+
+class ReaderWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        folder_ = new test::TempDir();
+        built_ = folder_->ok() && builder::BuildDictionaries(folder_->File("dict"), {}) == 0;
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static std::u16string Dir() {
+        const std::string path = folder_->File("dict");
+        return std::u16string(path.begin(), path.end());
+    }
+    void SetUp() override {
+        ASSERT_TRUE(built_);
+        ASSERT_TRUE(WriteSetting(u"InstallDir", Dir()));
+        std::filesystem::remove(Kept());
+        std::filesystem::remove(folder_->File("favourites.tsv"));
+        sheet_ = std::make_unique<CSheetMain>();
+        bar_ = std::make_unique<FindBar>(sheet_.get(), nullptr, folder_->File("history.tsv"),
+                                         folder_->File("favourites.tsv"));
+        Start();
+    }
+    void TearDown() override {
+        reader_.reset();
+        bar_.reset();
+        sheet_.reset();
+        RemoveSetting(u"InstallDir");
+    }
+    static std::string Kept() { return folder_->File("last-reading.txt"); }
+    void Start() {
+        reader_ = std::make_unique<ReaderWindow>(Kept(), bar_->Navigator());
+        QObject::connect(reader_.get(), &ReaderWindow::wordActivated, bar_.get(),
+                         [this](const QString& form, const QString& word) {
+                             bar_->Open(Lookup{Lookup::Kind::kWord, form.toStdU16String(),
+                                               word.toStdU16String()});
+                         });
+        reader_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(reader_.get()));
+        reader_->activateWindow();
+    }
+    void Paste(const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keySequence(reader_.get(), QKeySequence::Paste);
+    }
+    // The place of the first word of the text written form, or -1.
+    int WordIndex(const char16_t* form) const {
+        const auto& words = reader_->View()->Words();
+        for (size_t i = 0; i < words.size(); ++i) {
+            if (words[i].form == form) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    QPoint Centre(int w) const { return reader_->View()->WordRect(w).center(); }
+
+    static test::TempDir* folder_;
+    static bool built_;
+    std::unique_ptr<CSheetMain> sheet_;
+    std::unique_ptr<FindBar> bar_;
+    std::unique_ptr<ReaderWindow> reader_;
+};
+test::TempDir* ReaderWindowTest::folder_ = nullptr;
+bool ReaderWindowTest::built_ = false;
+
+TEST_F(ReaderWindowTest, PastedTextOpensCardsAndTakesAnotherReading) {
+    Paste(QStringLiteral("大韓民國의 主權은 國民에게 있고 行列과 樂\n行列을 배운다"));
+    RubyTextView* view = reader_->View();
+    ASSERT_EQ(view->Words().size(), 6u);
+    EXPECT_EQ(view->Words()[0].reading, u"대한민국");
+
+    // A click on a word opens its word card; on a single character, its character card.
+    QSignalSpy words(reader_.get(), &ReaderWindow::wordActivated);
+    QSignalSpy characters(reader_.get(), &ReaderWindow::characterActivated);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Centre(WordIndex(u"主權")));
+    ASSERT_EQ(words.count(), 1);
+    EXPECT_EQ(words[0][0].toString(), QStringLiteral("主權"));
+    EXPECT_EQ(words[0][1].toString(), QStringLiteral("주권"));
+    ASSERT_NE(bar_->WordWindow(), nullptr);
+    EXPECT_TRUE(bar_->WordWindow()->FormLabel()->text().contains(QStringLiteral("主權")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Centre(WordIndex(u"樂")));
+    ASSERT_EQ(characters.count(), 1);
+    EXPECT_EQ(characters[0][0].toString(), QStringLiteral("樂"));
+
+    // The right-click menu's first entry is the other reading of 行列; it stands for the rest.
+    const int first = WordIndex(u"行列");
+    ASSERT_FALSE(view->Words()[static_cast<size_t>(first)].others.empty());
+    const std::u16string other = view->Words()[static_cast<size_t>(first)].others[0];
+    QTimer::singleShot(50, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, Centre(first));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, Centre(first),
+                                view->viewport()->mapToGlobal(Centre(first)));
+    QApplication::sendEvent(view->viewport(), &menuEvent);
+    for (const ReadWord& w : view->Words()) {
+        if (w.form == u"行列") {
+            EXPECT_EQ(w.reading, other);
+        }
+    }
+
+    // Copies of the whole text, with the chosen reading.
+    QTest::mouseClick(reader_->CopyHangulHanjaButton(), Qt::LeftButton);
+    const QString otherText = QString::fromStdU16String(other);
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("대한민국(大韓民國)의 주권(主權)은 국민(國民)에게 있고 %1(行列)과 악(樂)\n"
+                       "%1(行列)을 배운다")
+            .arg(otherText));
+    QTest::mouseClick(reader_->CopyHangulButton(), Qt::LeftButton);
+    EXPECT_EQ(
+        QApplication::clipboard()->text(),
+        QStringLiteral("대한민국의 주권은 국민에게 있고 %1과 악\n%1을 배운다").arg(otherText));
+}
+
+TEST_F(ReaderWindowTest, ArrowsEnterFavouritesAndTheLastText) {
+    Paste(QStringLiteral("大韓民國의 主權은\n國民에게 있다"));
+    RubyTextView* view = reader_->View();
+    ASSERT_EQ(view->Current(), 0);
+    QSignalSpy words(reader_.get(), &ReaderWindow::wordActivated);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->Current(), 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->Current(), 2);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(words.count(), 1);
+    EXPECT_EQ(words[0][0].toString(), QStringLiteral("國民"));
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(view->Current(), 1);
+
+    // The list of distinct words, with 훈; all of them into the favourites in one action.
+    ASSERT_EQ(reader_->WordList()->topLevelItemCount(), 3);
+    EXPECT_FALSE(reader_->WordList()->topLevelItem(0)->text(2).isEmpty());
+    QTest::mouseClick(reader_->FavouritesButton(), Qt::LeftButton);
+    EXPECT_TRUE(bar_->Navigator()->IsFavourite(Lookup{Lookup::Kind::kWord, u"國民", u"국민"}));
+    EXPECT_EQ(bar_->Navigator()->FavouriteItems().size(), 3u);
+
+    // A new window shows the last text again.
+    reader_.reset();
+    Start();
+    ASSERT_EQ(reader_->View()->Words().size(), 3u);
+    EXPECT_EQ(reader_->View()->Text(), u"大韓民國의 主權은\n國民에게 있다");
+}
+
+}  // namespace
+}  // namespace soldaon
