@@ -39,8 +39,8 @@ int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
         const QString file = ReaderWindow::ReadArgument(args);
         if (file.isEmpty()) return;
         ReaderWindow* reader = ReaderWindow::Of(window, bar);
-        reader->show();
         reader->OpenFile(file);
+        reader->show();
     };
     window.show();
     // Every window's icon, set once the main window is on the screen: decoding it would delay

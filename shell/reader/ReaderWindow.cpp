@@ -96,10 +96,14 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
         Activate(w);
     });
 
-    // The last text read, as it was left.
+}
+
+void ReaderWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The last text read, as it was left, when no other was given before the window shows.
     std::string kept;
-    if (!keepPath_.empty() && ReadWholeFile(keepPath_, kept) && !kept.empty() &&
-        FirstBadUtf8Line(kept) == 0) {
+    if (view_->Text().empty() && !keepPath_.empty() && ReadWholeFile(keepPath_, kept) &&
+        !kept.empty() && FirstBadUtf8Line(kept) == 0) {
         const std::string path = keepPath_;
         keepPath_.clear();  // shown again, not written again
         SetText(QString::fromUtf8(kept.data(), static_cast<qsizetype>(kept.size())));
