@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -19,14 +20,18 @@ namespace soldaon {
 
 namespace {
 
-constexpr uint8_t kMagic[4] = {'S', 'D', 'J', '1'};
+constexpr uint8_t kMagic[4] = {'S', 'D', 'J', '2'};
 constexpr size_t kHeaderFixed = 12;  // magic, nonce, file count
+constexpr size_t kPerFile = 20;      // length at the start, most length, sample check
 constexpr size_t kRecordHead = 16;   // slot, offset, byte count
 constexpr size_t kCrcSize = 4;
 // A record never holds more than this many old bytes; longer ranges are split.
 constexpr int64_t kMostPerRecord = 1 << 20;
 // The offset of the replacement mark.
 constexpr int64_t kReplacedMark = -1;
+// A file's sample: this many bytes at its start and as many at its end.
+constexpr int64_t kSampleBytes = 4096;
+constexpr int64_t kUnlimited = std::numeric_limits<int64_t>::max();
 
 uint32_t Crc(uint32_t seed, const uint8_t* data, size_t size) {
     return static_cast<uint32_t>(::crc32(static_cast<uLong>(seed), data, static_cast<uInt>(size)));
@@ -63,23 +68,53 @@ bool PreadAll(int fd, uint8_t* data, int64_t count, int64_t offset) {
     return true;
 }
 
-std::vector<uint8_t> Header(uint32_t nonce, const std::vector<int64_t>& lengths) {
-    std::vector<uint8_t> h(kHeaderFixed + 8 * lengths.size() + kCrcSize);
+size_t HeaderSize(size_t files) {
+    return kHeaderFixed + kPerFile * files + kCrcSize;
+}
+
+std::vector<uint8_t> Header(uint32_t nonce, const std::vector<int64_t>& lengths,
+                            const std::vector<int64_t>& limits,
+                            const std::vector<uint32_t>& samples) {
+    std::vector<uint8_t> h(HeaderSize(lengths.size()));
     std::memcpy(h.data(), kMagic, sizeof kMagic);
     StoreU32(h.data() + 4, nonce);
     StoreU32(h.data() + 8, static_cast<uint32_t>(lengths.size()));
     for (size_t i = 0; i < lengths.size(); ++i) {
-        StoreU64(h.data() + kHeaderFixed + 8 * i, static_cast<uint64_t>(lengths[i]));
+        uint8_t* p = h.data() + kHeaderFixed + kPerFile * i;
+        StoreU64(p, static_cast<uint64_t>(lengths[i]));
+        StoreU64(p + 8, static_cast<uint64_t>(limits[i]));
+        StoreU32(p + 16, samples[i]);
     }
     const size_t body = h.size() - kCrcSize;
     StoreU32(h.data() + body, Crc(0, h.data(), body));
     return h;
 }
 
+// The ranges of a file of the given length that its sample covers.
+std::vector<std::pair<int64_t, int64_t>> SampleRanges(int64_t length) {
+    std::vector<std::pair<int64_t, int64_t>> ranges = {{0, std::min(length, kSampleBytes)}};
+    if (length > kSampleBytes) {
+        ranges.emplace_back(std::max(kSampleBytes, length - kSampleBytes), length);
+    }
+    return ranges;
+}
+
 // The length of the file at path, -1 when it cannot be opened.
 int64_t LengthAt(const std::string& path) {
     File f;
     return f.OpenReadOnly(path) ? f.Length() : -1;
+}
+
+// The check of a sample: CRC-32 of its ranges' bytes, one after another.
+uint32_t SampleCheck(const File& file, int64_t length, bool* read) {
+    uint32_t crc = 0;
+    *read = true;
+    for (auto [from, to] : SampleRanges(length)) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(to - from));
+        if (!bytes.empty() && !file.ReadAt(from, bytes.data(), to - from)) *read = false;
+        crc = Crc(crc, bytes.data(), bytes.size());
+    }
+    return crc;
 }
 
 }  // namespace
@@ -97,13 +132,19 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
         return false;
     }
     std::vector<int64_t> lengths;
+    std::vector<uint32_t> samples;
     for (File* f : files) {
         if (f == nullptr || !f->IsOpen() || !f->Flush()) return false;
         lengths.push_back(f->Length());
+        bool read = false;
+        samples.push_back(SampleCheck(*f, lengths.back(), &read));
+        if (!read) return false;
     }
     files_ = files;
     paths_ = paths;
     lengths_ = std::move(lengths);
+    limits_.assign(files.size(), kUnlimited);
+    samples_ = std::move(samples);
     kept_.assign(files.size(), {});
     saved_.clear();
     broken_ = false;
@@ -114,6 +155,14 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
     nonce_ = static_cast<uint32_t>(seed());
     active_ = true;
     for (size_t i = 0; i < files_.size(); ++i) files_[i]->Guard(this, static_cast<int>(i));
+    return true;
+}
+
+bool RollbackJournal::LimitLength(int slot, int64_t most) {
+    if (!active_ || created_ || slot < 0 || static_cast<size_t>(slot) >= files_.size()) {
+        return false;
+    }
+    limits_[static_cast<size_t>(slot)] = std::max(most, lengths_[static_cast<size_t>(slot)]);
     return true;
 }
 
@@ -208,7 +257,7 @@ bool RollbackJournal::Append(const std::vector<Saved>& records) {
     for (const Saved& r : records) size += kRecordHead + r.bytes.size() + kCrcSize;
     if (!created_) {
         if (!file_.Create(path_)) return false;
-        bytes = Header(nonce_, lengths_);
+        bytes = Header(nonce_, lengths_, limits_, samples_);
     }
     bytes.reserve(bytes.size() + size);  // one allocation for what may be megabytes
     auto record = [&](int slot, int64_t offset, const std::vector<uint8_t>& old) {
@@ -402,39 +451,41 @@ bool RollbackJournal::Present(const std::string& journalPath) {
     return File::Exists(journalPath);
 }
 
-RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPath,
-                                                   const std::vector<std::string>& paths) {
-    if (!File::Exists(journalPath)) return Recovery::kNone;
-    File journal;
-    if (!journal.Open(journalPath)) return Recovery::kFailed;
-    const int64_t length = journal.Length();
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(length, 0)));
-    for (size_t done = 0; done < bytes.size();) {
-        const int32_t n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1 << 30));
-        if (journal.Read(bytes.data() + done, n) != n) return Recovery::kFailed;
-        done += static_cast<size_t>(n);
-    }
+std::string RollbackJournal::SetAsidePath(const std::string& journalPath) {
+    return journalPath + "-stale";
+}
 
-    // The header, with the lengths at the start of the change.
-    const size_t headerSize = kHeaderFixed + 8 * paths.size() + kCrcSize;
+void RollbackJournal::RemoveLeftovers(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const std::string spare = ReplacementPath(path);
+        if (File::Exists(spare)) File::Remove(spare);
+    }
+}
+
+RollbackJournal::Read RollbackJournal::ReadJournal(File& journal, size_t files,
+                                                   Contents& contents) {
+    const int64_t length = journal.Length();
+    if (length < 0) return Read::kUnreadable;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (!bytes.empty() && !journal.ReadAt(0, bytes.data(), length)) return Read::kUnreadable;
+
+    // The header, with each file's length at the start, limit and sample.
+    const size_t headerSize = HeaderSize(files);
     const bool hot = bytes.size() >= headerSize && std::memcmp(bytes.data(), kMagic, 4) == 0 &&
-                     LoadU32(bytes.data() + 8) == paths.size() &&
+                     LoadU32(bytes.data() + 8) == files &&
                      LoadU32(bytes.data() + headerSize - kCrcSize) ==
                          Crc(0, bytes.data(), headerSize - kCrcSize);
-    if (!hot) {
-        journal.Close();
-        File::Remove(journalPath);
-        return Recovery::kNone;
-    }
+    if (!hot) return Read::kCold;
     const uint32_t nonce = LoadU32(bytes.data() + 4);
-    std::vector<int64_t> lengths;
-    for (size_t i = 0; i < paths.size(); ++i) {
-        lengths.push_back(LoadI64(bytes.data() + kHeaderFixed + 8 * i));
+    for (size_t i = 0; i < files; ++i) {
+        const uint8_t* p = bytes.data() + kHeaderFixed + kPerFile * i;
+        contents.lengths.push_back(LoadI64(p));
+        contents.limits.push_back(LoadI64(p + 8));
+        contents.samples.push_back(LoadU32(p + 16));
+        if (contents.lengths.back() < 0) return Read::kUnreadable;
     }
 
     // The records, up to the first that does not check.
-    std::vector<Saved> records;
-    int replaced = -1;
     for (size_t at = headerSize; at + kRecordHead + kCrcSize <= bytes.size();) {
         const uint8_t* p = bytes.data() + at;
         const uint32_t slot = LoadU32(p);
@@ -443,26 +494,117 @@ RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPat
         const size_t body = kRecordHead + count;
         const bool mark = offset == kReplacedMark && count == 0;
         if (count > bytes.size() - at - kRecordHead - kCrcSize ||
-            LoadU32(p + body) != Crc(nonce, p, body) || slot >= paths.size() ||
-            (offset < 0 && !mark)) {
+            LoadU32(p + body) != Crc(nonce, p, body) || slot >= files || (offset < 0 && !mark)) {
             break;
         }
         if (mark) {
-            replaced = static_cast<int>(slot);
+            contents.replaced = static_cast<int>(slot);
         } else {
-            records.push_back({static_cast<int>(slot), offset,
-                               std::vector<uint8_t>(p + kRecordHead, p + kRecordHead + count)});
+            contents.records.push_back(
+                {static_cast<int>(slot), offset,
+                 std::vector<uint8_t>(p + kRecordHead, p + kRecordHead + count)});
         }
         at += body + kCrcSize;
     }
-    for (int64_t l : lengths) {
-        if (l < 0) return Recovery::kFailed;
+    return Read::kHot;
+}
+
+bool RollbackJournal::Guards(const std::vector<std::string>& paths, const Contents& contents) {
+    for (size_t s = 0; s < paths.size(); ++s) {
+        const int64_t start = contents.lengths[s];
+        // A replaced file's old content is under the replacement's name once the names were
+        // swapped (UndoReplacement tells it so too), and was never written.
+        std::string path = paths[s];
+        if (static_cast<int>(s) == contents.replaced) {
+            const std::string spare = ReplacementPath(path);
+            if (File::Exists(spare) && LengthAt(path) != start && LengthAt(spare) == start) {
+                path = spare;
+            }
+        }
+        File f;
+        if (!f.OpenReadOnly(path)) return false;
+        const int64_t length = f.Length();
+        if (length < 0 || length > contents.limits[s]) return false;
+        // The sample as it was at the start: the file's bytes, with the kept old bytes over
+        // them; a byte that neither gives (cut off and not kept) fails the check.
+        uint32_t crc = 0;
+        for (auto [from, to] : SampleRanges(start)) {
+            const size_t n = static_cast<size_t>(to - from);
+            std::vector<uint8_t> bytes(n);
+            std::vector<bool> known(n, false);
+            const int64_t present = std::clamp<int64_t>(length - from, 0, to - from);
+            if (present > 0) {
+                if (!f.ReadAt(from, bytes.data(), present)) return false;
+                std::fill(known.begin(), known.begin() + present, true);
+            }
+            for (const Saved& r : contents.records) {
+                if (static_cast<size_t>(r.slot) != s) continue;
+                const int64_t lo = std::max(from, r.offset);
+                const int64_t hi = std::min(to, r.offset + static_cast<int64_t>(r.bytes.size()));
+                for (int64_t at = lo; at < hi; ++at) {
+                    bytes[static_cast<size_t>(at - from)] =
+                        r.bytes[static_cast<size_t>(at - r.offset)];
+                    known[static_cast<size_t>(at - from)] = true;
+                }
+            }
+            if (std::find(known.begin(), known.end(), false) != known.end()) return false;
+            crc = Crc(crc, bytes.data(), bytes.size());
+        }
+        if (crc != contents.samples[s]) return false;
     }
-    if (replaced >= 0 && !UndoReplacement(paths[static_cast<size_t>(replaced)],
-                                          lengths[static_cast<size_t>(replaced)])) {
+    return true;
+}
+
+RollbackJournal::Found RollbackJournal::Examine(const std::string& journalPath,
+                                                const std::vector<std::string>& paths) {
+    if (!File::Exists(journalPath)) return Found::kNone;
+    File journal;
+    if (!journal.OpenReadOnly(journalPath)) return Found::kUnreadable;
+    Contents contents;
+    switch (ReadJournal(journal, paths.size(), contents)) {
+        case Read::kCold:
+            return Found::kNone;
+        case Read::kUnreadable:
+            return Found::kUnreadable;
+        case Read::kHot:
+            break;
+    }
+    return Guards(paths, contents) ? Found::kHot : Found::kStale;
+}
+
+RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPath,
+                                                   const std::vector<std::string>& paths) {
+    if (!File::Exists(journalPath)) return Recovery::kNone;
+    File journal;
+    if (!journal.Open(journalPath)) return Recovery::kFailed;
+    Contents contents;
+    switch (ReadJournal(journal, paths.size(), contents)) {
+        case Read::kCold:
+            journal.Close();
+            File::Remove(journalPath);
+            return Recovery::kNone;
+        case Read::kUnreadable:
+            return Recovery::kFailed;
+        case Read::kHot:
+            break;
+    }
+    if (!Guards(paths, contents)) {
+        // Other files took these names since the journal was written: playing it back would
+        // cut them to the old lengths and write the old bytes into them. The journal is kept
+        // aside, and the replacement it made, which belongs to the old files, goes.
+        journal.Close();
+        if (contents.replaced >= 0) {
+            File::Remove(ReplacementPath(paths[static_cast<size_t>(contents.replaced)]));
+        }
+        return File::Rename(journalPath, SetAsidePath(journalPath)) ? Recovery::kSetAside
+                                                                    : Recovery::kFailed;
+    }
+    if (contents.replaced >= 0 &&
+        !UndoReplacement(paths[static_cast<size_t>(contents.replaced)],
+                         contents.lengths[static_cast<size_t>(contents.replaced)])) {
         return Recovery::kFailed;
     }
-    if (!Restore(paths, lengths, records)) return Recovery::kFailed;
+    if (!Restore(paths, contents.lengths, contents.records)) return Recovery::kFailed;
     return Empty(journal, journalPath) ? Recovery::kRolledBack : Recovery::kFailed;
 }
 

@@ -25,8 +25,9 @@ namespace soldaon {
 // stopped part-way.
 //
 // Journal file layout (integers little-endian):
-//   header:  "SDJ1" (4 bytes), nonce (4), file count n (4), n lengths at the start (8 each),
-//            CRC-32 of the header bytes before it (4);
+//   header:  "SDJ2" (4 bytes), nonce (4), file count n (4), then per file its length at the
+//            start (8), the most length it may reach during the change (8) and the check of
+//            its sample (4); CRC-32 of the header bytes before it (4);
 //   records: slot (4), offset (8), byte count c (4), the c old bytes, CRC-32 of the record's
 //            bytes before it, begun with the nonce (4).
 //   the replacement mark: slot (4), offset -1 (8), byte count 0 (4), CRC-32 as above (4).
@@ -43,6 +44,20 @@ namespace soldaon {
 // cannot be swapped, Commit copies the replacement into the file in place, its old bytes
 // kept as for any write.
 //
+// Identity. A journal only undoes the change of the files it was written for: a copy of other
+// files put in their place (a backup restored) must not be cut back to the lengths and bytes
+// of the old ones. The header therefore records of each file what the change itself cannot
+// alter: the most length the file may reach (LimitLength; unlimited unless the change says),
+// and a CRC-32 of its sample, the first and the last 4 KB (or the whole, when shorter) of its
+// bytes at the start. At recovery the sample is rebuilt from the file as it is with the kept
+// old bytes laid over it, which gives back exactly the bytes at the start whatever part of
+// the change reached the file, since every byte inside the length at the start is kept before
+// it changes. A file longer than its limit, or whose rebuilt sample does not check, is not
+// the file the journal guards: the journal is then set aside under SetAsidePath (its records
+// are never played back) and the files are used as they are. Devices and inode numbers are
+// not compared: a restore that copies over the files keeps them, and one that puts new files
+// in place changes the samples too.
+//
 // An empty journal, or one whose header does not check, is not hot: no guarded file was
 // changed while it was being written. Records are taken up to the first that does not check;
 // each record is synced before the write it covers, so a record cut off by a stop covers no
@@ -53,7 +68,7 @@ namespace soldaon {
 class RollbackJournal {
   public:
     static constexpr int kMaxFiles = 8;
-    enum class Recovery { kNone, kRolledBack, kFailed };
+    enum class Recovery { kNone, kRolledBack, kSetAside, kFailed };
 
     explicit RollbackJournal(std::string journalPath);
     ~RollbackJournal();
@@ -65,6 +80,10 @@ class RollbackJournal {
     // Writes nothing yet. False when a change is already under way or a file is not open.
     bool Begin(const std::vector<File*>& files, const std::vector<std::string>& paths);
     bool Active() const { return active_; }
+    // The most length slot's file may reach during this change (its length at the start when
+    // less); a journal whose file is found longer at recovery guards other files. Call it
+    // before the first write. False when no change is under way or the journal has begun.
+    bool LimitLength(int slot, int64_t most);
 
     // For the file layer: keeps the bytes [offset, offset + length) of slot's file, read
     // through fd, unless they are kept already or lie past the file's length at the start;
@@ -109,11 +128,24 @@ class RollbackJournal {
 
     // At an opening, before anything reads the files: undoes the change that a hot journal at
     // journalPath records on the files named by paths, in slot order. kNone when there is no
-    // hot journal (a cold one is removed), kRolledBack when one was played back, kFailed when
-    // the journal cannot be read or a file cannot be restored (the journal then stays).
+    // hot journal (a cold one is removed), kRolledBack when one was played back, kSetAside
+    // when the files are not the ones it guards (it is then renamed to SetAsidePath, and the
+    // replacement it names is removed, the files untouched), kFailed when the journal cannot
+    // be read or a file cannot be restored (the journal then stays).
     static Recovery Recover(const std::string& journalPath, const std::vector<std::string>& paths);
+    // What lies at journalPath, read without changing anything: nothing (or a cold journal),
+    // a hot journal of these files, a hot journal of other files (which Recover sets aside),
+    // or something that cannot be read.
+    enum class Found { kNone, kHot, kStale, kUnreadable };
+    static Found Examine(const std::string& journalPath, const std::vector<std::string>& paths);
     // True when a file (hot or not) lies at journalPath, or something that is not a file.
     static bool Present(const std::string& journalPath);
+    // Where Recover keeps a journal of other files: journalPath with "-stale" added.
+    static std::string SetAsidePath(const std::string& journalPath);
+    // Removes the replacements of the paths that a finished or undone change left behind (a
+    // removal that failed, or did not last through a power cut). Only with no hot journal, and
+    // with the files locked against every other change.
+    static void RemoveLeftovers(const std::vector<std::string>& paths);
 
   private:
     struct Saved {
@@ -121,6 +153,18 @@ class RollbackJournal {
         int64_t offset;
         std::vector<uint8_t> bytes;
     };
+    // A hot journal as read from its file.
+    struct Contents {
+        std::vector<int64_t> lengths;
+        std::vector<int64_t> limits;
+        std::vector<uint32_t> samples;
+        std::vector<Saved> records;
+        int replaced = -1;
+    };
+    enum class Read { kCold, kHot, kUnreadable };
+    static Read ReadJournal(File& journal, size_t files, Contents& contents);
+    // True when every file named by paths is one that contents guards.
+    static bool Guards(const std::vector<std::string>& paths, const Contents& contents);
 
     // The parts of [offset, offset + length) of slot inside its length at the start and not
     // kept yet.
@@ -150,6 +194,8 @@ class RollbackJournal {
     std::vector<File*> files_;
     std::vector<std::string> paths_;
     std::vector<int64_t> lengths_;
+    std::vector<int64_t> limits_;
+    std::vector<uint32_t> samples_;
     std::vector<std::map<int64_t, int64_t>> kept_;  // per slot: start -> end of kept ranges
     std::vector<Saved> saved_;
     int replaced_ = -1;  // the slot whose file is replaced whole, or -1

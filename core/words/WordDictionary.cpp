@@ -7,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/app/Notices.h"
 #include "core/app/Settings.h"
 #include "core/words/KeySlots.h"
 #include "core/words/WordSoundness.h"
@@ -26,6 +27,11 @@ constexpr size_t kSearchBuffer = 50;
 constexpr int32_t kTextBuffer = WordDictionary::kMaxTextBytes + 1;
 
 using SearchKey = std::array<uint8_t, kSearchBuffer>;
+
+// Shown once, when an opening finds a journal written for other files and sets it aside.
+constexpr char16_t kJournalSetAside[] =
+    u"단어사전 파일이 중단된 변경 뒤에 다른 파일로 바뀌어, 그 변경의 기록(WordDic.jnl)을 "
+    u"되돌리지 않고 WordDic.jnl-stale로 옮겼습니다. 지금 있는 단어사전을 그대로 씁니다.";
 
 // The journal's slots of the three files.
 constexpr int kTableSlot = 0;
@@ -123,20 +129,32 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     const bool hot = RollbackJournal::Present(journal);
     const bool inStep = !hot && WordSoundness::Inspect(paths_, texts == Texts::kWith).verdict ==
                                     WordSoundness::Verdict::kSound;
-    if (WordStatus locked = Lock(access, !inStep); locked != WordStatus::kOk) return locked;
+    bool exclusive = access == Access::kChange || !inStep;
+    if (WordStatus locked = Lock(access, exclusive); locked != WordStatus::kOk) return locked;
 
     // What the lock was chosen by may have changed while it was waited for.
     if (RollbackJournal::Present(journal)) {
-        if (inStep && access == Access::kRead) {
+        if (!exclusive) {
             lock_.Release();
             if (WordStatus locked = Lock(access, true); locked != WordStatus::kOk) return locked;
+            exclusive = true;
         }
-        if (RollbackJournal::Recover(journal, {paths_.table, paths_.index, paths_.memo}) ==
-            RollbackJournal::Recovery::kFailed) {
-            Close();
-            return WordStatus::kRecoveryFailed;
+        switch (RollbackJournal::Recover(journal, {paths_.table, paths_.index, paths_.memo})) {
+            case RollbackJournal::Recovery::kFailed:
+                Close();
+                return WordStatus::kRecoveryFailed;
+            case RollbackJournal::Recovery::kSetAside:
+                ShowNoticeText(kJournalSetAside);
+                break;
+            case RollbackJournal::Recovery::kNone:
+            case RollbackJournal::Recovery::kRolledBack:
+                break;
         }
     }
+    // A replacement index that a finished change failed to remove, or whose removal a power
+    // cut lost, is of no further use; no other change can be under way while the lock is held
+    // exclusively.
+    if (exclusive) RollbackJournal::RemoveLeftovers({paths_.index});
     // A free chain that runs into a record cannot be walked without an index in step to tell
     // records from free slots (the read-only opening above needs one), and the table's opening
     // for writing would cut it by writing into the slot where the walk stops, which may hold a
@@ -378,6 +396,7 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     if (!FreeHeadUnused()) return WordStatus::kDamaged;
 
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    LimitGrowth(1, static_cast<int64_t>(text.size()) / kMemoPayload + 2);
     // What the addition will write over, kept with one sync: the two headers, the free slot
     // and the free blocks it will take, and the index entries that move up.
     int32_t position = NearestPosition(word);
@@ -465,6 +484,11 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
 
     if (!FreeHeadUnused()) return WordStatus::kDamaged;
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    int64_t memoBlocks = 0;
+    for (const Encoded& e : encoded) {
+        memoBlocks += static_cast<int64_t>(e.text.size()) / kMemoPayload + 2;
+    }
+    LimitGrowth(static_cast<int64_t>(encoded.size()), memoBlocks);
     // Kept ahead with one sync: the two headers, and the index from the first new entry's
     // place on unless the merge rewrites more than half of it: the merged index is then
     // written whole into a replacement that the commit puts in its place, and no old entry
@@ -542,6 +566,7 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     if (table_->GotoRec(address) != kOk) return WordStatus::kDeleteFailed;
     const int32_t memoAddress = text_->GetInt32();
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    LimitGrowth(0, 0);
     // What the deletion will write over, kept with one sync: the two headers, the slot, the
     // index entries that move down, and the text's blocks.
     std::vector<RollbackJournal::Range> ranges = {
@@ -602,6 +627,14 @@ WordStatus WordDictionary::BeginChange() {
         return WordStatus::kWriteFailed;
     }
     return WordStatus::kOk;
+}
+
+void WordDictionary::LimitGrowth(int64_t records, int64_t memoBlocks) {
+    journal_.LimitLength(kTableSlot,
+                         table_->file().Length() + records * WordSchema::kRecord.RecordSize());
+    journal_.LimitLength(kIndexSlot, Index()->file().Length() + records * WordSchema::kEntrySize);
+    journal_.LimitLength(kMemoSlot,
+                         memo_->file().Length() + memoBlocks * WordSchema::kMemoBlockSize);
 }
 
 WordStatus WordDictionary::EndChange(WordStatus result) {

@@ -57,7 +57,10 @@ struct NewWordEntry {
 //   three files. kOk: the change is made and on the disk. Any other result: the change is not
 //   made; the files are put back at once and the dictionary is opened again as it was, or,
 //   when even that fails (or the program or the machine stops), the next Open puts them back
-//   before anything reads them.
+//   before anything reads them. A journal left by a stopped change whose files were since
+//   replaced (a backup copied in) is never played back: Open moves it to WordDic.jnl-stale,
+//   says so once through ShowNoticeText, and uses the files as they are. A writing Open also
+//   removes a WordDic.idx.new that a finished change left behind.
 // - A change is refused with kDamaged, before anything is written, when the files it relies
 //   on are broken (WordSoundness.h): a change would make the damage worse. Reading goes on.
 // - Texts are converted between UTF-16 and code page 949 at this edge; all sizes are checked
@@ -149,6 +152,9 @@ class WordDictionary {
     WordStatus CanChange() const;
     // Starts the journal of a change of the three files.
     WordStatus BeginChange();
+    // Tells the journal how far the change may grow the files: by records records (table and
+    // index) and memoBlocks memo blocks, so that a journal of other files is told apart.
+    void LimitGrowth(int64_t records, int64_t memoBlocks);
     // Ends a change: commits it when result is kOk, else (or when the commit fails) undoes it
     // and opens the dictionary again. Returns kOk, or the failure (kWriteFailed for a commit
     // that failed).

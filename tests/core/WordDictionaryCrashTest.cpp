@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "core/app/Notices.h"
 #include "core/words/WordDictionary.h"
 #include "core/words/WordSchema.h"
 #include "platform/ByteOrder.h"
@@ -354,6 +356,101 @@ TEST_F(WordDictionaryCrashTest, PackLosesNothing) {
             }
         },
         nullptr);
+}
+
+// A registration stopped after its journal was written, and then other files copied over the
+// dictionary's (a backup restored): the next opening must not play the journal back into
+// them. At every stop that leaves a hot journal, for a larger backup and for one of the same
+// size, the restored entries are all there afterwards, the journal is kept aside and the
+// opening says so once.
+TEST_F(WordDictionaryCrashTest, AJournalOfFilesSinceReplacedIsSetAsideNotPlayedBack) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary(false));
+    struct Backup {
+        const char* name;
+        std::vector<Bytes> files;
+        Entries entries;
+    };
+    std::vector<Backup> backups;
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        ASSERT_EQ(words.AddEntries({{u"복원", u"復元", u"백업에만 있는 단어"},
+                                    {u"가가가", u"家家家", u""},
+                                    {u"힘힘힘", u"力力力", u"끝"}}),
+                  WordStatus::kOk);
+    }
+    backups.push_back({"a larger dictionary", Files(), ReadAll()});
+    PutFiles(saved_);
+    {
+        // The same lengths, other bytes: one word's record and index key changed in place.
+        Bytes table = saved_[0];
+        Bytes index = saved_[1];
+        const uint8_t first = table[8];
+        for (size_t at = 8; at + 19 <= table.size(); at += 19) {
+            if (table[at] == first) table[at + 1] = static_cast<uint8_t>(table[at + 1] ^ 1);
+        }
+        for (size_t at = 0; at + 19 <= index.size(); at += 19) {
+            if (index[at] == first) index[at + 1] = static_cast<uint8_t>(index[at + 1] ^ 1);
+        }
+        WriteBytes(File("WordDic.dat"), table);
+        WriteBytes(File("WordDic.idx"), index);
+        ASSERT_TRUE(Faults().empty());
+        backups.push_back({"a dictionary of the same size", Files(), ReadAll()});
+        ASSERT_NE(backups.back().entries, before_);
+    }
+    int hot = 0;
+    for (int64_t n = 0;; ++n) {
+        SCOPED_TRACE("stopped after change " + std::to_string(n));
+        PutFiles(saved_);
+        faults::StopChangesAfter(n);
+        {
+            WordDictionary words(Paths());
+            if (words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk) {
+                words.AddEntry(u"나비", u"羅飛", u"");
+            }
+        }
+        const bool stopped = faults::ChangesStopped();
+        faults::AllowAllChanges();
+        if (!stopped) break;
+        if (ReadBytes(File("WordDic.jnl")).empty()) continue;
+        ++hot;
+        const Bytes journal = ReadBytes(File("WordDic.jnl"));
+        for (const Backup& backup : backups) {
+            SCOPED_TRACE(backup.name);
+            for (size_t i = 0; i < 3; ++i) WriteBytes(File(kNames[i]), backup.files[i]);
+            WriteBytes(File("WordDic.jnl"), journal);
+            NoticeRecorder notices;
+            {
+                WordDictionary words(Paths());
+                ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+            }
+            EXPECT_EQ(notices.notices().size(), 1u);
+            EXPECT_EQ(ReadAll(), backup.entries);
+            EXPECT_TRUE(Faults().empty());
+            EXPECT_FALSE(std::filesystem::exists(File("WordDic.jnl")));
+            EXPECT_EQ(ReadBytes(File("WordDic.jnl-stale")), journal);
+            std::remove(File("WordDic.jnl-stale").c_str());
+        }
+    }
+    EXPECT_GT(hot, 0);
+}
+
+// A replacement index left behind by a change that finished (its removal failed, or a power
+// cut lost it) is removed by the next opening that may write, and never by a reader.
+TEST_F(WordDictionaryCrashTest, ALeftoverReplacementIndexIsRemovedByTheNextChange) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary(false));
+    WriteBytes(File("WordDic.idx.new"), saved_[1]);
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+    }
+    EXPECT_TRUE(std::filesystem::exists(File("WordDic.idx.new")));
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+    }
+    EXPECT_FALSE(std::filesystem::exists(File("WordDic.idx.new")));
+    EXPECT_EQ(ReadAll(), before_);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class RollbackJournalTest : public ::testing::Test {
         ASSERT_TRUE(a.Open(paths_[0]));
         ASSERT_TRUE(b.Open(paths_[1]));
         ASSERT_TRUE(journal.Begin({&a, &b}, paths_));
+        ASSERT_TRUE(journal.LimitLength(0, 100));
+        ASSERT_TRUE(journal.LimitLength(1, 80));
         const Bytes ones(40, 1);
         ASSERT_EQ(a.Seek(10, File::Origin::kBegin), 10);
         ASSERT_EQ(a.Write(ones.data(), 40), 40);
@@ -144,6 +146,7 @@ TEST_F(RollbackJournalTest, RollbackAndRecoverPutEveryByteAndLengthBack) {
         } else {
             journal.Abandon();  // the program stops here
             EXPECT_TRUE(File::Exists(journal_));
+            EXPECT_EQ(RollbackJournal::Examine(journal_, paths_), RollbackJournal::Found::kHot);
             EXPECT_EQ(RollbackJournal::Recover(journal_, paths_),
                       RollbackJournal::Recovery::kRolledBack);
         }
@@ -166,12 +169,13 @@ TEST_F(RollbackJournalTest, TornJournalsAreReadUpToTheirLastWholeRecord) {
     const Bytes whole = ReadBytes(journal_);
     const std::vector<Bytes> changed = Now();
 
-    // The last record cut: the bytes it kept are not put back, all others are.
+    // The last record cut: it kept the bytes of b's cut, which therefore never happened (a
+    // record is synced before the change it covers), nor anything after it; every earlier
+    // record is played back.
     WriteBytes(journal_, Bytes(whole.begin(), whole.end() - 3));
+    WriteBytes(paths_[1], original_[1]);
     EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kRolledBack);
-    std::vector<Bytes> now = Now();
-    EXPECT_EQ(now[0], original_[0]);
-    EXPECT_EQ(now[1].size(), original_[1].size());
+    EXPECT_EQ(Now(), original_);
 
     for (const Bytes& cold : {Bytes(), Bytes(whole.begin(), whole.begin() + 10), [&] {
                                   Bytes flipped = whole;
@@ -183,6 +187,50 @@ TEST_F(RollbackJournalTest, TornJournalsAreReadUpToTheirLastWholeRecord) {
         EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
         EXPECT_EQ(ReadBytes(paths_[0]), changed[0]);
         EXPECT_FALSE(File::Exists(journal_));
+    }
+}
+
+// Files put in the place of the guarded ones after the stop (a backup restored) are not the
+// journal's: it is set aside, never played back into them, whether the other file is longer
+// than the change could make it, as long with other bytes, or a new file under the name.
+TEST_F(RollbackJournalTest, AJournalOfOtherFilesIsSetAsideAndNeverPlayedBack) {
+    struct Restore {
+        const char* name;
+        Bytes bytes;
+        bool renamed;
+    };
+    Bytes longer = original_[0];
+    longer.resize(400, 0xAA);
+    const Restore restores[] = {
+        {"a longer file copied over", longer, false},
+        {"as long, other bytes", Bytes(100, 0xAC), false},
+        {"a new file renamed into place", Bytes(100, 0xAD), true},
+    };
+    for (const Restore& restore : restores) {
+        SCOPED_TRACE(restore.name);
+        WriteBytes(paths_[0], original_[0]);
+        WriteBytes(paths_[1], original_[1]);
+        RollbackJournal journal(journal_);
+        File a;
+        File b;
+        ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
+        a.Close();
+        b.Close();
+        journal.Abandon();
+        const Bytes stopped = ReadBytes(journal_);
+        if (restore.renamed) {
+            WriteBytes(paths_[0] + ".tmp", restore.bytes);
+            ASSERT_EQ(std::rename((paths_[0] + ".tmp").c_str(), paths_[0].c_str()), 0);
+        } else {
+            WriteBytes(paths_[0], restore.bytes);
+        }
+        const std::vector<Bytes> restored = Now();
+        EXPECT_EQ(RollbackJournal::Examine(journal_, paths_), RollbackJournal::Found::kStale);
+        EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kSetAside);
+        EXPECT_EQ(Now(), restored);
+        EXPECT_FALSE(File::Exists(journal_));
+        EXPECT_EQ(ReadBytes(RollbackJournal::SetAsidePath(journal_)), stopped);
+        EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
     }
 }
 

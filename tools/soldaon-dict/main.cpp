@@ -26,6 +26,7 @@
 #include "platform/DevicePath.h"
 #include "platform/File.h"
 #include "platform/FileLock.h"
+#include "platform/RollbackJournal.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
 #include "tools/soldaon-dict/BuildCommand.h"
@@ -337,10 +338,17 @@ int Check(const Invocation& call) {
     }
     // A change that a program left unfinished is undone by the next opening; until then the
     // word files hold part of it, which is no fault of theirs: the change is reported instead.
+    // A journal written for other files (a backup copied in since) is not played back, so the
+    // files' faults are their own.
+    const WordDictionaryPaths paths = WordDictionaryPaths::In(*dir);
+    const std::string journalPath = paths.Journal();
     File journal;
-    const bool pending =
-        journal.OpenReadOnly(WordDictionaryPaths::In(*dir).Journal()) && journal.Length() > 0;
+    const bool hot = journal.OpenReadOnly(journalPath) && journal.Length() > 0;
     journal.Close();
+    const bool stale =
+        hot && RollbackJournal::Examine(journalPath, {paths.table, paths.index, paths.memo}) ==
+                   RollbackJournal::Found::kStale;
+    const bool pending = hot && !stale;
     int shown = 0;
     DictionaryChecker checker([&](const std::string& line) {
         if (pending && line.starts_with("WordDic.")) return;
@@ -349,12 +357,21 @@ int Check(const Invocation& call) {
     });
     // The lock is held while the files are read, not while they are checked.
     checker.CheckFolder(*dir, [&lock] { lock.Release(); });
-    if (pending) {
+    if (stale) {
+        WriteLine(stdout,
+                  "WordDic.jnl: 끝나지 않은 변경의 기록이 지금의 단어사전 파일과 맞지 않습니다. "
+                  "다음에 열 때 되돌리지 않고 WordDic.jnl-stale로 옮깁니다.");
+    } else if (pending) {
         WriteLine(stdout,
                   "WordDic.jnl: 끝나지 않은 변경의 기록이 있습니다. 단어사전을 다음에 "
                   "열 때 되돌립니다 (soldaon-dict words).");
     }
-    return shown == 0 && !pending ? kDone : kNothing;
+    if (File::Exists(RollbackJournal::SetAsidePath(journalPath))) {
+        WriteLine(stdout,
+                  "WordDic.jnl-stale: 단어사전 파일이 바뀌어 되돌리지 않은 변경의 기록입니다. "
+                  "지금의 단어사전에는 쓰이지 않으니 지워도 됩니다.");
+    }
+    return shown == 0 && !hot ? kDone : kNothing;
 }
 
 // repair: salvages every readable entry of the word dictionary into sound files, keeping the
