@@ -32,6 +32,7 @@
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "tools/soldaon-dict/FindCommands.h"
+#include "tools/soldaon-dict/OcrCommand.h"
 #include "tools/soldaon-dict/ReadCommand.h"
 #include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
@@ -81,6 +82,7 @@ constexpr char kUsage[] =
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
+    "  ocr [--tsv] 그림파일         그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을, InstallDir도 없으면 설치된\n"
     "사전으로 만든 사용자 사전 폴더를 씁니다. --version은 판을 보여 줍니다.\n";
 
@@ -451,6 +453,10 @@ int Recognize(const Invocation& call) {
     return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
 }
 
+int Ocr(const Invocation& call) {
+    return RunOcrCommand(call.args, std::cout, std::cerr);
+}
+
 struct Command {
     std::string_view name;
     int (*run)(const Invocation&);
@@ -481,6 +487,7 @@ constexpr Command kCommands[] = {
     {"word-counts", WordCounts},
     {"setup", Setup},
     {"recognize", Recognize},
+    {"ocr", Ocr},
 };
 // clang-format on
 

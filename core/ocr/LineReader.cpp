@@ -1,0 +1,210 @@
+// SPDX-License-Identifier: MIT
+#include "core/ocr/LineReader.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <utility>
+
+namespace soldaon {
+namespace {
+
+constexpr int kMaxPiecesPerGlyph = 3;
+constexpr float kMaxGlyphWidth = 1.5f;  // in line heights
+constexpr float kSkipPiece = 0.35f;     // cost of leaving a piece of ink unread
+constexpr float kSkipGuess = 0.2f;      // cost of a guess laid on no glyph
+constexpr float kBaseline = 0.3f;       // a glyph read with a worse match than this costs
+constexpr float kWordGap = 0.2f;        // a blank wider than this many line heights parts words
+constexpr float kNone = -std::numeric_limits<float>::infinity();
+
+struct Piece {
+    int left = 0;
+    int right = 0;
+};
+
+std::vector<int> ColumnInk(const std::vector<uint8_t>& ink, int width, int height) {
+    std::vector<int> columns(static_cast<size_t>(width), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (ink[static_cast<size_t>(y * width + x)] != 0) ++columns[static_cast<size_t>(x)];
+    return columns;
+}
+
+std::vector<Piece> CutPieces(const std::vector<int>& columns, int height) {
+    const int width = static_cast<int>(columns.size());
+    std::vector<Piece> pieces;
+    for (int x = 0; x < width;) {
+        while (x < width && columns[static_cast<size_t>(x)] == 0) ++x;
+        if (x >= width) break;
+        const int left = x;
+        while (x < width && columns[static_cast<size_t>(x)] != 0) ++x;
+        // A piece far wider than a glyph holds glyphs that touch: cut it at its thinnest
+        // column where the next glyph most likely starts.
+        int start = left;
+        while (x - start > height * 6 / 5) {
+            const int from = start + height * 11 / 20;
+            const int to = std::min(x - 1, start + height * 11 / 10);
+            int cut = from;
+            for (int c = from; c <= to; ++c)
+                if (columns[static_cast<size_t>(c)] < columns[static_cast<size_t>(cut)]) cut = c;
+            pieces.push_back({start, cut});
+            start = cut;
+        }
+        pieces.push_back({start, x});
+    }
+    return pieces;
+}
+
+}  // namespace
+
+std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int width, int height,
+                                        const std::vector<std::vector<LineGuess>>& guesses) {
+    const std::vector<int> columns = ColumnInk(ink, width, height);
+    const std::vector<Piece> pieces = CutPieces(columns, height);
+    const int n = static_cast<int>(pieces.size());
+    if (n == 0) return {};
+
+    // The shape of the glyph made of pieces [i, i + m), made when first asked for.
+    std::map<std::pair<int, int>, GlyphShape> shapes;
+    auto fits = [&](int i, int m) {
+        return i + m <= n && static_cast<float>(pieces[static_cast<size_t>(i + m - 1)].right -
+                                                pieces[static_cast<size_t>(i)].left) <=
+                                 kMaxGlyphWidth * static_cast<float>(height);
+    };
+    auto shapeOf = [&](int i, int m) -> const GlyphShape& {
+        auto found = shapes.find({i, m});
+        if (found != shapes.end()) return found->second;
+        const int left = pieces[static_cast<size_t>(i)].left;
+        const int right = pieces[static_cast<size_t>(i + m - 1)].right;
+        const int w = right - left;
+        std::vector<uint8_t> crop(static_cast<size_t>(w * height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < w; ++x)
+                crop[static_cast<size_t>(y * w + x)] =
+                    ink[static_cast<size_t>(y * width + left + x)];
+        return shapes.emplace(std::make_pair(i, m), GlyphShape::FromInk(crop, w, height))
+            .first->second;
+    };
+    auto match = [&](int i, int m, char32_t c) {
+        return renderer_.Match(shapeOf(i, m), std::u32string(1, c));
+    };
+
+    // What each recogniser saw at each glyph.
+    std::map<std::pair<int, int>, std::vector<char32_t>> seen;
+    for (const std::vector<LineGuess>& line : guesses) {
+        std::vector<const LineGuess*> chars;
+        for (const LineGuess& g : line)
+            if (g.character != U' ') chars.push_back(&g);
+        const int k = static_cast<int>(chars.size());
+        const size_t stride = static_cast<size_t>(k + 1);
+        std::vector<float> best(static_cast<size_t>(n + 1) * stride, kNone);
+        std::vector<int> from(best.size(), -1);     // the move that reached a cell, as m (0 = skip)
+        std::vector<uint8_t> kind(best.size(), 0);  // 0 skip piece, 1 skip guess, 2 lay
+        auto cell = [&](int i, int j) {
+            return static_cast<size_t>(i) * stride + static_cast<size_t>(j);
+        };
+        best[cell(0, 0)] = 0;
+        for (int i = 0; i <= n; ++i) {
+            for (int j = 0; j <= k; ++j) {
+                const float here = best[cell(i, j)];
+                if (here == kNone) continue;
+                auto relax = [&](int ni, int nj, float score, uint8_t how, int m) {
+                    if (score > best[cell(ni, nj)]) {
+                        best[cell(ni, nj)] = score;
+                        kind[cell(ni, nj)] = how;
+                        from[cell(ni, nj)] = m;
+                    }
+                };
+                if (i < n) relax(i + 1, j, here - kSkipPiece, 0, 1);
+                if (j < k) relax(i, j + 1, here - kSkipGuess, 1, 0);
+                if (j < k)
+                    for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m)
+                        relax(i + m, j + 1,
+                              here + match(i, m, chars[static_cast<size_t>(j)]->character), 2, m);
+            }
+        }
+        for (int i = n, j = k; i > 0 || j > 0;) {
+            const size_t c = cell(i, j);
+            if (kind[c] == 0) {
+                --i;
+            } else if (kind[c] == 1) {
+                --j;
+            } else {
+                const int m = from[c];
+                const LineGuess& g = *chars[static_cast<size_t>(j - 1)];
+                std::vector<char32_t>& at = seen[{i - m, m}];
+                at.push_back(g.character);
+                at.insert(at.end(), g.alternatives.begin(), g.alternatives.end());
+                i -= m;
+                --j;
+            }
+        }
+    }
+
+    // The line cut into glyphs once more, each read as what matches it best. A glyph counts by
+    // its width, so that a syllable read whole beats its parts read as thin signs ("의" over
+    // "9|"): every column of ink is to be explained, and explained well.
+    auto widthOf = [&](int i, int m) {
+        return static_cast<float>(pieces[static_cast<size_t>(i + m - 1)].right -
+                                  pieces[static_cast<size_t>(i)].left) /
+               static_cast<float>(height);
+    };
+    std::vector<float> best(static_cast<size_t>(n + 1), kNone);
+    std::vector<int> step(best.size(), 0);  // pieces of the last glyph; 0 = a skipped piece
+    std::vector<char32_t> chosen(best.size(), 0);
+    best[0] = 0;
+    for (int i = 0; i < n; ++i) {
+        if (best[static_cast<size_t>(i)] == kNone) continue;
+        const float here = best[static_cast<size_t>(i)];
+        const float skipped = here - kSkipPiece * widthOf(i, 1);
+        if (skipped > best[static_cast<size_t>(i + 1)]) {
+            best[static_cast<size_t>(i + 1)] = skipped;
+            step[static_cast<size_t>(i + 1)] = 0;
+        }
+        for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m) {
+            auto found = seen.find({i, m});
+            if (found == seen.end()) continue;
+            for (char32_t c : found->second) {
+                const float score = here + (match(i, m, c) - kBaseline) * widthOf(i, m);
+                if (score > best[static_cast<size_t>(i + m)]) {
+                    best[static_cast<size_t>(i + m)] = score;
+                    step[static_cast<size_t>(i + m)] = m;
+                    chosen[static_cast<size_t>(i + m)] = c;
+                }
+            }
+        }
+    }
+    std::vector<ReadGlyph> glyphs;
+    for (int i = n; i > 0;) {
+        const int m = step[static_cast<size_t>(i)];
+        if (m == 0) {
+            --i;
+            continue;
+        }
+        ReadGlyph glyph;
+        glyph.character = chosen[static_cast<size_t>(i)];
+        glyph.left = pieces[static_cast<size_t>(i - m)].left;
+        glyph.right = pieces[static_cast<size_t>(i - 1)].right;
+        glyph.match = match(i - m, m, glyph.character);
+        std::vector<std::pair<float, char32_t>> others;
+        for (char32_t c : seen[{i - m, m}]) {
+            if (c == glyph.character) continue;
+            if (std::any_of(others.begin(), others.end(),
+                            [c](const auto& o) { return o.second == c; }))
+                continue;
+            others.push_back({match(i - m, m, c), c});
+        }
+        std::sort(others.begin(), others.end(),
+                  [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& o : others) glyph.alternatives.push_back(o.second);
+        glyphs.push_back(std::move(glyph));
+        i -= m;
+    }
+    std::reverse(glyphs.begin(), glyphs.end());
+    for (size_t g = 1; g < glyphs.size(); ++g)
+        glyphs[g].spaceBefore = static_cast<float>(glyphs[g].left - glyphs[g - 1].right) >
+                                kWordGap * static_cast<float>(height);
+    return glyphs;
+}
+
+}  // namespace soldaon
