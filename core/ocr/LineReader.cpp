@@ -2,19 +2,24 @@
 #include "core/ocr/LineReader.h"
 
 #include <algorithm>
+#include <cctype>
 #include <limits>
 #include <map>
 #include <utility>
+
+#include "core/hanja/HanjaCodes.h"
 
 namespace soldaon {
 namespace {
 
 constexpr int kMaxPiecesPerGlyph = 3;
-constexpr float kMaxGlyphWidth = 1.5f;  // in line heights
-constexpr float kSkipPiece = 0.35f;     // cost of leaving a piece of ink unread
-constexpr float kSkipGuess = 0.2f;      // cost of a guess laid on no glyph
-constexpr float kBaseline = 0.3f;       // a glyph read with a worse match than this costs
-constexpr float kWordGap = 0.2f;        // a blank wider than this many line heights parts words
+constexpr float kMaxGlyphWidth = 1.5f;      // in line heights
+constexpr float kSkipPiece = 0.35f;         // cost of leaving a piece of ink unread
+constexpr float kSkipGuess = 0.1f;          // cost of a guess laid on no glyph
+constexpr float kLoneSignCost = 0.15f;      // a sign only one recogniser saw
+constexpr float kBaseline = 0.3f;           // a glyph read with a worse match than this costs
+constexpr float kNarrowestWordGap = 0.15f;  // in line heights
+constexpr float kWidestWordGap = 0.4f;
 constexpr float kNone = -std::numeric_limits<float>::infinity();
 
 struct Piece {
@@ -55,6 +60,27 @@ std::vector<Piece> CutPieces(const std::vector<int>& columns, int height) {
     return pieces;
 }
 
+// The width that best parts the blanks into two kinds; wider than every blank when all are
+// alike (no blank more than twice as wide as the narrowest kind).
+float WordGap(std::vector<float> gaps) {
+    if (gaps.size() < 2) return std::numeric_limits<float>::max();
+    std::sort(gaps.begin(), gaps.end());
+    float total = 0;
+    for (float g : gaps) total += g;
+    float bestScore = -1, bestSplit = std::numeric_limits<float>::max(), below = 0;
+    for (size_t i = 1; i < gaps.size(); ++i) {
+        below += gaps[i - 1];
+        const float n1 = static_cast<float>(i), n2 = static_cast<float>(gaps.size() - i);
+        const float mean1 = below / n1, mean2 = (total - below) / n2;
+        const float score = n1 * n2 * (mean2 - mean1) * (mean2 - mean1);
+        if (score > bestScore && mean2 > 2 * std::max(mean1, 0.02f)) {
+            bestScore = score;
+            bestSplit = (gaps[i - 1] + gaps[i]) / 2;
+        }
+    }
+    return bestSplit;
+}
+
 }  // namespace
 
 std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int width, int height,
@@ -89,8 +115,17 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         return renderer_.Match(shapeOf(i, m), std::u32string(1, c));
     };
 
+    // A glyph counts by its width, so that a syllable read whole beats its parts read as thin
+    // signs ("의" over "9|"): every column of ink is to be explained, and explained well.
+    auto widthOf = [&](int i, int m) {
+        return static_cast<float>(pieces[static_cast<size_t>(i + m - 1)].right -
+                                  pieces[static_cast<size_t>(i)].left) /
+               static_cast<float>(height);
+    };
+
     // What each recogniser saw at each glyph.
     std::map<std::pair<int, int>, std::vector<char32_t>> seen;
+    std::map<std::pair<int, int>, std::vector<char32_t>> firstChoices;  // each recogniser's own
     for (const std::vector<LineGuess>& line : guesses) {
         std::vector<const LineGuess*> chars;
         for (const LineGuess& g : line)
@@ -115,7 +150,7 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
                         from[cell(ni, nj)] = m;
                     }
                 };
-                if (i < n) relax(i + 1, j, here - kSkipPiece, 0, 1);
+                if (i < n) relax(i + 1, j, here - kSkipPiece * widthOf(i, 1), 0, 1);
                 if (j < k) relax(i, j + 1, here - kSkipGuess, 1, 0);
                 if (j < k)
                     for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m)
@@ -134,6 +169,7 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
                 const LineGuess& g = *chars[static_cast<size_t>(j - 1)];
                 std::vector<char32_t>& at = seen[{i - m, m}];
                 at.push_back(g.character);
+                firstChoices[{i - m, m}].push_back(g.character);
                 at.insert(at.end(), g.alternatives.begin(), g.alternatives.end());
                 i -= m;
                 --j;
@@ -141,14 +177,8 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         }
     }
 
-    // The line cut into glyphs once more, each read as what matches it best. A glyph counts by
-    // its width, so that a syllable read whole beats its parts read as thin signs ("의" over
-    // "9|"): every column of ink is to be explained, and explained well.
-    auto widthOf = [&](int i, int m) {
-        return static_cast<float>(pieces[static_cast<size_t>(i + m - 1)].right -
-                                  pieces[static_cast<size_t>(i)].left) /
-               static_cast<float>(height);
-    };
+    // The line cut into glyphs once more, each read as what matches it best.
+
     std::vector<float> best(static_cast<size_t>(n + 1), kNone);
     std::vector<int> step(best.size(), 0);  // pieces of the last glyph; 0 = a skipped piece
     std::vector<char32_t> chosen(best.size(), 0);
@@ -164,8 +194,16 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m) {
             auto found = seen.find({i, m});
             if (found == seen.end()) continue;
+            const std::vector<char32_t>& firsts = firstChoices[{i, m}];
             for (char32_t c : found->second) {
-                const float score = here + (match(i, m, c) - kBaseline) * widthOf(i, m);
+                // Letters, digits and bars are what the recognisers make of the parts of a
+                // syllable (이 as "o|", 기 as "7|"): one is believed only when both
+                // recognisers saw it there.
+                const bool sign = (c < 0x80 && std::isalnum(static_cast<int>(c))) || c == U'|' ||
+                                  c == U'\\' || c == U'/';
+                const bool agreed = std::count(firsts.begin(), firsts.end(), c) >= 2;
+                const float prior = sign && !agreed ? kLoneSignCost : 0.0f;
+                const float score = here + (match(i, m, c) - kBaseline) * widthOf(i, m) - prior;
                 if (score > best[static_cast<size_t>(i + m)]) {
                     best[static_cast<size_t>(i + m)] = score;
                     step[static_cast<size_t>(i + m)] = m;
@@ -201,9 +239,15 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         i -= m;
     }
     std::reverse(glyphs.begin(), glyphs.end());
+    // The blanks between glyphs fall into two kinds, those inside a word and those between
+    // words; the threshold between them is the one that parts the line's blanks best (Otsu's
+    // rule on their widths), kept within sensible bounds of the line's height.
+    std::vector<float> gaps;
     for (size_t g = 1; g < glyphs.size(); ++g)
-        glyphs[g].spaceBefore = static_cast<float>(glyphs[g].left - glyphs[g - 1].right) >
-                                kWordGap * static_cast<float>(height);
+        gaps.push_back(static_cast<float>(glyphs[g].left - glyphs[g - 1].right) /
+                       static_cast<float>(height));
+    const float threshold = std::clamp(WordGap(gaps), kNarrowestWordGap, kWidestWordGap);
+    for (size_t g = 1; g < glyphs.size(); ++g) glyphs[g].spaceBefore = gaps[g - 1] > threshold;
     return glyphs;
 }
 

@@ -1,0 +1,93 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Draws lines of mixed Korean text as pictures for the picture reader's measure.
+
+Each line of a text file is drawn in each font at each size, once clean and once under each
+kind of damage (blur, JPEG compression, a slight turn, a noisy grey background), with its
+text beside it as NAME.txt. Uses Debian's python3-pil and the fonts fontconfig finds; the
+same arguments and seed draw the same pictures.
+
+    make-pictures.py LINES OUT [--fonts "UnBatang,Baekmuk Gulim"] [--sizes 18,26,36] [--seed 7]
+"""
+import argparse
+import io
+import os
+import random
+import subprocess
+import sys
+
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+DAMAGE = ["clean", "blur", "jpeg", "turn", "noise"]
+
+
+def font_file(family):
+    out = subprocess.run(["fc-match", "-f", "%{file}\t%{index}\t%{family}", family],
+                         capture_output=True, text=True, check=True).stdout
+    path, index, found = out.split("\t")
+    if family not in found.split(","):
+        sys.exit(f"make-pictures: font {family} is not installed")
+    return path, int(index)
+
+
+def draw(text, font, size, rng):
+    width = int(size * (len(text) + 4) * 1.05)
+    picture = Image.new("L", (width, size * 3), 255)
+    ImageDraw.Draw(picture).text((size, size), text, font=font, fill=0)
+    box = picture.point(lambda v: 255 - v).getbbox()
+    margin = size // 2
+    return picture.crop((box[0] - margin, box[1] - margin, box[2] + margin, box[3] + margin))
+
+
+def damage(picture, kind, rng):
+    if kind == "blur":
+        return picture.filter(ImageFilter.GaussianBlur(rng.uniform(0.7, 1.1)))
+    if kind == "jpeg":
+        data = io.BytesIO()
+        picture.save(data, "JPEG", quality=rng.randint(25, 40))
+        return Image.open(io.BytesIO(data.getvalue())).convert("L")
+    if kind == "turn":
+        return picture.rotate(rng.choice([-1, 1]) * rng.uniform(0.8, 2.0), resample=Image.BICUBIC,
+                              expand=True, fillcolor=255)
+    if kind == "noise":
+        paper = rng.randint(185, 225)
+        inkLevel = rng.randint(30, 70)
+        pixels = picture.load()
+        out = Image.new("L", picture.size)
+        dest = out.load()
+        for y in range(picture.size[1]):
+            for x in range(picture.size[0]):
+                v = paper + (inkLevel - paper) * (255 - pixels[x, y]) / 255 + rng.gauss(0, 12)
+                dest[x, y] = max(0, min(255, int(v)))
+        return out
+    return picture
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("lines")
+    parser.add_argument("out")
+    parser.add_argument("--fonts", default="UnBatang,Baekmuk Batang,Baekmuk Gulim,Noto Sans CJK KR")
+    parser.add_argument("--sizes", default="18,26,36")
+    parser.add_argument("--seed", type=int, default=7)
+    args = parser.parse_args()
+    rng = random.Random(args.seed)
+    os.makedirs(args.out, exist_ok=True)
+    with open(args.lines, encoding="utf-8") as f:
+        lines = [l.strip() for l in f if l.strip() and not l.startswith("#")]
+    fonts = [f.strip() for f in args.fonts.split(",")]
+    for family in fonts:
+        path, index = font_file(family)
+        for size in [int(s) for s in args.sizes.split(",")]:
+            font = ImageFont.truetype(path, size, index=index)
+            for n, text in enumerate(lines):
+                clean = draw(text, font, size, rng)
+                for kind in DAMAGE:
+                    name = f"{family.replace(' ', '')}-{size}-{n:03d}-{kind}"
+                    damage(clean, kind, rng).save(os.path.join(args.out, name + ".png"))
+                    with open(os.path.join(args.out, name + ".txt"), "w", encoding="utf-8") as t:
+                        t.write(text + "\n")
+
+
+if __name__ == "__main__":
+    main()
