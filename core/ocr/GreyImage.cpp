@@ -18,7 +18,9 @@ bool LoadGreyImage(const std::filesystem::path& file, GreyImage* image, std::str
         *error = file.string() + ": 보통 파일이 아닙니다";
         return false;
     }
-    // Leptonica tells the format by the file's first bytes, not by its name.
+    // Leptonica tells the format by the file's first bytes, not by its name; its own messages
+    // on standard error would only repeat the one returned here.
+    setMsgSeverity(L_SEVERITY_NONE);
     Pix* read = pixRead(file.c_str());
     if (read == nullptr) {
         *error = file.string() + ": 읽을 수 있는 그림(PNG, JPEG, TIFF, WebP, GIF, BMP)이 아닙니다";

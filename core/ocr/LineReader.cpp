@@ -124,8 +124,11 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
     };
 
     // What each recogniser saw at each glyph.
+    // Only a recogniser's first choice may win a glyph (their other choices are many and
+    // mostly noise, which the shapes then match by chance); the others are offered for
+    // corrections.
     std::map<std::pair<int, int>, std::vector<char32_t>> seen;
-    std::map<std::pair<int, int>, std::vector<char32_t>> firstChoices;  // each recogniser's own
+    std::map<std::pair<int, int>, std::vector<char32_t>> offered;
     for (const std::vector<LineGuess>& line : guesses) {
         std::vector<const LineGuess*> chars;
         for (const LineGuess& g : line)
@@ -167,10 +170,9 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
             } else {
                 const int m = from[c];
                 const LineGuess& g = *chars[static_cast<size_t>(j - 1)];
-                std::vector<char32_t>& at = seen[{i - m, m}];
-                at.push_back(g.character);
-                firstChoices[{i - m, m}].push_back(g.character);
-                at.insert(at.end(), g.alternatives.begin(), g.alternatives.end());
+                seen[{i - m, m}].push_back(g.character);
+                std::vector<char32_t>& others = offered[{i - m, m}];
+                others.insert(others.end(), g.alternatives.begin(), g.alternatives.end());
                 i -= m;
                 --j;
             }
@@ -194,7 +196,7 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m) {
             auto found = seen.find({i, m});
             if (found == seen.end()) continue;
-            const std::vector<char32_t>& firsts = firstChoices[{i, m}];
+            const std::vector<char32_t>& firsts = found->second;
             for (char32_t c : found->second) {
                 // Letters, digits and bars are what the recognisers make of the parts of a
                 // syllable (이 as "o|", 기 as "7|"): one is believed only when both
@@ -225,7 +227,10 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         glyph.right = pieces[static_cast<size_t>(i - 1)].right;
         glyph.match = match(i - m, m, glyph.character);
         std::vector<std::pair<float, char32_t>> others;
-        for (char32_t c : seen[{i - m, m}]) {
+        std::vector<char32_t> candidates = seen[{i - m, m}];
+        const std::vector<char32_t>& more = offered[{i - m, m}];
+        candidates.insert(candidates.end(), more.begin(), more.end());
+        for (char32_t c : candidates) {
             if (c == glyph.character) continue;
             if (std::any_of(others.begin(), others.end(),
                             [c](const auto& o) { return o.second == c; }))

@@ -170,6 +170,8 @@ bool PictureReader::Open(const std::filesystem::path& models, std::string* error
             return nullptr;
         }
         api->SetVariable("debug_file", "/dev/null");
+        // The other characters the network weighed at each place, for corrections.
+        api->SetVariable("lstm_choice_mode", "2");
         return api;
     };
     auto kor = load(kHangulModel);

@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -29,6 +31,8 @@
 #include "shell/FindBar.h"
 #include "shell/LookupNavigator.h"
 #include "shell/MainWindow.h"
+#include "shell/picture/PicturePane.h"
+#include "shell/picture/ScreenRegionPicker.h"
 #include "shell/reader/RubyTextView.h"
 
 namespace soldaon {
@@ -53,13 +57,15 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     setWindowTitle(tr("글 읽기"));
     setAcceptDrops(true);
     auto* open = Button(tr("열기..."), this);
+    auto* openPicture = Button(tr("그림 열기..."), this);
+    auto* fromScreen = Button(tr("화면에서 가져오기"), this);
     copyHangul_ = Button(tr("한글로 복사"), this);
     copyHangulHanja_ = Button(tr("한글(漢字)로 복사"), this);
     copyHanjaHangul_ = Button(tr("漢字(한글)로 복사"), this);
     favourites_ = Button(tr("단어를 모두 즐겨찾기에"), this);
     favourites_->setEnabled(navigator_ != nullptr);
     auto* buttons = new QHBoxLayout();
-    for (QToolButton* b : {open, copyHangul_, copyHangulHanja_, copyHanjaHangul_, favourites_}) {
+    for (QToolButton* b : {open, openPicture, fromScreen, copyHangul_, copyHangulHanja_, copyHanjaHangul_, favourites_}) {
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -70,11 +76,15 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     list_->setHeaderLabels({tr("한자"), tr("읽기"), tr("훈")});
     list_->setRootIsDecorated(false);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    pictures_ = new PicturePane(this);
+    pictures_->hide();
     auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->addWidget(pictures_);
     splitter->addWidget(view_);
     splitter->addWidget(list_);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(2, 1);
     status_ = new QLabel(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -84,6 +94,12 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     resize(900, 600);
 
     connect(open, &QToolButton::clicked, this, &ReaderWindow::Open);
+    connect(openPicture, &QToolButton::clicked, this, &ReaderWindow::OpenPictureFile);
+    connect(fromScreen, &QToolButton::clicked, this, &ReaderWindow::TakeFromScreen);
+    connect(pictures_, &PicturePane::textChanged, this, &ReaderWindow::SetText);
+    connect(pictures_, &PicturePane::failed, this, [this](const QString& message) {
+        QMessageBox::warning(this, windowTitle(), tr("그림의 글을 읽지 못했습니다: %1").arg(message));
+    });
     connect(copyHangul_, &QToolButton::clicked, this, [this] { Copy(AsHangul); });
     connect(copyHangulHanja_, &QToolButton::clicked, this, [this] { Copy(AsHangulWithHanja); });
     connect(copyHanjaHangul_, &QToolButton::clicked, this, [this] { Copy(AsHanjaWithHangul); });
@@ -171,6 +187,61 @@ void ReaderWindow::Open() {
     if (!path.isEmpty()) OpenFile(path);
 }
 
+void ReaderWindow::ReadPicture(const QImage& picture) {
+    if (picture.isNull()) return;
+    pictures_->show();
+    pictures_->Read(picture);
+}
+
+bool ReaderWindow::OpenPicture(const QString& path) {
+    QImageReader file(path);
+    file.setAutoTransform(true);  // a photo's orientation as the camera recorded it
+    const QImage picture = file.read();
+    if (picture.isNull()) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1을(를) 그림으로 읽을 수 없습니다: %2").arg(path, file.errorString()));
+        return false;
+    }
+    ReadPicture(picture);
+    return true;
+}
+
+void ReaderWindow::OpenPictureFile() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("그림 열기"), QString(),
+        tr("그림 (%1);;모든 파일 (*)").arg(patterns.join(QLatin1Char(' '))));
+    if (!path.isEmpty()) OpenPicture(path);
+}
+
+void ReaderWindow::TakeFromScreen() {
+    // The program's own windows step aside for the still of the screen.
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) shown << w;
+    for (QWidget* w : shown) w->hide();
+    QTimer::singleShot(300, this, [this, shown] {
+        auto restore = [shown] {
+            for (QWidget* w : shown) w->show();
+        };
+        ScreenRegionPicker* picker = ScreenRegionPicker::Start();
+        if (picker == nullptr) {
+            restore();
+            QMessageBox::information(this, windowTitle(),
+                                     tr("이 데스크톱은 화면을 가져오게 하지 않습니다. 화면을 찍어 "
+                                        "붙여 넣거나 그림 파일로 여세요."));
+            return;
+        }
+        connect(picker, &ScreenRegionPicker::picked, this, [this, restore](const QImage& region) {
+            restore();
+            ReadPicture(region);
+        });
+        connect(picker, &ScreenRegionPicker::cancelled, this, restore);
+    });
+}
+
 void ReaderWindow::FillList() {
     list_->clear();
     const std::vector<ReadWord>& words = view_->Words();
@@ -248,6 +319,11 @@ void ReaderWindow::AddFavourites() {
 
 void ReaderWindow::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Paste)) {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        if (mime != nullptr && mime->hasImage()) {
+            ReadPicture(qvariant_cast<QImage>(mime->imageData()));
+            return;
+        }
         const QString text = QApplication::clipboard()->text();
         if (!text.isEmpty()) SetText(text);
         return;
@@ -260,13 +336,21 @@ void ReaderWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ReaderWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls() || event->mimeData()->hasText()) event->acceptProposedAction();
+    const QMimeData* mime = event->mimeData();
+    if (mime->hasUrls() || mime->hasText() || mime->hasImage()) event->acceptProposedAction();
 }
 
 void ReaderWindow::dropEvent(QDropEvent* event) {
     const QMimeData* mime = event->mimeData();
-    if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().front().isLocalFile()) {
-        OpenFile(mime->urls().front().toLocalFile());
+    if (mime->hasImage()) {
+        ReadPicture(qvariant_cast<QImage>(mime->imageData()));
+    } else if (mime->hasUrls() && !mime->urls().isEmpty() && mime->urls().front().isLocalFile()) {
+        const QString path = mime->urls().front().toLocalFile();
+        if (!QImageReader::imageFormat(path).isEmpty()) {
+            OpenPicture(path);
+        } else {
+            OpenFile(path);
+        }
     } else if (mime->hasText()) {
         SetText(mime->text());
     }

@@ -19,7 +19,8 @@ class QToolButton;
 // program's --read FILE). Clicking a word, or Enter on it, asks for its card: wordActivated for
 // a word of the dictionary, characterActivated for a single character. A right click offers
 // the word's other readings; the one chosen stands for that form for the rest of the text.
-// The buttons copy the whole text as 한글, 한글(漢字) or 漢字(한글), and add every word of the
+// A picture (그림 열기, a pasted or dropped image, or 화면에서 가져오기) is read by PicturePane and
+// shown beside the text; its corrections read the text again. The buttons copy the whole text as 한글, 한글(漢字) or 漢字(한글), and add every word of the
 // list to the favourites. The last text read is kept in the user's data folder
 // (last-reading.txt) and shown again at the next start.
 //
@@ -28,6 +29,7 @@ namespace soldaon {
 
 class FindBar;
 class LookupNavigator;
+class PicturePane;
 class MainWindow;
 class RubyTextView;
 
@@ -54,6 +56,11 @@ class ReaderWindow : public QWidget {
     void SetText(const QString& text);
     // Reads a UTF-8 text file; false (and a message) when it cannot be read or is no UTF-8.
     bool OpenFile(const QString& path);
+    // Reads the text of a picture (PicturePane) and shows the picture beside the text.
+    void ReadPicture(const QImage& picture);
+    // Reads an image file; false (and a message) when Qt cannot read it as a picture.
+    bool OpenPicture(const QString& path);
+    PicturePane* Pictures() const { return pictures_; }
     // Uses a reader made elsewhere (tests), instead of loading the dictionaries of InstallDir.
     void UseReader(std::shared_ptr<const TextReader> reader);
 
@@ -85,11 +92,14 @@ class ReaderWindow : public QWidget {
     void Copy(std::u16string (*format)(std::u16string_view, const std::vector<ReadWord>&));
     void AddFavourites();
     void Open();
+    void OpenPictureFile();
+    void TakeFromScreen();
 
     std::string keepPath_;
     LookupNavigator* navigator_;
     std::shared_ptr<const TextReader> reader_;
     RubyTextView* view_;
+    PicturePane* pictures_;
     QTreeWidget* list_;
     QLabel* status_;
     QToolButton* copyHangul_;

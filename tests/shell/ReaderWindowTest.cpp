@@ -24,6 +24,8 @@
 #include "shell/FindBar.h"
 #include "shell/LookupNavigator.h"
 #include "shell/WordCard.h"
+#include "shell/picture/PicturePane.h"
+#include "shell/picture/PictureView.h"
 #include "shell/reader/ReaderWindow.h"
 #include "shell/reader/RubyTextView.h"
 #include "tests/support/TempDir.h"
@@ -174,6 +176,45 @@ TEST_F(ReaderWindowTest, ArrowsEnterFavouritesAndTheLastText) {
     Start();
     ASSERT_EQ(reader_->View()->Words().size(), 3u);
     EXPECT_EQ(reader_->View()->Text(), u"大韓民國의 主權은\n國民에게 있다");
+}
+
+// A picture pasted into the window is read on the worker and shown beside its text; a click on
+// a hanja's box offers the other characters seen there, and the one chosen reads again at once.
+TEST_F(ReaderWindowTest, APastedPictureIsReadAndItsHanjaCorrected) {
+    const QImage picture(QStringLiteral(SOLDAON_SOURCE_DIR "/tests/data/ocr/line-clean.png"));
+    ASSERT_FALSE(picture.isNull());
+    QApplication::clipboard()->setImage(picture);
+    QTest::keySequence(reader_.get(), QKeySequence::Paste);
+    PicturePane* pane = reader_->Pictures();
+    ASSERT_TRUE(pane->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->IsReading(), 30000);
+    ASSERT_NE(pane->Text(), nullptr);
+    EXPECT_EQ(reader_->View()->Text(), u"學校에서 敎育을 받는 學生들은 靑年의 情熱로 産業을 일으켰다.");
+    const int school = WordIndex(u"學校");
+    ASSERT_GE(school, 0);
+    EXPECT_EQ(reader_->View()->Words()[static_cast<size_t>(school)].reading, u"학교");
+
+    // 校 (the second glyph) corrected from the menu its box opens, to the first other
+    // character offered.
+    const PictureGlyph& glyph = pane->Text()->lines[0].glyphs[1];
+    ASSERT_EQ(glyph.character, U'校');
+    QString chosen;
+    QTimer::singleShot(200, [&chosen] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions()) {
+            if (!action->text().endsWith(QStringLiteral("(으)로 고치기"))) continue;
+            chosen = action->text().left(1);
+            action->trigger();
+            break;
+        }
+        menu->close();
+    });
+    QTest::mouseClick(pane->View(), Qt::LeftButton, {}, pane->View()->GlyphRect(0, 1).center());
+    ASSERT_FALSE(chosen.isEmpty()) << "the menu offers another character";
+    EXPECT_EQ(pane->Text()->lines[0].glyphs[1].character, chosen.toStdU32String().front());
+    EXPECT_EQ(reader_->View()->Text().substr(0, 2), u"學" + chosen.toStdU16String());
+    EXPECT_LT(WordIndex(u"學校"), 0) << "the text was read again";
 }
 
 }  // namespace
