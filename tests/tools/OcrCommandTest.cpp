@@ -43,6 +43,12 @@ TEST(OcrCommand, WritesThePictureTextLineByLine) {
     EXPECT_EQ(run.out, expected + "\n");
 }
 
+TEST(OcrCommand, ReadGivesTheReadingOfThePictureText) {
+    const ToolRun run = Tool("--read '" + kData + "line-clean.png'");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "학교에서 교육을 받는 학생들은 청년의 정열로 산업을 일으켰다.\n");
+}
+
 TEST(OcrCommand, TsvGivesEveryGlyphWithItsBoxAndKind) {
     const ToolRun run = Tool("--tsv '" + kData + "line-clean.png'");
     ASSERT_EQ(run.status, 0);
@@ -65,6 +71,7 @@ TEST(OcrCommand, RefusesWhatIsNoPictureAndBadArgumentsWithStatusTwo) {
         {"'" + dir.File("none.png") + "'", dir.File("none.png")},
         {"", "사용법"},
         {"--bogus '" + kData + "line-clean.png'", "사용법"},
+        {"--read --tsv '" + kData + "line-clean.png'", "사용법"},
         {"--models '" + dir.path() + "' '" + kData + "line-clean.png'", "kor"},
     };
     for (const auto& c : cases) {

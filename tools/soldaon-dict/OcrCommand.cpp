@@ -6,6 +6,8 @@
 #include "core/hanja/HanjaCodes.h"
 #include "core/ocr/GreyImage.h"
 #include "core/ocr/PictureReader.h"
+#include "core/reading/ReadingFormats.h"
+#include "core/reading/TextReading.h"
 #include "platform/Utf8.h"
 
 namespace soldaon::dict {
@@ -13,7 +15,7 @@ namespace {
 
 constexpr int kDone = 0;
 constexpr int kFailed = 2;
-constexpr char kUsage[] = "사용법: soldaon-dict ocr [--tsv] [--models 폴더] 그림파일\n";
+constexpr char kUsage[] = "사용법: soldaon-dict ocr [--read | --tsv] [--models 폴더] 그림파일\n";
 
 std::string Utf8(const std::u32string& text) {
     std::u16string utf16;
@@ -23,13 +25,17 @@ std::string Utf8(const std::u32string& text) {
 
 }  // namespace
 
-int RunOcrCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunOcrCommand(const std::u16string& dir, const std::vector<std::string>& args,
+                  std::ostream& out, std::ostream& err) {
     bool tsv = false;
+    bool read = false;
     std::filesystem::path models = PictureReader::DefaultModels();
     std::filesystem::path image;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--tsv") {
+        if (args[i] == "--tsv" && !read) {
             tsv = true;
+        } else if (args[i] == "--read" && !tsv) {
+            read = true;
         } else if (args[i] == "--models" && i + 1 < args.size()) {
             models = args[++i];
         } else if (image.empty() && !args[i].starts_with("--")) {
@@ -49,6 +55,12 @@ int RunOcrCommand(const std::vector<std::string>& args, std::ostream& out, std::
         err << error << '\n';
         return kFailed;
     }
+    // The dictionaries first: a reading that cannot be made is known before the picture is read.
+    TextReader textReader;
+    if (read && textReader.Load(dir) != TextReader::Status::kOk) {
+        err << "사전을 읽을 수 없어 글을 읽지 못했습니다\n";
+        return kFailed;
+    }
     PictureReader reader;
     if (!reader.Open(models, &error)) {
         err << error << '\n';
@@ -58,6 +70,16 @@ int RunOcrCommand(const std::vector<std::string>& args, std::ostream& out, std::
     if (!reader.Read(picture, &text, &error)) {
         err << image.string() << ": " << error << '\n';
         return kFailed;
+    }
+    if (read) {
+        std::u16string whole;
+        for (const PictureLine& line : text.lines) {
+            for (char32_t c : line.Text()) whole += ToUtf16(c);
+            whole += u'\n';
+        }
+        out << Utf16ToUtf8(AsHangul(whole, textReader.Read(whole)));
+        out.flush();
+        return kDone;
     }
     for (size_t l = 0; l < text.lines.size(); ++l) {
         const PictureLine& line = text.lines[l];

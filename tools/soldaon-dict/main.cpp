@@ -82,7 +82,8 @@ constexpr char kUsage[] =
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
     "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
-    "  ocr [--tsv] 그림파일         그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로\n"
+    "  ocr [--read | --tsv] 그림파일  그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로;\n"
+    "                               --read는 그 글의 한글 읽기\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을, InstallDir도 없으면 설치된\n"
     "사전으로 만든 사용자 사전 폴더를 씁니다. --version은 판을 보여 줍니다.\n";
 
@@ -453,8 +454,15 @@ int Recognize(const Invocation& call) {
     return RunRecognizeCommand(call.args, std::cin, std::cout, std::cerr);
 }
 
+// Only a reading needs the dictionaries; the picture's text alone does not.
 int Ocr(const Invocation& call) {
-    return RunOcrCommand(call.args, std::cout, std::cerr);
+    std::u16string dir;
+    if (std::find(call.args.begin(), call.args.end(), "--read") != call.args.end()) {
+        std::optional<std::u16string> folder = DictionaryFolder(call);
+        if (!folder) return kFailed;
+        dir = *folder;
+    }
+    return RunOcrCommand(dir, call.args, std::cout, std::cerr);
 }
 
 struct Command {
