@@ -2,6 +2,7 @@
 #include "core/ocr/PictureReader.h"
 
 #include <leptonica/allheaders.h>
+#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
@@ -195,6 +196,10 @@ bool PictureReader::Read(const GreyImage& picture, PictureText* text, std::strin
         *error = "그림이 비었거나 너무 큽니다";
         return false;
     }
+    // Tesseract spreads a line over a fixed number of OpenMP threads, which costs more than it
+    // gains whenever the machine is doing anything else (a page took 9.7 s instead of 3.8 s
+    // beside a build); the runtime is let choose fewer threads by the machine's load.
+    omp_set_dynamic(1);
     PixPtr page = ToPix(picture);
     if (!page) {
         *error = "그림을 담을 메모리가 없습니다";

@@ -8,6 +8,10 @@ text beside it as NAME.txt. Uses Debian's python3-pil and the fonts fontconfig f
 same arguments and seed draw the same pictures.
 
     make-pictures.py LINES OUT [--fonts "UnBatang,Baekmuk Gulim"] [--sizes 18,26,36] [--seed 7]
+
+With --page it draws instead one scan-like page of 1,000 × 1,400 pixels in the first font
+and size: the lines one under another as many times as fit, on a slightly grey, slightly
+noisy paper (OUT/page.png, its text OUT/page.txt).
 """
 import argparse
 import io
@@ -63,6 +67,27 @@ def damage(picture, kind, rng):
     return picture
 
 
+def page(lines, font, size, rng, out):
+    picture = Image.new("L", (1000, 1400), 255)
+    drawing = ImageDraw.Draw(picture)
+    text = []
+    y = 60
+    n = 0
+    while y + size * 2 < 1400:
+        line = lines[n % len(lines)]
+        if drawing.textlength(line, font=font) > 880:
+            n += 1
+            continue
+        drawing.text((60, y), line, font=font, fill=0)
+        text.append(line)
+        y += int(size * 1.8)
+        n += 1
+    noisy = damage(picture, "noise", rng).filter(ImageFilter.GaussianBlur(0.4))
+    noisy.save(os.path.join(out, "page.png"))
+    with open(os.path.join(out, "page.txt"), "w", encoding="utf-8") as t:
+        t.write("\n".join(text) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("lines")
@@ -70,12 +95,18 @@ def main():
     parser.add_argument("--fonts", default="UnBatang,Baekmuk Batang,Baekmuk Gulim,Noto Sans CJK KR")
     parser.add_argument("--sizes", default="18,26,36")
     parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--page", action="store_true")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     os.makedirs(args.out, exist_ok=True)
     with open(args.lines, encoding="utf-8") as f:
         lines = [l.strip() for l in f if l.strip() and not l.startswith("#")]
     fonts = [f.strip() for f in args.fonts.split(",")]
+    if args.page:
+        path, index = font_file(fonts[0])
+        size = int(args.sizes.split(",")[0])
+        page(lines, ImageFont.truetype(path, size, index=index), size, rng, args.out)
+        return
     for family in fonts:
         path, index = font_file(family)
         for size in [int(s) for s in args.sizes.split(",")]:
