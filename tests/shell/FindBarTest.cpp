@@ -265,7 +265,8 @@ TEST_F(FindBarTest, AWordTypedWithTheOtherInitialSoundIsFoundAndOpened) {
     EXPECT_EQ(UnifiedText(card->FormLabel()->text().toStdU16String()).substr(1), u"論");
     EXPECT_EQ(card->CharacterList()->count(), 2);
     // The dictionary has no explanation of 理論: its characters explain it.
-    EXPECT_EQ(card->Explanation()->toPlainText(), QStringLiteral("理 다스릴 이 · 論 논할 론"));
+    EXPECT_EQ(UnifiedText(card->Explanation()->toPlainText().toStdU16String()),
+              u"理 다스릴 이 · 論 논할 론");
     // Each character opens its card.
     card->activateWindow();
     card->CharacterList()->setFocus();
