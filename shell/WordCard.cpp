@@ -71,6 +71,7 @@ WordCard::WordCard(LookupData& lookupData, LookupNavigator& navigator, QWidget* 
     star_->setAccessibleName(QStringLiteral("즐겨찾기"));
     characters_->setAccessibleName(QStringLiteral("글자별 풀이"));
     explanation_->setReadOnly(true);
+    explanation_->setTabChangesFocus(true);
     explanation_->setAccessibleName(QStringLiteral("뜻풀이"));
 
     auto* top = new QHBoxLayout;

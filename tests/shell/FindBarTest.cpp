@@ -29,6 +29,7 @@
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"
 #include "resources/ControlIds.h"
+#include "shell/ButtonKeys.h"
 #include "shell/CSheetMain.h"
 #include "shell/CharacterCard.h"
 #include "shell/FindBar.h"
@@ -42,6 +43,7 @@
 #include "shell/SheetView.h"
 #include "shell/WordCard.h"
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/TabChain.h"
 #include "tools/builder/DictionaryBuild.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/SheetPage.h"
@@ -237,6 +239,45 @@ TEST_F(FindBarTest, TheWordCardCopiesUnifiedIdeographs) {
     ASSERT_EQ(focused->window(), card) << focused->metaObject()->className();
     QTest::keySequence(focused, QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u6A02\u5712"));
+}
+
+// Each card window: Tab goes through every control and comes back, Return presses the star as
+// Space does, and Esc or Ctrl+W closes the window.
+TEST_F(FindBarTest, TheCardWindowsAreWalkedWithTabAndClosedWithEscOrCtrlW) {
+    ButtonKeys::Install();
+    const Lookup lookups[] = {{Lookup::Kind::kHanja, u"學", u""},
+                              {Lookup::Kind::kWord, u"學校", u"학교"}};
+    for (const Lookup& lookup : lookups) {
+        bar_->Open(lookup);
+        QWidget* card = lookup.kind == Lookup::Kind::kHanja ? static_cast<QWidget*>(bar_->Card())
+                                                            : bar_->WordWindow();
+        QToolButton* star = lookup.kind == Lookup::Kind::kHanja ? bar_->Card()->StarButton()
+                                                                : bar_->WordWindow()->StarButton();
+        const std::string name = QString::fromStdU16String(lookup.text).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+        QApplication::setActiveWindow(card);
+        test::Controls(card).front()->setFocus(Qt::TabFocusReason);
+        const test::TabWalk walk = test::TabChain();
+        EXPECT_TRUE(walk.closed) << name;
+        EXPECT_TRUE(test::Unreached(card, walk.chain).isEmpty())
+            << name << ": " << test::Unreached(card, walk.chain).join(u", ").toStdString();
+
+        star->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(star, Qt::Key_Return);
+        EXPECT_EQ(star->text(), QStringLiteral("★")) << name;
+        QTest::keyClick(star, Qt::Key_Space);
+        EXPECT_EQ(star->text(), QStringLiteral("☆")) << name;
+
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            bar_->Open(lookup);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+            QApplication::setActiveWindow(card);
+            star->setFocus();
+            QTest::keySequence(QApplication::focusWidget(), keys);
+            EXPECT_FALSE(card->isVisible()) << name << " " << keys.toString().toStdString();
+        }
+    }
 }
 
 TEST_F(FindBarTest, TheCardOfAHanjaOfFourReadingsListsThemAll) {
