@@ -14,6 +14,7 @@
 #include "core/hanja/UnifiedIdeograph.h"
 #include "core/words/FormReadings.h"
 #include "core/words/WordCheck.h"
+#include "core/words/WordSpace.h"
 #include "platform/ui/InformationBox.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ControlIds.h"
@@ -199,6 +200,10 @@ void CPageRegister::Register() {
             ShowWordStatus(added);
         } else if (added == WordStatus::kDamaged) {
             RepairOffer::Ask(this, paths_);
+            return;
+        } else if (added == WordStatus::kWriteFailed) {
+            // Most often a full disk: the message says how much room the addition takes.
+            ShowNoticeText(WordSpace::WriteFailedMessage(paths_, word, hanjaText_, explanation));
             return;
         } else if (added != WordStatus::kOk) {
             ShowWordStatus(added, code);

@@ -23,6 +23,7 @@
 #include "core/hanja/UnifiedIdeograph.h"
 #include "core/words/WordDictionary.h"
 #include "core/words/WordRepair.h"
+#include "core/words/WordSpace.h"
 #include "platform/DevicePath.h"
 #include "platform/File.h"
 #include "platform/FileLock.h"
@@ -283,6 +284,11 @@ int AddWord(const Invocation& call) {
     int32_t address = 0;
     const WordStatus status = words.AddEntry(word, form, explanation, &address);
     words.Close();
+    if (status == WordStatus::kWriteFailed) {
+        // Most often a full disk: the message says how much room the addition takes.
+        ShowNoticeText(WordSpace::WriteFailedMessage(*paths, word, form, explanation));
+        return kFailed;
+    }
     if (status != WordStatus::kOk) {
         ShowWordStatus(status, address);
         return kFailed;
