@@ -28,8 +28,13 @@ bool HandwritingRecognizer::Open(const std::filesystem::path& model, std::string
         recognizer_->close();
         open_ = false;
     }
-    if (!recognizer_->open(model.c_str())) {
-        *error = "cannot open the handwriting model " + model.string() + ": " + recognizer_->what();
+    std::string why;
+    if (!model_.Load(model, &why)) {
+        *error = model.string() + ": " + why;
+        return false;
+    }
+    if (!recognizer_->open(model_.data(), model_.size())) {
+        *error = model.string() + ": " + recognizer_->what();
         return false;
     }
     open_ = true;
@@ -43,12 +48,20 @@ size_t HandwritingRecognizer::CharacterCount() const {
 std::vector<HandwritingCandidate> HandwritingRecognizer::Recognize(const Ink& ink,
                                                                    size_t count) const {
     std::vector<HandwritingCandidate> candidates;
-    if (!open_ || ink.strokes.empty() || count == 0) return candidates;
+    if (!open_ || ink.strokes.empty() || ink.strokes.size() > kMaxInkStrokes || count == 0) {
+        return candidates;
+    }
     std::unique_ptr<zinnia::Character> character(zinnia::Character::create());
     character->set_width(kInkBox);
     character->set_height(kInkBox);
     for (size_t s = 0; s < ink.strokes.size(); ++s) {
-        for (const InkPoint& p : ink.strokes[s]) {
+        const InkStroke& stroke = ink.strokes[s];
+        const size_t n = stroke.size();
+        const size_t kept = std::min(n, kRecognizedPoints);
+        for (size_t i = 0; i < kept; ++i) {
+            // Point i of kept, spread evenly over the stroke's n points, the first and the last
+            // among them.
+            const InkPoint& p = kept < 2 ? stroke[i] : stroke[i * (n - 1) / (kept - 1)];
             character->add(s, std::clamp(p.x, 0, kInkBox - 1), std::clamp(p.y, 0, kInkBox - 1));
         }
     }
