@@ -8,10 +8,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "core/handwriting/StrokeMedians.h"
 #include "shell/HandwritingPad.h"
 #include "shell/InkCanvas.h"
+#include "tests/support/TempDir.h"
 
 namespace soldaon {
 namespace {
@@ -129,6 +133,23 @@ TEST_F(HandwritingPadTest, ClickingACandidateChoosesIt) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), list->item(1)->text());
+}
+
+// A model whose header is whole and whose body is damaged leaves the pad without candidates,
+// saying so, instead of bringing the program down.
+TEST(HandwritingPadModelTest, ADamagedModelDisablesThePadInsteadOfEndingTheProgram) {
+    test::TempDir dir;
+    std::ifstream in(SOLDAON_HANDWRITING_MODEL, std::ios::binary);
+    std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(model.size(), 1000u);
+    model.replace(1000, std::string::npos, model.size() - 1000, '\x11');
+    const std::string path = dir.path() + "/damaged.model";
+    test::WriteFile(path, model);
+
+    HandwritingPad pad(path);
+    pad.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!pad.Canvas()->isEnabled(), 5000);
+    EXPECT_TRUE(pad.Candidates().isEmpty());
 }
 
 }  // namespace
