@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/app/UserDataFile.h"
 #include "core/hanja/HanjaCodes.h"
 #include "core/user/CardExport.h"
-#include "core/user/UserDataFile.h"
 #include "core/words/WordStatus.h"
 #include "hanja/CPageBusu.h"
 #include "shell/CSheetMain.h"

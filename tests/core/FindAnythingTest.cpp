@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/hanja/CharacterInfo.h"
 #include "core/hanja/CharacterTable.h"
 #include "core/hanja/HanjaCodes.h"
+#include "core/search/CharacterInfo.h"
 #include "core/search/HanjaSearch.h"
 #include "core/user/CardExport.h"
 #include "core/words/HanjaWordIndex.h"
