@@ -11,7 +11,7 @@ packages=(
   libzinnia-dev tegaki-zinnia-japanese xz-utils python3
   xvfb xauth xdotool xclip imagemagick libxcb1-dev
   ibus ibus-hangul dbus-daemon at-spi2-core python3-pyatspi
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file lintian
   "$@"
 )
 missing=()
