@@ -26,10 +26,11 @@ constexpr char kHelp[] =
     "  --help                          show this help and exit\n"
     "  --version                       show the version and exit\n"
     "\n"
-    "Without --scale the setting Scale of ~/.config/Norvik/Taviresk.conf, else\n"
-    "QT_SCALE_FACTOR, else a factor fitted to the screen is used. The dictionaries are\n"
-    "those of the folder named by InstallDir in the same file, else the user's folder\n"
-    "~/.local/share/soldaon/dict, made from the installed data at the first start.\n";
+    "Without --scale the environment's QT_SCALE_FACTOR, else the setting Scale of\n"
+    "~/.config/Norvik/Taviresk.conf, else a factor fitted to the screen is used. The\n"
+    "dictionaries are those of the folder named by InstallDir in the same file, else the\n"
+    "user's folder ~/.local/share/soldaon/dict, made from the installed data at the first\n"
+    "start.\n";
 
 }  // namespace
 
