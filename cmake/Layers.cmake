@@ -23,13 +23,14 @@ set(SOLDAON_LAYER_TABLE
   "core/words: platform index store resources core/app core/hanja"
   "core/search: platform index store resources core/app core/hanja core/words"
   "core/user: platform index store resources core/app core/hanja core/words core/search"
+  "core/reading: platform index store resources core/app core/hanja core/words"
   "core/handwriting: platform index store resources core/app core/hanja"
-  "tools: platform index store resources core/app core/hanja core/words core/search core/user core/handwriting"
-  "widgets: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/handwriting"
-  "hanja: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/handwriting widgets"
-  "words: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/handwriting widgets"
-  "about: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/handwriting widgets"
-  "shell: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/handwriting widgets hanja words about"
+  "tools: platform index store resources core/app core/hanja core/words core/search core/user core/reading core/handwriting"
+  "widgets: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/reading core/handwriting"
+  "hanja: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/reading core/handwriting widgets"
+  "words: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/reading core/handwriting widgets"
+  "about: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/reading core/handwriting widgets"
+  "shell: platform platform/ui index store resources core/app core/hanja core/words core/search core/user core/reading core/handwriting widgets hanja words about"
 )
 
 # SOLDAON_LAYER_<layer>: the top folders a target of the layer sees, for every row and for
