@@ -5,7 +5,7 @@ _soldaon_dict() {
     _init_completion || return
     local commands="reading strokes radical words word add-word delete-word find hanja
         words-with import export-favourites export-words check repair build remaining-strokes
-        decomposition reference-strokes setup recognize read"
+        decomposition reference-strokes word-counts setup recognize read"
     local i command=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -23,7 +23,7 @@ _soldaon_dict() {
         return
     fi
     case $command in
-        build | setup | export-words) _filedir -d ;;
+        build | setup | export-words | word-counts) _filedir -d ;;
         remaining-strokes | decomposition | reference-strokes | import | export-favourites) _filedir ;;
         read)
             if [[ $prev == --format ]]; then
