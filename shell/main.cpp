@@ -18,11 +18,12 @@
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: soldaon [--scale FACTOR] [TEXT]\n"
+    "Usage: soldaon [--scale FACTOR] [--read FILE] [TEXT]\n"
     "솔다온 2.0, the hanja dictionary. TEXT, when given, is looked up; a program already\n"
     "running takes it and comes to the front.\n"
     "\n"
     "  --scale FACTOR, --scale=FACTOR  scale the window by FACTOR (0.5 to 8) for this run\n"
+    "  --read FILE                     open FILE (UTF-8 text) in the reading window\n"
     "  --help                          show this help and exit\n"
     "  --version                       show the version and exit\n"
     "\n"

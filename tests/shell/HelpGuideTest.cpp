@@ -12,13 +12,16 @@
 #include "shell/HandwritingPad.h"
 #include "shell/HelpGuide.h"
 #include "shell/MainWindow.h"
+#include "shell/reader/ReaderWindow.h"
 
 namespace soldaon {
 namespace {
 
 TEST(HelpGuideTest, OpensFromTheHelpMenuWithEveryMenuShortcut) {
     MainWindow window;
-    HandwritingPad::Install(window, *FindBar::Install(window));
+    FindBar& bar = *FindBar::Install(window);
+    HandwritingPad::Install(window, bar);
+    ReaderWindow::Install(window, bar);
     HelpGuide::Install(window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -45,10 +48,15 @@ TEST(HelpGuideTest, OpensFromTheHelpMenuWithEveryMenuShortcut) {
         const char* key;
         const char* name;
     } rows[] = {
-        {"Ctrl+Q", "파일 → 끝내기"},     {"Ctrl+F, Ctrl+L", "편집 → 찾기"},
-        {"Ctrl+D", "편집 → 필기 인식"},  {"Ctrl+Shift+C", "편집 → 자세히 복사"},
-        {"Alt+Left", "보기 → 뒤로"},     {"Alt+1", "보기 → 독음"},
-        {"Ctrl+0", "보기 → 원래 크기"},  {"F1", "도움말 → 사용법"},
+        {"Ctrl+Q", "파일 → 끝내기"},
+        {"Ctrl+F, Ctrl+L", "편집 → 찾기"},
+        {"Ctrl+D", "편집 → 필기 인식"},
+        {"Ctrl+R", "보기 → 글 읽기"},
+        {"Ctrl+Shift+C", "편집 → 자세히 복사"},
+        {"Alt+Left", "보기 → 뒤로"},
+        {"Alt+1", "보기 → 독음"},
+        {"Ctrl+0", "보기 → 원래 크기"},
+        {"F1", "도움말 → 사용법"},
         {"Ctrl+F9", "보기 → 나중 항목"},
     };
     const QString html = HelpGuide::Text(window);
