@@ -51,8 +51,10 @@ class HandwritingRecognizer {
     // The `count` likeliest characters for ink, best first. Points outside the box are moved
     // onto its edge; a stroke of more than kRecognizedPoints points is thinned to that many,
     // evenly along its points, its ends kept (the model's features need few, and the
-    // recogniser's memory grows fast with them). Empty when no model is open, or ink has no
-    // strokes or more than kMaxInkStrokes.
+    // recogniser's memory grows fast with them). The drawing is then scaled and centred as
+    // the model learnt its characters (InkNormalizer), so its size and place in the box do
+    // not matter. Empty when no model is open, or ink has no strokes or more than
+    // kMaxInkStrokes.
     std::vector<HandwritingCandidate> Recognize(const Ink& ink, size_t count) const;
 
     static constexpr size_t kRecognizedPoints = 128;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The text form of a drawing and the stroke medians, on small fixtures.
+// The text form of a drawing, the stroke medians and the normalising of a drawing, on small
+// fixtures.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/handwriting/HandwritingModel.h"
+#include "core/handwriting/InkNormalizer.h"
 #include "core/handwriting/InkText.h"
 #include "core/handwriting/StrokeMedians.h"
 
@@ -152,6 +154,35 @@ TEST(StrokeMediansTest, FindsACharacterByItsUnifiedFormAndRefusesABrokenFile) {
         EXPECT_FALSE(medians.Parse(std::string("二\t1,1\n") + bad, &error)) << bad;
         EXPECT_EQ(medians.size(), 0u) << bad;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
+// The drawing's longer side becomes 80% of the box (800 units) about the middle (500, 500),
+// whatever its size and place; its shape and its strokes' order stay.
+TEST(InkNormalizerTest, ScalesAndCentresTheDrawingKeepingItsShape) {
+    struct Case {
+        const char* what;
+        Ink ink;
+        Ink normalised;
+    };
+    const Case cases[] = {
+        {"a small square in the top left corner",
+         {{{{0, 0}, {100, 0}}, {{0, 100}, {100, 100}}}},
+         {{{{100, 100}, {900, 100}}, {{100, 900}, {900, 900}}}}},
+        {"a wide flat drawing low on the right keeps its height to width",
+         {{{{700, 900}, {900, 900}}, {{800, 850}, {800, 950}}}},
+         {{{{100, 500}, {900, 500}}, {{500, 300}, {500, 700}}}}},
+        {"a drawing larger than the target shrinks",
+         {{{{0, 0}, {999, 999}}}},
+         {{{{100, 100}, {900, 900}}}}},
+        {"a horizontal line spans 80% of the width",
+         {{{{10, 20}, {60, 20}}}},
+         {{{{100, 500}, {900, 500}}}}},
+        {"a dot moves to the middle unscaled", {{{{3, 7}}}}, {{{{500, 500}}}}},
+        {"no strokes", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InkNormalizer::Normalize(c.ink), c.normalised) << c.what;
     }
 }
 

@@ -173,11 +173,18 @@ TEST(RecognizeCommandTest, ADamagedModelIsRefusedWithWhatIsWrong) {
     EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
 }
 
-TEST(RecognizeCommandTest, HeldOutDrawingsMeetTheTargets) {
+// The natural hand, and the same drawings at a third of the box anywhere in it and in a
+// corner at half its size: the recogniser places the drawing as the model learnt it.
+class HeldOutTest : public testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Hands, HeldOutTest, testing::Values("natural", "small", "corner"));
+
+TEST_P(HeldOutTest, DrawingsMeetTheTargets) {
     test::TempDir dir;
     const std::string heldOut = dir.path() + "/held-out.tsv";
     const std::string make = std::string("python3 ") + SOLDAON_SOURCE_DIR +
-                             "/tools/handwriting/make-held-out.py " + heldOut;
+                             "/tools/handwriting/make-held-out.py --hand " + GetParam() + " " +
+                             heldOut;
     ASSERT_EQ(std::system(make.c_str()), 0);
     std::vector<std::string> answers;
     std::string inks;
@@ -202,10 +209,10 @@ TEST(RecognizeCommandTest, HeldOutDrawingsMeetTheTargets) {
     const double n = static_cast<double>(answers.size());
     RecordProperty("top1", std::to_string(first / n));
     RecordProperty("top5", std::to_string(five / n));
-    std::printf("held-out drawings %zu: first %.2f%%, among five %.2f%%\n", answers.size(),
-                100 * first / n, 100 * five / n);
-    EXPECT_GE(first / n, 0.90);
-    EXPECT_GE(five / n, 0.97);
+    std::printf("held-out drawings (%s) %zu: first %.2f%%, among five %.2f%%\n", GetParam(),
+                answers.size(), 100 * first / n, 100 * five / n);
+    EXPECT_GE(first / n, 0.97);
+    EXPECT_GE(five / n, 0.99);
 }
 
 }  // namespace
