@@ -448,8 +448,8 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     bar->Card()->close();
 }
 
-// 편집 → 필기 인식 shows the pad; 永 drawn on it with the mouse, and its first candidate
-// clicked, opens the card of 永 with its five strokes in order.
+// 편집 → 필기 인식 shows the pad; 永 drawn on it with the mouse comes first with its reading,
+// and its first candidate clicked opens the card of 永 with its five strokes in order.
 TEST_F(FindBarTest, ADrawnCharacterChosenOnThePadOpensItsCardWithItsStrokeOrder) {
     MainWindow window;
     HandwritingPad::Install(window, *bar_);
@@ -478,6 +478,9 @@ TEST_F(FindBarTest, ADrawnCharacterChosenOnThePadOpensItsCardWithItsStrokeOrder)
     QTRY_VERIFY_WITH_TIMEOUT(!pad->Waiting() && pad->Candidates().size() > 0, 5000);
     ASSERT_EQ(pad->Candidates().value(0), QStringLiteral("永"));
     QListWidget* list = pad->CandidateList();
+    // The candidate says its 훈 and reading from the dictionary.
+    EXPECT_TRUE(list->item(0)->toolTip().contains(QStringLiteral("영")))
+        << list->item(0)->toolTip().toStdString();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
     ASSERT_TRUE(bar_->Card()->isVisible());

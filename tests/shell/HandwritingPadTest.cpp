@@ -152,5 +152,36 @@ TEST(HandwritingPadModelTest, ADamagedModelDisablesThePadInsteadOfEndingTheProgr
     EXPECT_TRUE(pad.Candidates().isEmpty());
 }
 
+// Presses on the margin beside the drawing square make no stroke; the describer's text is in
+// each candidate's tooltip.
+TEST_F(HandwritingPadTest, ClicksBesideTheSquareDrawNothingAndCandidatesSayTheirReadings) {
+    InkCanvas* canvas = pad_.Canvas();
+    const QPoint topLeft = canvas->ToWidget({0, 0}).toPoint();
+    const QPoint bottomRight = canvas->ToWidget({kInkBox - 1, kInkBox - 1}).toPoint();
+    std::vector<QPoint> outside;
+    if (topLeft.y() > 3) outside.push_back({canvas->width() / 2, topLeft.y() - 3});
+    if (bottomRight.y() < canvas->height() - 4)
+        outside.push_back({canvas->width() / 2, bottomRight.y() + 3});
+    if (topLeft.x() > 3) outside.push_back({topLeft.x() - 3, canvas->height() / 2});
+    ASSERT_FALSE(outside.empty()) << "the canvas is square";
+    for (const QPoint p : outside) {
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, p);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, p);
+        QTest::mouseMove(canvas, canvas->ToWidget({500, 500}).toPoint());
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, canvas->ToWidget({500, 500}).toPoint());
+    }
+    EXPECT_TRUE(canvas->ink().strokes.empty());
+    EXPECT_FALSE(pad_.Waiting());
+
+    pad_.SetDescriber([](const QString& c) {
+        return c == QStringLiteral("木") ? QStringLiteral("나무 목") : QString();
+    });
+    ASSERT_NO_FATAL_FAILURE(Draw(u"木"));
+    QListWidget* list = pad_.CandidateList();
+    ASSERT_EQ(list->item(0)->text(), QStringLiteral("木"));
+    EXPECT_EQ(list->item(0)->toolTip(), QStringLiteral("木 나무 목 (눌러서 열기)"));
+    EXPECT_EQ(list->item(1)->toolTip(), list->item(1)->text() + QStringLiteral(" 열기"));
+}
+
 }  // namespace
 }  // namespace soldaon
