@@ -3,8 +3,9 @@
 _soldaon_dict() {
     local cur prev words cword
     _init_completion || return
-    local commands="reading strokes radical words word add-word delete-word check build
-        remaining-strokes decomposition setup read"
+    local commands="reading strokes radical words word add-word delete-word find hanja
+        words-with import export-favourites export-words check repair build remaining-strokes
+        decomposition reference-strokes word-counts setup recognize read"
     local i command=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -22,8 +23,8 @@ _soldaon_dict() {
         return
     fi
     case $command in
-        build | setup) _filedir -d ;;
-        remaining-strokes | decomposition) _filedir ;;
+        build | setup | export-words | word-counts) _filedir -d ;;
+        remaining-strokes | decomposition | reference-strokes | import | export-favourites) _filedir ;;
         read)
             if [[ $prev == --format ]]; then
                 COMPREPLY=($(compgen -W "hangul paren ruby tsv" -- "$cur"))

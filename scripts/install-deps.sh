@@ -12,7 +12,7 @@ packages=(
   libtesseract-dev tesseract-ocr-kor tesseract-ocr-chi-tra libfreetype-dev libfontconfig-dev
   xvfb xauth xdotool xclip imagemagick libxcb1-dev
   ibus ibus-hangul dbus-daemon at-spi2-core python3-pyatspi
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file lintian
   "$@"
 )
 missing=()

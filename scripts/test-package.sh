@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package from a build folder, unpacks it into a scratch root and runs the
-# installed programs from there with an empty home and, where the system allows it, without
-# network: soldaon-dict lookups, a registered word that survives unpacking the package again
-# (an upgrade), and the application under Xvfb up to its main window on the word page.
+# Builds the Debian package from a build folder, holds it to lintian (no error, no warning),
+# unpacks it into a scratch root and runs the installed programs from there with an empty
+# home and, where the system allows it, without network: soldaon-dict lookups, a registered
+# word that survives unpacking the package again (an upgrade), and the application under
+# Xvfb up to its main window on the word page.
 # Usage: scripts/test-package.sh BUILD-DIR
 set -euo pipefail
 build=$(cd "${1:?usage: scripts/test-package.sh BUILD-DIR}" && pwd)
@@ -24,6 +25,11 @@ deb=$(ls "$work"/package/soldaon_*.deb)
 depends=$(dpkg-deb --field "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "no Qt dependency declared: $depends"
 [[ $depends == *"fonts-nanum | fonts-noto-cjk"* ]] || fail "no font dependency declared: $depends"
+# Debian's checks of a package: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    { grep -v "^running with root" "$work/lintian.log" >&2; fail "lintian"; }
+fi
 root="$work/root"
 dpkg-deb -x "$deb" "$root"
 
@@ -37,7 +43,8 @@ for f in usr/bin/soldaon usr/bin/soldaon-dict usr/share/soldaon/HanjaDic.dat \
   usr/share/icons/hicolor/scalable/apps/org.soldaon.Soldaon.svg \
   usr/share/icons/hicolor/48x48/apps/org.soldaon.Soldaon.png \
   usr/share/man/man1/soldaon.1.gz usr/share/man/man1/soldaon-dict.1.gz \
-  usr/share/bash-completion/completions/soldaon-dict usr/share/doc/soldaon/LICENSE; do
+  usr/share/bash-completion/completions/soldaon-dict usr/share/doc/soldaon/copyright \
+  usr/share/doc/soldaon/changelog.gz; do
   [ -e "$root/$f" ] || fail "$f is not in the package"
 done
 # The installed data is never written by a user's program.

@@ -69,6 +69,7 @@ CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator,
     english_->setWordWrap(true);
     english_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     explanation_->setReadOnly(true);
+    explanation_->setTabChangesFocus(true);
     explanation_->setAccessibleName(QStringLiteral("풀이"));
     explanation_->setMaximumHeight(90);
     words_->setAccessibleName(QStringLiteral("이 한자를 쓰는 단어"));

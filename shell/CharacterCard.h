@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "core/hanja/CharacterInfo.h"
+#include "core/search/CharacterInfo.h"
 #include "core/user/LookupHistory.h"
 
 class QLabel;

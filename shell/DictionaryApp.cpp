@@ -11,6 +11,7 @@
 #include "shell/FindBar.h"
 #include "shell/FirstFrame.h"
 #include "shell/HandwritingPad.h"
+#include "shell/HelpGuide.h"
 #include "shell/MainWindow.h"
 #include "shell/SingleInstance.h"
 #include "shell/reader/ReaderWindow.h"
@@ -34,6 +35,7 @@ int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
     FindBar& bar = *FindBar::Install(window);
     HandwritingPad::Install(window, bar);
     ReaderWindow::Install(window, bar);
+    HelpGuide::Install(window);
     // soldaon --read FILE: the file in the reading window.
     auto read = [&window, &bar](const QStringList& args) {
         const QString file = ReaderWindow::ReadArgument(args);

@@ -6,9 +6,10 @@
 
 // The one factor by which the whole interface is scaled (Qt's device-pixel ratio, through
 // QT_SCALE_FACTOR), so that the handheld's 243-pixel pages are comfortable on a desktop.
-// In order: the command line's "--scale F" (or "--scale=F"), the setting "Scale" (QSettings
-// "Norvik"/"Taviresk", the file that also holds InstallDir), else a default chosen from the
-// screen's size, which is read from the X server directly (ScreenProbe.h).
+// In order: the command line's "--scale F" (or "--scale=F"), then an environment variable
+// QT_SCALE_FACTOR (set for a run, it beats what is stored), then the setting "Scale"
+// (QSettings "Norvik"/"Taviresk", the file that also holds InstallDir), else a default chosen
+// from the screen's size, which is read from the X server directly (ScreenProbe.h).
 // Accepted factors lie from 0.5 to 8; others are ignored.
 namespace soldaon {
 
@@ -23,8 +24,9 @@ std::optional<double> ScaleFromSetting();
 // about two thirds of the screen's height, in steps of 0.5, at least 1.
 double DefaultScale(QSize available);
 
-// Chooses the factor and sets it for the application object about to be made. Leaves a
-// QT_SCALE_FACTOR of the environment alone unless the command line gives one. Call it before
+// Chooses the factor in the order above, sets it for the application object about to be
+// made and returns it. Leaves a QT_SCALE_FACTOR of the environment alone unless the command
+// line gives one. Call it before
 // the application object exists, which reads QT_SCALE_FACTOR when it is made. Where the
 // screen cannot be asked (a platform other than X) the default is 1.
 double ApplyDisplayScale(int argc, char** argv);

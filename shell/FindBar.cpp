@@ -13,9 +13,9 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/app/UserDataFile.h"
 #include "core/hanja/HanjaCodes.h"
 #include "core/user/CardExport.h"
-#include "core/user/UserDataFile.h"
 #include "core/words/WordStatus.h"
 #include "hanja/CPageBusu.h"
 #include "shell/CSheetMain.h"
@@ -129,7 +129,7 @@ FindBar::~FindBar() {
 CharacterCard* FindBar::Card() {
     if (card_ == nullptr) {
         card_ = new CharacterCard(data_, *navigator_, this);
-        AddHistoryKeys(card_);
+        AddWindowKeys(card_);
         connect(card_, &CharacterCard::wordChosen, this, &FindBar::Open);
         connect(card_, &CharacterCard::radicalChosen, this, &FindBar::ShowRadical);
     }
@@ -139,13 +139,13 @@ CharacterCard* FindBar::Card() {
 WordCard* FindBar::WordWindow() {
     if (wordCard_ == nullptr) {
         wordCard_ = new WordCard(data_, *navigator_, this);
-        AddHistoryKeys(wordCard_);
+        AddWindowKeys(wordCard_);
         connect(wordCard_, &WordCard::characterChosen, this, &FindBar::Open);
     }
     return wordCard_;
 }
 
-void FindBar::AddHistoryKeys(QWidget* window) {
+void FindBar::AddWindowKeys(QWidget* window) {
     for (auto [key, forward] : {std::pair{Qt::Key_Left, false}, std::pair{Qt::Key_Right, true}}) {
         auto* action = new QAction(window);
         action->setShortcut(QKeySequence(Qt::ALT | key));
@@ -154,6 +154,11 @@ void FindBar::AddHistoryKeys(QWidget* window) {
                 [this, forward] { forward ? navigator_->Forward() : navigator_->Back(); });
         window->addAction(action);
     }
+    auto* close = new QAction(QStringLiteral("닫기"), window);
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    close->setShortcutContext(Qt::WindowShortcut);
+    connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
 }
 
 void FindBar::FocusField() {

@@ -72,8 +72,8 @@ class FindBar : public QWidget {
     void Show(const Lookup& lookup);
     void ShowRadical(int radical, int remaining);
     void FillMenus();
-    // Alt+Left and Alt+Right in a card window go back and forward.
-    void AddHistoryKeys(QWidget* window);
+    // Alt+Left and Alt+Right in a card window go back and forward; Esc and Ctrl+W close it.
+    void AddWindowKeys(QWidget* window);
 
     CSheetMain* sheet_;
     LookupData data_;

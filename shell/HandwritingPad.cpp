@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/handwriting/HandwritingRecognizer.h"
 #include "core/user/LookupHistory.h"
 #include "shell/FindBar.h"
 #include "shell/InkCanvas.h"
+#include "shell/LookupData.h"
 #include "shell/MainWindow.h"
 #include "shell/RecognitionWorker.h"
 
@@ -94,6 +96,19 @@ HandwritingPad::~HandwritingPad() {
     thread_.wait();
 }
 
+QString HandwritingPad::Describe(const CharacterTable& table, const QString& character) {
+    const std::u32string code = character.toStdU32String();
+    if (code.size() != 1) return {};
+    QStringList readings;
+    for (const HanjaRecord* record : table.RecordsOf(code[0])) {
+        const QString reading = (QString::fromStdU16String(record->gloss) + QLatin1Char(' ') +
+                                 QString::fromStdU16String(record->reading))
+                                    .trimmed();
+        if (!reading.isEmpty() && !readings.contains(reading)) readings << reading;
+    }
+    return readings.join(QStringLiteral(", "));
+}
+
 void HandwritingPad::Install(MainWindow& window, FindBar& bar) {
     QAction* action = window.AddAction(MainWindow::Menu::kEdit, tr("필기 인식(&H)..."),
                                        QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -101,6 +116,9 @@ void HandwritingPad::Install(MainWindow& window, FindBar& bar) {
         auto* pad = window.findChild<HandwritingPad*>();
         if (pad == nullptr) {
             pad = new HandwritingPad(HandwritingRecognizer::DefaultModel().string(), &window);
+            pad->SetDescriber([data = std::make_shared<LookupData>()](const QString& c) {
+                return Describe(data->Table(), c);
+            });
             connect(pad, &HandwritingPad::candidateChosen, &bar, [&bar](const QString& c) {
                 bar.Open(Lookup{Lookup::Kind::kHanja, c.toStdU16String(), {}});
             });
@@ -140,7 +158,10 @@ void HandwritingPad::Show(quint64 request, const QStringList& candidates) {
     for (const QString& c : candidates) {
         auto* item = new QListWidgetItem(c, candidates_);
         item->setTextAlignment(Qt::AlignCenter);
-        item->setToolTip(tr("%1 열기").arg(c));
+        const QString meaning = describer_ ? describer_(c) : QString();
+        item->setToolTip(meaning.isEmpty() ? tr("%1 열기").arg(c)
+                                           : tr("%1 %2 (눌러서 열기)").arg(c, meaning));
+        if (!meaning.isEmpty()) item->setData(Qt::AccessibleDescriptionRole, meaning);
     }
     if (canvas_->isEnabled()) {
         status_->setText(canvas_->ink().strokes.empty()

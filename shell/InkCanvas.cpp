@@ -39,6 +39,9 @@ InkPoint InkCanvas::ToInk(QPointF p) const {
 }
 
 void InkCanvas::Begin(QPointF p) {
+    // A press on the margin beside the square (the widget is seldom square) is no stroke:
+    // clamped onto the edge it would add a dot the user never drew.
+    if (!Square().contains(p)) return;
     drawing_ = true;
     ink_.strokes.push_back({ToInk(p)});
     update();

@@ -11,8 +11,9 @@ class QTabletEvent;
 // in the Ink box (kInkBox square, y downwards) whatever the widget's size: the largest square
 // that fits the widget, centred, maps onto the box.
 //
-// A stroke starts with a press (left button, pen tip or first touch point), follows the
-// moves and ends with the release; inkChanged is emitted when a stroke ends, when one is
+// A stroke starts with a press inside the square (left button, pen tip or first touch
+// point; a press on the margin beside the square is ignored), follows the moves, clamped into
+// the square, and ends with the release; inkChanged is emitted when a stroke ends, when one is
 // undone and when the drawing is cleared, never in the middle of a stroke.
 namespace soldaon {
 

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "shell/ButtonKeys.h"
 #include "shell/CSheetMain.h"
 #include "shell/DeletedWordCommand.h"
 #include "shell/SheetView.h"
@@ -48,6 +49,7 @@ MainWindow::MainWindow(QWidget* parent)
       undo_(new QUndoStack(this)) {
     setWindowTitle(sheet_->windowTitle());
     setAttribute(Qt::WA_DeleteOnClose, false);
+    ButtonKeys::Install();
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/SearchResultModel.h"
 
-#include "core/hanja/CharacterInfo.h"
+#include "core/search/CharacterInfo.h"
 #include "hanja/RadicalTable.h"
 
 namespace soldaon {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -70,6 +71,7 @@ WordCard::WordCard(LookupData& lookupData, LookupNavigator& navigator, QWidget* 
     star_->setAccessibleName(QStringLiteral("즐겨찾기"));
     characters_->setAccessibleName(QStringLiteral("글자별 풀이"));
     explanation_->setReadOnly(true);
+    explanation_->setTabChangesFocus(true);
     explanation_->setAccessibleName(QStringLiteral("뜻풀이"));
 
     auto* top = new QHBoxLayout;
@@ -119,8 +121,16 @@ void WordCard::ShowWord(const QString& form, const QString& word) {
     if (characters_->count() > 0) characters_->setCurrentRow(0);
     characters_->setFocus(Qt::OtherFocusReason);
     const std::u16string stored = StoredExplanation(data_.Folder(), word16_, form16_);
-    explanation_->setPlainText(stored.empty() ? QStringLiteral("(단어사전에 풀이가 없습니다)")
-                                              : Q(stored));
+    // Without an explanation of its own the word is explained by its characters:
+    // "學 배울 학 · 校 학교 교".
+    QStringList byCharacter;
+    for (const WordCharacter& wc : read_) {
+        byCharacter << QStringLiteral("%1 %2 %3").arg(Q(wc.hanja), Q(wc.gloss), Q(wc.reading));
+    }
+    explanation_->setPlainText(!stored.empty() ? Q(stored)
+                               : !byCharacter.isEmpty()
+                                   ? byCharacter.join(QStringLiteral(" · "))
+                                   : QStringLiteral("(단어사전에 풀이가 없습니다)"));
     setWindowTitle(QStringLiteral("단어 카드 — %1 %2").arg(form, word));
     ShowStar();
 }

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "core/hanja/CharacterInfo.h"
+#include "core/search/CharacterInfo.h"
 #include "core/user/LookupHistory.h"
 
 class QLabel;

@@ -18,18 +18,20 @@
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: soldaon [--scale FACTOR] [TEXT]\n"
+    "Usage: soldaon [--scale FACTOR] [--read FILE] [TEXT]\n"
     "솔다온 2.0, the hanja dictionary. TEXT, when given, is looked up; a program already\n"
     "running takes it and comes to the front.\n"
     "\n"
     "  --scale FACTOR, --scale=FACTOR  scale the window by FACTOR (0.5 to 8) for this run\n"
+    "  --read FILE                     open FILE (UTF-8 text) in the reading window\n"
     "  --help                          show this help and exit\n"
     "  --version                       show the version and exit\n"
     "\n"
-    "Without --scale the setting Scale of ~/.config/Norvik/Taviresk.conf, else\n"
-    "QT_SCALE_FACTOR, else a factor fitted to the screen is used. The dictionaries are\n"
-    "those of the folder named by InstallDir in the same file, else the user's folder\n"
-    "~/.local/share/soldaon/dict, made from the installed data at the first start.\n";
+    "Without --scale the environment's QT_SCALE_FACTOR, else the setting Scale of\n"
+    "~/.config/Norvik/Taviresk.conf, else a factor fitted to the screen is used. The\n"
+    "dictionaries are those of the folder named by InstallDir in the same file, else the\n"
+    "user's folder ~/.local/share/soldaon/dict, made from the installed data at the first\n"
+    "start.\n";
 
 }  // namespace
 

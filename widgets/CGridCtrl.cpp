@@ -466,6 +466,28 @@ void CGridCtrl::paintEvent(QPaintEvent*) {
     for (int r = 0; r < fixedRows_; ++r) {
         for (int c = 0; c < columns_; ++c) DrawCell(painter, r, c, CellRect(r, c));
     }
+    // With the keyboard the grid shows that it has it: a dotted frame around the chosen row
+    // (around the grid while none is chosen).
+    if (hasFocus()) {
+        const int row = FirstSelectedRow();
+        QRect frame = view.adjusted(1, 1, -2, -2);
+        if (row >= fixedRows_ && row < RowCount() && columns_ > 0) {
+            frame = CellRect(row, 0).united(CellRect(row, columns_ - 1)).adjusted(1, 1, -2, -2);
+        }
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(frame);
+    }
+}
+
+void CGridCtrl::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void CGridCtrl::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 }  // namespace soldaon

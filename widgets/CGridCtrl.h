@@ -29,7 +29,8 @@
 //   the empty rows below the last one): Up, Down, PageUp, PageDown (a screenful), Home and End
 //   select the row they reach, scroll it whole into view below the fixed rows, and emit
 //   gridClick(1064, 513, 0). A right-button press on a row selects it in the same way before
-//   its context menu (the grid's actions) shows.
+//   its context menu (the grid's actions) shows. With the keyboard focus the grid draws a
+//   dotted frame around the chosen row.
 // - Assistive technology sees the grid as a table (GridAccessible.h): its rows, columns,
 //   headings (the fixed rows), cells and selection.
 //
@@ -116,6 +117,8 @@ class CGridCtrl : public QAbstractScrollArea {
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 

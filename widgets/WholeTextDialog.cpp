@@ -12,6 +12,7 @@ WholeTextDialog::WholeTextDialog(const QString& title, const QString& text, QWid
     : QDialog(parent), view_(new QPlainTextEdit(text, this)) {
     setWindowTitle(title);
     view_->setReadOnly(true);
+    view_->setTabChangesFocus(true);
     view_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view_->setAccessibleName(title);
     auto* buttons = new QDialogButtonBox(this);

@@ -14,6 +14,7 @@
 #include "core/hanja/UnifiedIdeograph.h"
 #include "core/words/FormReadings.h"
 #include "core/words/WordCheck.h"
+#include "core/words/WordSpace.h"
 #include "platform/ui/InformationBox.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ControlIds.h"
@@ -44,9 +45,16 @@ std::u16string FormMismatchMessage(const std::u16string& word, const std::u16str
     // "으로" after a final consonant other than ㄹ, "로" otherwise.
     const int finalConsonant = (syllable - 0xAC00) % 28;
     const bool withEu = finalConsonant != 0 && finalConsonant != 8;
-    return u"\u2018" + std::u16string(1, syllable) + u"\u2019" + (withEu ? u"으로" : u"로") +
-           u" 읽는 한자가 아닙니다: " + form.substr(place, 1) +
-           u". 단어에 맞게 한자변환을 다시 하세요.";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on the
+    // literal-plus-temporary operator+ (its bug 105329).
+    std::u16string text = u"\u2018";
+    text += syllable;
+    text += u"\u2019";
+    text += withEu ? u"으로" : u"로";
+    text += u" 읽는 한자가 아닙니다: ";
+    text.append(form, place, 1);
+    text += u". 단어에 맞게 한자변환을 다시 하세요.";
+    return text;
 }
 
 // The explanation as the dictionary stores it: lines broken by "\r\n".
@@ -199,6 +207,10 @@ void CPageRegister::Register() {
             ShowWordStatus(added);
         } else if (added == WordStatus::kDamaged) {
             RepairOffer::Ask(this, paths_);
+            return;
+        } else if (added == WordStatus::kWriteFailed) {
+            // Most often a full disk: the message says how much room the addition takes.
+            ShowNoticeText(WordSpace::WriteFailedMessage(paths_, word, hanjaText_, explanation));
             return;
         } else if (added != WordStatus::kOk) {
             ShowWordStatus(added, code);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -16,6 +17,7 @@
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
 #include "core/app/Settings.h"
+#include "core/hanja/HanjaCodes.h"
 #include "core/words/WordCheck.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
@@ -117,6 +119,7 @@ void CPageWord::Initialize() {
         if (!listMouseDown_) ChooseFromList();
     });
     list_->installEventFilter(this);
+    grid_->installEventFilter(this);
     EnterClicks::Install(wordEdit_, searchButton_);
     auto* copy =
         new CopyActions(this, QStringLiteral("단어 복사"), QStringLiteral("단어와 뜻 복사"));
@@ -150,9 +153,16 @@ void CPageWord::Deactivate() {
 }
 
 bool CPageWord::eventFilter(QObject* watched, QEvent* event) {
-    if (list_ != nullptr && watched == list_ && event->type() == QEvent::KeyPress) {
+    if (list_ != nullptr && (watched == list_ || watched == grid_) &&
+        event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::NoModifier && MoveAcrossPages(key->key())) return true;
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            AskAndDelete();
+            return true;
+        }
+        if (watched == list_ && key->modifiers() == Qt::NoModifier && MoveAcrossPages(key->key())) {
+            return true;
+        }
     }
     if (list_ != nullptr && watched == list_->viewport()) {
         if (event->type() == QEvent::MouseButtonPress ||
@@ -460,6 +470,24 @@ void CPageWord::Delete() {
     wordCount_ = remaining;
     SetScrollRange(wordCount_);
     deleteButton_->setEnabled(true);
+}
+
+void CPageWord::AskAndDelete() {
+    const int row = grid_->FirstSelectedRow();
+    // Without a form to delete, "삭제" says what is missing.
+    if (!HasListSelection() || firstHit_ == -1 || row < 0 ||
+        row >= static_cast<int>(found_.size())) {
+        Delete();
+        return;
+    }
+    const QString entry = QString::fromStdU16String(
+        searchedWord_ + u" " + UnifiedText(found_[static_cast<size_t>(row)].form));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("알림"),
+                    QStringLiteral("‘%1’을(를) 단어사전에서 삭제할까요?").arg(entry),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes) Delete();
 }
 
 bool CPageWord::MoveAcrossPages(int key) {

@@ -38,7 +38,8 @@ class QScrollBar;
 // keys go on across the list's pages (Down on its last word shows the next page, PageDown
 // the next page, Home and End the first and last); the grid's chosen form is copied with the
 // word (CopyActions, Ctrl+C "낙원 樂園", Ctrl+Shift+C with the explanation); a deletion that
-// succeeds reports the entry it removed (entryDeleted), so that it can be undone.
+// succeeds reports the entry it removed (entryDeleted), so that it can be undone; Delete on
+// the list or the grid asks, then deletes as "삭제" does.
 namespace soldaon {
 
 class CGridCtrl;
@@ -100,6 +101,9 @@ class CPageWord : public SheetPage {
     void Search(bool reportMiss);
     void ShowExplanation(int message, int wParam, int lParam);
     void Delete();
+    // Delete on the list or the grid: asks before deleting the chosen form (Return answers
+    // yes, Esc no), and deletes as "삭제" does.
+    void AskAndDelete();
     void Reset(bool keepWord);
     void ClearGrid();
     void ShowExplanationText();

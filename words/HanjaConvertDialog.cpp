@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "words/HanjaConvertDialog.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -79,6 +80,8 @@ HanjaConvertDialog::HanjaConvertDialog(QWidget* parent)
         // The glosses in a font that fits the 21-pixel rows; the dialog's own 16-point font
         // is for the syllable and the result.
         grid_->setFont(DeviceFont(QStringLiteral("Tahoma"), kGlossCellHeight));
+        grid_->installEventFilter(this);
+        setFocusProxy(grid_);
     }
     if (resultBox_ != nullptr) {
         connect(resultBox_, &GlyphPanel::drawItem, this, &HanjaConvertDialog::DrawResult);
@@ -183,7 +186,55 @@ void HanjaConvertDialog::LoadCandidates() {
         ++candidateCount_;
     }
     grid_->verticalScrollBar()->setValue(0);
+    // The keyboard starts on the first candidate: Enter takes it, the arrows move from it.
+    if (candidateCount_ > 0) grid_->SetSelectedRange(0, 0, 0, kColumns - 1);
+    grid_->setFocus(Qt::OtherFocusReason);
     grid_->viewport()->update();
+}
+
+bool HanjaConvertDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != grid_ || event->type() != QEvent::KeyPress) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+        key->key() == Qt::Key_Space) {
+        Choose(CGridCtrl::kGridClickMessage, CGridCtrl::kLeftButtonDown, 0);
+        return true;
+    }
+    // The grid's own keys choose as they move (a tap's notification); here they only move.
+    int steps = 0;
+    const int page = std::max(1, grid_->viewport()->height() / kRowHeight - 1);
+    switch (key->key()) {
+        case Qt::Key_Up:
+            steps = -1;
+            break;
+        case Qt::Key_Down:
+            steps = 1;
+            break;
+        case Qt::Key_PageUp:
+            steps = -page;
+            break;
+        case Qt::Key_PageDown:
+            steps = page;
+            break;
+        case Qt::Key_Home:
+            steps = -candidateCount_;
+            break;
+        case Qt::Key_End:
+            steps = candidateCount_;
+            break;
+        default:
+            return false;
+    }
+    if (candidateCount_ <= 0) return true;
+    const int current = grid_->FirstSelectedRow();
+    const int from = current >= 0 && current < candidateCount_ ? current : 0;
+    const int row = std::clamp(from + steps, 0, candidateCount_ - 1);
+    grid_->SetSelectedRange(row, 0, row, kColumns - 1);
+    grid_->EnsureRowVisible(row);
+    return true;
 }
 
 void HanjaConvertDialog::Choose(int, int wParam, int) {

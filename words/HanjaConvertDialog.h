@@ -39,6 +39,10 @@ class HanjaFormTarget {
 // kConverted. A syllable without hanja shows string 10, hands the partial result to the
 // target and ends the dialog with kNoHanja. Closing it (kClosed) leaves the target as it was.
 //
+// From the keyboard: the first candidate is selected as soon as a syllable's candidates load,
+// the arrow and page keys move the selection without choosing, and Enter or Space chooses the
+// selected candidate as a tap on it does.
+//
 // The caller constructs it without a parent, calls Start with the target and the word (2 to
 // 7 Hangul syllables, checked by the caller) and runs it with exec(). The installation
 // directory is read when the dialog is first shown; the first candidates load from a
@@ -71,6 +75,7 @@ class HanjaConvertDialog : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     bool Initialise();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/app/Settings.h"
 
-#include "core/user/UserDictionaryFolder.h"
+#include "core/app/UserDictionaryFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
 

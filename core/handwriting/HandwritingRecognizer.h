@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handwriting/HandwritingModel.h"
 #include "core/handwriting/Ink.h"
 
 namespace zinnia {
@@ -37,8 +38,10 @@ class HandwritingRecognizer {
     // for /usr/bin).
     static std::filesystem::path DefaultModel();
 
-    // Opens a model file, closing any model open before. False with *error set when the file
-    // is missing or is not a zinnia model.
+    // Opens a model file, closing any model open before: the file is read whole and checked
+    // (HandwritingModel) before the recogniser sees it. False with *error set to the file's
+    // path, ": " and what is wrong (an English phrase) when it is missing, is not a regular
+    // file or is not a whole zinnia model.
     bool Open(const std::filesystem::path& model, std::string* error);
     bool IsOpen() const { return open_; }
 
@@ -46,10 +49,20 @@ class HandwritingRecognizer {
     size_t CharacterCount() const;
 
     // The `count` likeliest characters for ink, best first. Points outside the box are moved
-    // onto its edge. Empty when no model is open or ink has no strokes.
+    // onto its edge; a stroke of more than kRecognizedPoints points is thinned to that many,
+    // evenly along its points, its ends kept (the model's features need few, and the
+    // recogniser's memory grows fast with them). The drawing is then scaled and centred as
+    // the model learnt its characters (InkNormalizer), so its size and place in the box do
+    // not matter. Empty when no model is open, or ink has no strokes or more than
+    // kMaxInkStrokes.
     std::vector<HandwritingCandidate> Recognize(const Ink& ink, size_t count) const;
 
+    static constexpr size_t kRecognizedPoints = 128;
+
   private:
+    // The model's bytes, which the recogniser reads while it is open: declared first, so that
+    // the recogniser goes first.
+    HandwritingModel model_;
     std::unique_ptr<zinnia::Recognizer> recognizer_;
     bool open_ = false;
 };

@@ -38,11 +38,19 @@ bool ParseInkText(std::string_view text, Ink* ink, std::string* error) {
     if (text.empty()) return true;
     size_t strokeNumber = 0;
     while (true) {
-        ++strokeNumber;
+        if (++strokeNumber > kMaxInkStrokes) {
+            *error = "more than " + std::to_string(kMaxInkStrokes) + " strokes";
+            return false;
+        }
         const size_t semicolon = text.find(';');
         std::string_view strokeText = Trim(text.substr(0, semicolon));
         InkStroke stroke;
         while (!strokeText.empty()) {
+            if (stroke.size() == kMaxInkPoints) {
+                *error = "stroke " + std::to_string(strokeNumber) + " has more than " +
+                         std::to_string(kMaxInkPoints) + " points";
+                return false;
+            }
             const size_t space = strokeText.find_first_of(" \t");
             InkPoint p;
             if (!ParsePoint(strokeText.substr(0, space), &p)) {

@@ -13,7 +13,8 @@ namespace soldaon {
 
 // Parses one line (without its line break). Numbers are decimal integers, optionally
 // negative; more spaces between points and spaces around ";" are allowed. False with *error set (an
-// English phrase) when the text does not follow the form or a stroke has no point.
+// English phrase) when the text does not follow the form, a stroke has no point, or the drawing
+// has more than kMaxInkStrokes strokes or a stroke more than kMaxInkPoints points.
 bool ParseInkText(std::string_view text, Ink* ink, std::string* error);
 
 std::string FormatInkText(const Ink& ink);

@@ -23,6 +23,13 @@ constexpr double kWordScore = 0.0;
 constexpr double kOtherSpellingScore = 0.1;
 constexpr double kCharacterScore = 1.0;
 constexpr double kGlossScore = 2.0;
+// A syllable typed that is a character's 대표훈 (비 for 雨) comes before the characters
+// merely read so; "배울 학", a 훈 with its reading, before everything.
+constexpr double kMeaningFirstScore = -3.0;
+constexpr double kNamedScore = -6.0;
+// A word this common (WordRank) stays before the characters whose 대표훈 the query is (학교:
+// 學校 before 校); a rarer one goes after them (나무: 木 before 南無).
+constexpr int kCommonWordRank = 1450;
 
 std::u16string_view Trim(std::u16string_view text) {
     auto space = [](char16_t c) {
@@ -88,6 +95,64 @@ bool HasGlossWord(std::u16string_view gloss, std::u16string_view query) {
     return false;
 }
 
+// An English word without its inflection: learning, learned, learns → learn; persons →
+// person; studies → study.
+std::u16string EnglishStem(std::u16string_view word) {
+    std::u16string w(word);
+    auto ends = [&w](std::u16string_view tail) {
+        return w.size() > tail.size() + 2 &&
+               w.compare(w.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (ends(u"ies")) return w.substr(0, w.size() - 3) + u"y";
+    if (ends(u"ing")) return w.substr(0, w.size() - 3);
+    if (ends(u"ed")) return w.substr(0, w.size() - 2);
+    if (ends(u"ches") || ends(u"shes") || ends(u"sses") || ends(u"xes")) {
+        return w.substr(0, w.size() - 2);
+    }
+    if (ends(u"s") && !ends(u"ss")) return w.substr(0, w.size() - 1);
+    return w;
+}
+
+// Each word of an English text by its stem.
+std::u16string EnglishStems(std::u16string_view text) {
+    std::u16string out;
+    std::u16string word;
+    auto flush = [&] {
+        if (!word.empty()) out += EnglishStem(word);
+        word.clear();
+    };
+    for (char16_t c : text) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            word += c;
+        } else {
+            flush();
+            out += c;
+        }
+    }
+    flush();
+    return out;
+}
+
+// The glosses a verb or adjective in its dictionary form is written with: 배우다 → 배울,
+// 먹다 → 먹을, 놀다 → 놀, 크다 → 클. Empty for anything else.
+std::vector<std::u16string> GlossFormsOfVerb(std::u16string_view query) {
+    std::vector<std::u16string> forms;
+    if (query.size() < 2 || query.back() != u'다') return forms;
+    const std::u16string stem(query.substr(0, query.size() - 1));
+    const char16_t last = stem.back();
+    if (last < 0xAC00 || last > 0xD7A3) return forms;
+    const int finalConsonant = (last - 0xAC00) % 28;
+    constexpr int kRieul = 8;  // ㄹ
+    if (finalConsonant == 0) {
+        forms.push_back(stem.substr(0, stem.size() - 1) + static_cast<char16_t>(last + kRieul));
+    } else if (finalConsonant == kRieul) {
+        forms.push_back(stem);
+    } else {
+        forms.push_back(stem + u"을");
+    }
+    return forms;
+}
+
 // The best-scoring hit of each character among its codes, in the order the characters were
 // first offered.
 class BestPerCharacter {
@@ -131,12 +196,19 @@ std::vector<SearchHit> HanjaSearch::Find(std::u16string_view text, size_t limit)
         if (points.size() >= 2 && points.size() <= kMaxWordSyllables) {
             FindWords(InitialSoundSpellings(query), u"", kWordScore, hits);
         }
-        FindGloss(query, hits);
+        FindGloss(query, hits, true);
+        for (const std::u16string& form : GlossFormsOfVerb(query)) FindGloss(form, hits, false);
+    } else if (const size_t space = query.rfind(u' '); space != std::u16string_view::npos &&
+                                                       space + 2 == query.size() &&
+                                                       IsHangulSyllable(query.back())) {
+        // A 훈 and its reading: "배울 학".
+        FindNamed(Trim(query.substr(0, space)), query.back(), hits);
+        FindGloss(query, hits, false);
     } else if (IsLatin(query)) {
         FindEnglish(Lower(query), hits);
     } else {
         // A gloss of two words ("큰 산") and other mixed text.
-        FindGloss(query, hits);
+        FindGloss(query, hits, false);
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const SearchHit& a, const SearchHit& b) { return a.score < b.score; });
@@ -280,10 +352,45 @@ void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
                                   ? 1.0 + static_cast<double>(rankScore) / WordRank::kMaxScore
                                   : std::min(1.0, use);
         hits[i].score += 0.05 * (1.0 - common / 2.0);
+        if (rankScore >= kCommonWordRank) hits[i].score += kMeaningFirstScore - 1.0;
     }
 }
 
-void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& hits) {
+void HanjaSearch::FindNamed(std::u16string_view gloss, char16_t reading,
+                            std::vector<SearchHit>& hits) {
+    const std::vector<char16_t> readings = InitialSoundSyllables(reading);
+    BestPerCharacter found;
+    for (const HanjaRecord& record : table_.records()) {
+        if (std::find(readings.begin(), readings.end(), record.reading[0]) == readings.end()) {
+            continue;
+        }
+        int tier = -1;
+        if (record.gloss == gloss) {
+            tier = 0;
+        } else {
+            for (const std::u16string& g : record.Glosses()) {
+                if (g == gloss) {
+                    tier = 1;
+                    break;
+                }
+                if (tier < 0 && HasGlossWord(g, gloss)) tier = 2;
+            }
+        }
+        if (tier < 0) continue;
+        SearchHit hit;
+        hit.record = &record;
+        hit.matched = record.gloss;
+        hit.score = kNamedScore + tier;
+        found.Offer(record.character, std::move(hit));
+    }
+    std::vector<SearchHit> best = found.Take();
+    RankByUse(best);
+    hits.insert(hits.end(), std::make_move_iterator(best.begin()),
+                std::make_move_iterator(best.end()));
+}
+
+void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& hits,
+                            bool beforeReadings) {
     // The best tier per character: 0 its 대표훈 at some code, 1 another gloss, 2 a gloss word.
     BestPerCharacter found;
     for (const HanjaRecord& record : table_.records()) {
@@ -309,7 +416,9 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
         SearchHit hit;
         hit.record = &record;
         hit.matched = std::move(matched);
-        hit.score = kGlossScore + tier;
+        // The syllable typed is this character's 대표훈, not its reading (비 for 雨, not 鼻).
+        const bool meant = beforeReadings && tier == 0 && record.reading != query;
+        hit.score = meant ? kMeaningFirstScore : kGlossScore + tier;
         found.Offer(record.character, std::move(hit));
     }
     std::vector<SearchHit> best = found.Take();
@@ -319,6 +428,8 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
 }
 
 void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>& hits) {
+    // Inflections match: learn finds "learning", persons "person".
+    const std::u16string stem = EnglishStems(query);
     BestPerCharacter found;
     for (const HanjaRecord& record : table_.records()) {
         const std::u16string english = record.English();
@@ -326,9 +437,10 @@ void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>&
         const std::vector<std::u16string> items = EnglishItems(english);
         int tier = -1;
         for (size_t i = 0; i < items.size() && tier != 0; ++i) {
-            if (items[i] == query) {
+            const std::u16string item = EnglishStems(items[i]);
+            if (items[i] == query || item == stem) {
                 tier = i == 0 ? 0 : 1;
-            } else if (tier < 0 && HasWord(items[i], query)) {
+            } else if (tier < 0 && (HasWord(items[i], query) || HasWord(item, stem))) {
                 tier = 2;
             }
         }

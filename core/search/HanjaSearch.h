@@ -19,7 +19,10 @@
 //   definitions): the characters whose 대표훈 or first definition is the query first, then
 //   other glosses, then the query as one word of a gloss; within a tier the characters of the
 //   basic education list and those used by more words first.
-// A Hangul query runs the reading, word and gloss searches together.
+// A Hangul query runs the reading, word and gloss searches together; a syllable that is a
+// character's 대표훈 (비 → 雨) finds that character before those read so; a verb or adjective
+// finds the gloss it is written as (배우다 → 배울); a 훈 with its reading ("배울 학") finds its
+// character first. English matches inflected forms (learned, persons).
 //
 // The search reads the character table it is given (which must outlive it) and opens the word
 // dictionary for each Find, closing it before Find returns.
@@ -56,7 +59,11 @@ class HanjaSearch {
     void FindReading(char16_t syllable, std::vector<SearchHit>& hits);
     void FindWords(const std::vector<std::u16string>& spellings, const std::u16string& form,
                    double score, std::vector<SearchHit>& hits);
-    void FindGloss(std::u16string_view query, std::vector<SearchHit>& hits);
+    // beforeReadings: a character whose 대표훈 is the query (and not its reading) goes before
+    // the characters read so.
+    void FindGloss(std::u16string_view query, std::vector<SearchHit>& hits, bool beforeReadings);
+    // The characters read reading (either initial sound) with gloss among their glosses.
+    void FindNamed(std::u16string_view gloss, char16_t reading, std::vector<SearchHit>& hits);
     void FindEnglish(std::u16string_view query, std::vector<SearchHit>& hits);
     // Orders hits of one tier by how many words use their character.
     void RankByUse(std::vector<SearchHit>& hits);

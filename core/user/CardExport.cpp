@@ -6,9 +6,9 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "core/hanja/CharacterInfo.h"
 #include "core/hanja/HanjaCodes.h"
 #include "core/hanja/UnifiedIdeograph.h"
+#include "core/search/CharacterInfo.h"
 #include "core/words/KeySlots.h"
 #include "core/words/WordCheck.h"
 #include "platform/CodePage949.h"

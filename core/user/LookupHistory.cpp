@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "core/user/UserDataFile.h"
+#include "core/app/UserDataFile.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {

@@ -120,6 +120,10 @@ QWidget* DialogPage::MakeStandardControl(const ControlSpec& desc) {
             if (desc.style & style::kMultiLine) {
                 auto* edit = new QPlainTextEdit(caption, this);
                 edit->setReadOnly(desc.style & style::kReadOnly);
+                // Tab and Shift+Tab move on to the next control, as in any dialog: a field
+                // that typed tabs would keep the keyboard to itself. (Ctrl+Tab is the sheet's
+                // next page; the dictionaries' texts need no tab character.)
+                edit->setTabChangesFocus(true);
                 edit->setVerticalScrollBarPolicy((desc.style & style::kVScroll)
                                                      ? Qt::ScrollBarAlwaysOn
                                                      : Qt::ScrollBarAlwaysOff);

@@ -24,9 +24,9 @@
 #include <set>
 
 #include "core/app/Settings.h"
+#include "core/app/UserDataFile.h"
 #include "core/reading/ReadingFormats.h"
 #include "core/reading/Utf8Lines.h"
-#include "core/user/UserDataFile.h"
 #include "platform/Utf8.h"
 #include "shell/FindBar.h"
 #include "shell/LookupNavigator.h"
@@ -111,7 +111,6 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
         view_->SetCurrent(w);
         Activate(w);
     });
-
 }
 
 void ReaderWindow::showEvent(QShowEvent* event) {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/hanja/CharacterInfo.h"
 #include "core/hanja/CharacterTable.h"
 #include "core/hanja/HanjaCodes.h"
+#include "core/search/CharacterInfo.h"
 #include "core/search/HanjaSearch.h"
 #include "core/user/CardExport.h"
 #include "core/words/HanjaWordIndex.h"
@@ -62,6 +62,60 @@ test::TempDir* FindAnything::folder_ = nullptr;
 CharacterTable* FindAnything::table_ = nullptr;
 bool FindAnything::built_ = false;
 bool FindAnything::loaded_ = false;
+
+// Everyday meanings a reader types, each with the character meant, written down from common
+// knowledge rather than from the dictionary's glosses: the mean reciprocal rank of the
+// character among the hits.
+TEST_F(FindAnything, EverydayMeaningsFindTheirCharacterFirst) {
+    struct Meaning {
+        std::u16string query;
+        std::u16string character;
+    };
+    auto meanReciprocalRank = [](const std::vector<Meaning>& set, std::string& misses) {
+        double sum = 0;
+        for (const Meaning& m : set) {
+            const long place = PlaceOf(Find(m.query), m.character);
+            sum += place < 0 ? 0.0 : 1.0 / static_cast<double>(place + 1);
+            if (place != 0) misses += U8(m.query) + "→" + std::to_string(place + 1) + " ";
+        }
+        return sum / static_cast<double>(set.size());
+    };
+    const std::vector<Meaning> korean = {
+        {u"비", u"雨"},      {u"발", u"足"},     {u"돈", u"錢"},   {u"집", u"家"},
+        {u"말", u"馬"},      {u"해", u"日"},     {u"달", u"月"},   {u"물", u"水"},
+        {u"불", u"火"},      {u"나무", u"木"},   {u"사람", u"人"}, {u"배울 학", u"學"},
+        {u"즐길 락", u"樂"}, {u"배우다", u"學"}, {u"손", u"手"},   {u"입", u"口"},
+        {u"마음", u"心"},    {u"바다", u"海"},   {u"하늘", u"天"}, {u"땅", u"地"},
+        {u"길", u"道"},      {u"꽃", u"花"},     {u"돌", u"石"},   {u"흙", u"土"},
+        {u"바람", u"風"},    {u"소", u"牛"},     {u"개", u"犬"},   {u"아버지", u"父"},
+        {u"어머니", u"母"},  {u"임금", u"王"},   {u"먹다", u"食"}, {u"새", u"鳥"},
+        {u"크다", u"大"},    {u"높다", u"高"},   {u"오다", u"來"}, {u"쉴 휴", u"休"},
+    };
+    const std::vector<Meaning> english = {
+        {u"rain", u"雨"},    {u"foot", u"足"},     {u"money", u"錢"},    {u"house", u"家"},
+        {u"horse", u"馬"},   {u"sun", u"日"},      {u"moon", u"月"},     {u"water", u"水"},
+        {u"fire", u"火"},    {u"mountain", u"山"}, {u"tree", u"木"},     {u"person", u"人"},
+        {u"persons", u"人"}, {u"learn", u"學"},    {u"learning", u"學"}, {u"strength", u"力"},
+        {u"heart", u"心"},   {u"sea", u"海"},      {u"heaven", u"天"},   {u"earth", u"地"},
+        {u"road", u"道"},    {u"flower", u"花"},   {u"stone", u"石"},    {u"gold", u"金"},
+        {u"wind", u"風"},    {u"cow", u"牛"},      {u"dog", u"犬"},      {u"father", u"父"},
+        {u"mother", u"母"},  {u"king", u"王"},     {u"eat", u"食"},      {u"bird", u"鳥"},
+        {u"fish", u"魚"},    {u"big", u"大"},      {u"small", u"小"},    {u"eye", u"目"},
+        {u"hand", u"手"},    {u"mouth", u"口"},    {u"rest", u"休"},     {u"learned", u"學"},
+    };
+    std::string koreanMisses;
+    std::string englishMisses;
+    const double koreanRank = meanReciprocalRank(korean, koreanMisses);
+    const double englishRank = meanReciprocalRank(english, englishMisses);
+    RecordProperty("mrr_korean", std::to_string(koreanRank));
+    RecordProperty("mrr_english", std::to_string(englishRank));
+    // The floor the search holds now (0.73 and 0.83; before the 대표훈 came first, the pairs,
+    // the verb forms and the English stems: 0.24 and 0.79). The aim is 0.9 and 0.95: most
+    // misses now are a second character of the same 대표훈 ranked first (斗 before 馬 for 말),
+    // and English words no definition holds (person, strength).
+    EXPECT_GE(koreanRank, 0.7) << koreanMisses;
+    EXPECT_GE(englishRank, 0.8) << englishMisses;
+}
 
 TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
     struct Case {

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The text form of a drawing and the stroke medians, on small fixtures.
+// The text form of a drawing, the stroke medians and the normalising of a drawing, on small
+// fixtures.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/handwriting/HandwritingModel.h"
+#include "core/handwriting/InkNormalizer.h"
 #include "core/handwriting/InkText.h"
 #include "core/handwriting/StrokeMedians.h"
 
@@ -44,6 +52,90 @@ TEST(InkTextTest, RefusesWhatIsNotAStrokeOfPoints) {
     }
 }
 
+TEST(InkTextTest, RefusesMoreStrokesOrPointsThanADrawingMayHave) {
+    auto points = [](size_t n) {
+        std::string text = "1,1";
+        for (size_t i = 1; i < n; ++i) text += " 1,1";
+        return text;
+    };
+    auto strokes = [](size_t n) {
+        std::string text = "1,1";
+        for (size_t i = 1; i < n; ++i) text += ";1,1";
+        return text;
+    };
+    Ink ink;
+    std::string error;
+    EXPECT_TRUE(
+        ParseInkText(points(kMaxInkPoints) + ";" + strokes(kMaxInkStrokes - 1), &ink, &error))
+        << error;
+    EXPECT_EQ(ink.strokes.size(), kMaxInkStrokes);
+    EXPECT_EQ(ink.strokes[0].size(), kMaxInkPoints);
+    EXPECT_FALSE(ParseInkText("1,1;" + points(kMaxInkPoints + 1), &ink, &error));
+    EXPECT_EQ(error, "stroke 2 has more than 4096 points");
+    EXPECT_FALSE(ParseInkText(strokes(kMaxInkStrokes + 1), &ink, &error));
+    EXPECT_EQ(error, "more than 64 strokes");
+}
+
+// A model of two classes in the layout, and the same with one fault each.
+TEST(HandwritingModelTest, AcceptsAWholeModelAndNamesTheFaultOfADamagedOne) {
+    auto u32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    auto f32 = [&](std::string& out, float f) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        u32(out, bits);
+    };
+    // Classes as (label, [(index, weight)...]); the header is made for the finished length.
+    auto make =
+        [&](const std::vector<std::pair<std::string, std::vector<std::pair<int, float>>>>& classes,
+            const std::string& tail) {
+            std::string body;
+            for (const auto& [label, pairs] : classes) {
+                std::string field = label;
+                field.resize(16, '\0');
+                body += field;
+                f32(body, 0.5F);
+                for (const auto& [index, weight] : pairs) {
+                    u32(body, static_cast<uint32_t>(index));
+                    f32(body, weight);
+                }
+            }
+            body += tail;
+            std::string model;
+            u32(model, static_cast<uint32_t>(body.size() + 12) ^ 0x0EF71821U);
+            u32(model, 1);
+            u32(model, static_cast<uint32_t>(classes.size()));
+            return model + body;
+        };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::string good = make({{"一", {{1, 0.5F}, {7, -1}, {-1, 0}}}, {"二", {{-1, 0}}}}, "");
+    std::string error;
+    EXPECT_TRUE(HandwritingModel::Check(good.data(), good.size(), &error)) << error;
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {"no end pair", make({{"一", {{1, 0.5F}}}}, ""), "class 1 of 1 (一) runs past the end"},
+        {"indices out of order", make({{"一", {{7, 0.5F}, {1, 0.5F}, {-1, 0}}}}, ""),
+         "out of order"},
+        {"a weight not a number", make({{"一", {{1, nan}, {-1, 0}}}}, ""), "not finite"},
+        {"a label of 16 bytes", make({{"0123456789abcdef", {{-1, 0}}}}, ""), "label"},
+        {"an empty label", make({{"", {{-1, 0}}}}, ""), "label"},
+        {"bytes after the last class", make({{"一", {{-1, 0}}}}, "xyz"), "3 bytes after"},
+        {"a header for another length", good.substr(0, good.size() - 8), "not a zinnia model"},
+        {"another version", good.substr(0, 4) + '\2' + good.substr(5), "version 2"},
+        {"a short header", good.substr(0, 11), "shorter than"},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(HandwritingModel::Check(c.bytes.data(), c.bytes.size(), &error)) << c.what;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 TEST(StrokeMediansTest, FindsACharacterByItsUnifiedFormAndRefusesABrokenFile) {
     StrokeMedians medians;
     std::string error;
@@ -62,6 +154,35 @@ TEST(StrokeMediansTest, FindsACharacterByItsUnifiedFormAndRefusesABrokenFile) {
         EXPECT_FALSE(medians.Parse(std::string("二\t1,1\n") + bad, &error)) << bad;
         EXPECT_EQ(medians.size(), 0u) << bad;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
+// The drawing's longer side becomes 80% of the box (800 units) about the middle (500, 500),
+// whatever its size and place; its shape and its strokes' order stay.
+TEST(InkNormalizerTest, ScalesAndCentresTheDrawingKeepingItsShape) {
+    struct Case {
+        const char* what;
+        Ink ink;
+        Ink normalised;
+    };
+    const Case cases[] = {
+        {"a small square in the top left corner",
+         {{{{0, 0}, {100, 0}}, {{0, 100}, {100, 100}}}},
+         {{{{100, 100}, {900, 100}}, {{100, 900}, {900, 900}}}}},
+        {"a wide flat drawing low on the right keeps its height to width",
+         {{{{700, 900}, {900, 900}}, {{800, 850}, {800, 950}}}},
+         {{{{100, 500}, {900, 500}}, {{500, 300}, {500, 700}}}}},
+        {"a drawing larger than the target shrinks",
+         {{{{0, 0}, {999, 999}}}},
+         {{{{100, 100}, {900, 900}}}}},
+        {"a horizontal line spans 80% of the width",
+         {{{{10, 20}, {60, 20}}}},
+         {{{{100, 500}, {900, 500}}}}},
+        {"a dot moves to the middle unscaled", {{{{3, 7}}}}, {{{{500, 500}}}}},
+        {"no strokes", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(InkNormalizer::Normalize(c.ink), c.normalised) << c.what;
     }
 }
 

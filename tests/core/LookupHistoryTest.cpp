@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "core/app/UserDataFile.h"
 #include "core/user/CardExport.h"
 #include "core/user/LookupHistory.h"
-#include "core/user/UserDataFile.h"
 #include "core/words/InitialSoundRule.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"

@@ -10,9 +10,9 @@
 #include <map>
 
 #include "core/app/Notices.h"
+#include "core/app/UserDictionaryFolder.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "core/hanja/HanjaResults.h"
-#include "core/user/UserDictionaryFolder.h"
 #include "core/words/WordDictionary.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"

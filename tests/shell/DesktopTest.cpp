@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUuid>
 #include <cmath>
@@ -26,13 +27,16 @@
 #include "shell/CSheetMain.h"
 #include "shell/MainWindow.h"
 #include "shell/QtTranslations.h"
+#include "shell/SheetView.h"
 #include "shell/SingleInstance.h"
 #include "shell/TextLookUp.h"
+#include "tests/support/TabChain.h"
 #include "tests/words/WordPagesFixture.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/GlyphPanel.h"
 #include "widgets/SheetPage.h"
 #include "words/CPageWord.h"
+#include "words/HanjaConvertDialog.h"
 
 namespace soldaon {
 namespace {
@@ -199,6 +203,151 @@ TEST_F(Desktop, TheWordListFollowsADeletionItsUndoAndItsRedo) {
         EXPECT_EQ(selected() == QStringLiteral("하마"), step.listed);
     }
     EXPECT_TRUE(Notices().empty()) << ::testing::PrintToString(Notices());
+}
+
+// Tab, from the first control of a page, goes through every control of it and comes back.
+TEST_F(Desktop, TabReachesEveryControlOfEveryPage) {
+    CSheetMain sheet;
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QApplication::setActiveWindow(&sheet);
+    for (int tab = 0; tab < sheet.PageCount(); ++tab) {
+        sheet.Tabs()->setCurrentIndex(tab);
+        SheetPage* page = sheet.CurrentPage();
+        ASSERT_NE(page, nullptr);
+        QApplication::processEvents();
+        const QList<QWidget*> controls = test::Controls(page);
+        if (controls.isEmpty()) continue;
+        controls.front()->setFocus(Qt::TabFocusReason);
+        const test::TabWalk walk = test::TabChain();
+        const std::string caption = page->Caption().toStdString();
+        EXPECT_TRUE(walk.closed) << caption << ": Tab stays in "
+                                 << walk.chain.back()->metaObject()->className();
+        EXPECT_TRUE(test::Unreached(page, walk.chain).isEmpty())
+            << caption << ": "
+            << test::Unreached(page, walk.chain).join(QStringLiteral(", ")).toStdString();
+    }
+    EXPECT_TRUE(Notices().empty()) << ::testing::PrintToString(Notices());
+}
+
+// Like test::ModalAnswer, also for a modal window shown inside the view with the sheet (a
+// message box of a page), which Qt does not count as the active modal window.
+class AnyModalAnswer {
+  public:
+    explicit AnyModalAnswer(std::function<void(QWidget*)> action) : action_(std::move(action)) {
+        poll_.setInterval(5);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            for (QWidget* w : QApplication::allWidgets()) {
+                if (modal == nullptr && qobject_cast<QMessageBox*>(w) != nullptr &&
+                    w->isVisible()) {
+                    modal = w;
+                }
+            }
+            if (modal == nullptr || !modal->isVisible()) return;
+            poll_.stop();
+            answered_ = true;
+            action_(modal);
+        });
+        poll_.start();
+    }
+    bool answered() const { return answered_; }
+
+  private:
+    std::function<void(QWidget*)> action_;
+    QTimer poll_;
+    bool answered_ = false;
+};
+
+// A word registered and deleted again with the keyboard alone: Tab to each control, Space or
+// Return to press, the conversion dialog and the message boxes answered with keys.
+TEST_F(Desktop, AWordIsRegisteredAndDeletedWithTheKeyboardAlone) {
+    MainWindow window;
+    Open(window);
+    // The widget with the keyboard: inside the sheet, which the view shows, the sheet's own.
+    const auto focused = [&window] {
+        QWidget* w = QApplication::focusWidget();
+        return w == window.View() ? window.Sheet()->focusWidget() : w;
+    };
+    const auto tabTo = [&focused](QWidget* control) {
+        for (int i = 0; i < 40 && focused() != control; ++i) Key(Qt::Key_Tab);
+        return focused() == control;
+    };
+    // A message box of a page opens inside the view, as the page does; the conversion dialog,
+    // made without a parent, as a window of its own. Either gets the keys as its own.
+    const auto pressKeys = [](std::vector<Qt::Key> keys) {
+        return [keys](QWidget* modal) {
+            // The conversion dialog's keys wait for its first candidates.
+            if (auto* dialog = qobject_cast<HanjaConvertDialog*>(modal)) {
+                ASSERT_TRUE(QTest::qWaitFor([dialog] { return dialog->CandidateCount() > 0; }));
+            }
+            if (modal->graphicsProxyWidget() == nullptr) QApplication::setActiveWindow(modal);
+            for (Qt::Key key : keys) {
+                QWidget* target = modal->focusWidget();
+                QTest::keyClick(target != nullptr ? target : modal, key);
+            }
+        };
+    };
+    Key(Qt::Key_5, Qt::AltModifier);
+    auto* word = Item<QLineEdit>(window, ctl::registration::kWordEdit);
+    ASSERT_NE(word, nullptr);
+    window.Sheet()->Tabs()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(word));
+    Type(word, u"가가");
+    ASSERT_TRUE(tabTo(Item<QWidget>(window, ctl::registration::kConvertButton)));
+    {
+        // Both syllables take the first candidate, Return then Space.
+        AnyModalAnswer convert(pressKeys({Qt::Key_Return, Qt::Key_Space}));
+        Key(Qt::Key_Space);
+        EXPECT_TRUE(convert.answered());
+    }
+    // The offscreen platform gives the window back its activation only when told.
+    QApplication::setActiveWindow(&window);
+    auto* explanation = Item<QPlainTextEdit>(window, ctl::registration::kExplanationEdit);
+    ASSERT_TRUE(tabTo(explanation));
+    Type(explanation, u"뜻");
+    auto* registerButton = Item<QAbstractButton>(window, ctl::registration::kRegisterButton);
+    ASSERT_TRUE(registerButton->isEnabled());
+    ASSERT_TRUE(tabTo(registerButton));
+    {
+        AnyModalAnswer done(pressKeys({Qt::Key_Return}));
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(done.answered());
+    }
+    QApplication::setActiveWindow(&window);
+    const auto holds = [this](const std::u16string& w) {
+        for (const test::StoredEntry& e : Stored()) {
+            if (e.word == w) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(holds(u"가가")) << ::testing::PrintToString(Notices());
+
+    Key(Qt::Key_4, Qt::AltModifier);
+    auto* edit = Item<QLineEdit>(window, ctl::word::kWordEdit);
+    window.Sheet()->Tabs()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(tabTo(edit));
+    Type(edit, u"가가");
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(tabTo(Item<QWidget>(window, ctl::word::kWordList)));
+    {
+        // Esc answers no: nothing is deleted.
+        AnyModalAnswer no(pressKeys({Qt::Key_Escape}));
+        Key(Qt::Key_Delete);
+        EXPECT_TRUE(no.answered());
+    }
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(holds(u"가가"));
+    {
+        AnyModalAnswer yes(pressKeys({Qt::Key_Return}));
+        Key(Qt::Key_Delete);
+        EXPECT_TRUE(yes.answered());
+    }
+    QApplication::setActiveWindow(&window);
+    EXPECT_FALSE(holds(u"가가"));
+    EXPECT_TRUE(Notices().empty()) << ::testing::PrintToString(Notices());
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(window.isVisible());
 }
 
 // Every accessible interface under root, depth first.

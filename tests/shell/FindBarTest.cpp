@@ -29,6 +29,7 @@
 #include "hanja/RadicalArtwork.h"
 #include "platform/SettingsStore.h"
 #include "resources/ControlIds.h"
+#include "shell/ButtonKeys.h"
 #include "shell/CSheetMain.h"
 #include "shell/CharacterCard.h"
 #include "shell/FindBar.h"
@@ -42,6 +43,7 @@
 #include "shell/SheetView.h"
 #include "shell/WordCard.h"
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/TabChain.h"
 #include "tools/builder/DictionaryBuild.h"
 #include "widgets/CGridCtrl.h"
 #include "widgets/SheetPage.h"
@@ -239,6 +241,45 @@ TEST_F(FindBarTest, TheWordCardCopiesUnifiedIdeographs) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("\u6A02\u5712"));
 }
 
+// Each card window: Tab goes through every control and comes back, Return presses the star as
+// Space does, and Esc or Ctrl+W closes the window.
+TEST_F(FindBarTest, TheCardWindowsAreWalkedWithTabAndClosedWithEscOrCtrlW) {
+    ButtonKeys::Install();
+    const Lookup lookups[] = {{Lookup::Kind::kHanja, u"學", u""},
+                              {Lookup::Kind::kWord, u"學校", u"학교"}};
+    for (const Lookup& lookup : lookups) {
+        bar_->Open(lookup);
+        QWidget* card = lookup.kind == Lookup::Kind::kHanja ? static_cast<QWidget*>(bar_->Card())
+                                                            : bar_->WordWindow();
+        QToolButton* star = lookup.kind == Lookup::Kind::kHanja ? bar_->Card()->StarButton()
+                                                                : bar_->WordWindow()->StarButton();
+        const std::string name = QString::fromStdU16String(lookup.text).toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+        QApplication::setActiveWindow(card);
+        test::Controls(card).front()->setFocus(Qt::TabFocusReason);
+        const test::TabWalk walk = test::TabChain();
+        EXPECT_TRUE(walk.closed) << name;
+        EXPECT_TRUE(test::Unreached(card, walk.chain).isEmpty())
+            << name << ": " << test::Unreached(card, walk.chain).join(u", ").toStdString();
+
+        star->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(star, Qt::Key_Return);
+        EXPECT_EQ(star->text(), QStringLiteral("★")) << name;
+        QTest::keyClick(star, Qt::Key_Space);
+        EXPECT_EQ(star->text(), QStringLiteral("☆")) << name;
+
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+            bar_->Open(lookup);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(card));
+            QApplication::setActiveWindow(card);
+            star->setFocus();
+            QTest::keySequence(QApplication::focusWidget(), keys);
+            EXPECT_FALSE(card->isVisible()) << name << " " << keys.toString().toStdString();
+        }
+    }
+}
+
 TEST_F(FindBarTest, TheCardOfAHanjaOfFourReadingsListsThemAll) {
     Type(QStringLiteral("樂"));
     Key(Qt::Key_Return);
@@ -264,6 +305,9 @@ TEST_F(FindBarTest, AWordTypedWithTheOtherInitialSoundIsFoundAndOpened) {
     ASSERT_TRUE(card->isVisible());
     EXPECT_EQ(UnifiedText(card->FormLabel()->text().toStdU16String()).substr(1), u"論");
     EXPECT_EQ(card->CharacterList()->count(), 2);
+    // The dictionary has no explanation of 理論: its characters explain it.
+    EXPECT_EQ(UnifiedText(card->Explanation()->toPlainText().toStdU16String()),
+              u"理 다스릴 이 · 論 논할 론");
     // Each character opens its card.
     card->activateWindow();
     card->CharacterList()->setFocus();
@@ -404,8 +448,8 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     bar->Card()->close();
 }
 
-// 편집 → 필기 인식 shows the pad; 永 drawn on it with the mouse, and its first candidate
-// clicked, opens the card of 永 with its five strokes in order.
+// 편집 → 필기 인식 shows the pad; 永 drawn on it with the mouse comes first with its reading,
+// and its first candidate clicked opens the card of 永 with its five strokes in order.
 TEST_F(FindBarTest, ADrawnCharacterChosenOnThePadOpensItsCardWithItsStrokeOrder) {
     MainWindow window;
     HandwritingPad::Install(window, *bar_);
@@ -434,6 +478,9 @@ TEST_F(FindBarTest, ADrawnCharacterChosenOnThePadOpensItsCardWithItsStrokeOrder)
     QTRY_VERIFY_WITH_TIMEOUT(!pad->Waiting() && pad->Candidates().size() > 0, 5000);
     ASSERT_EQ(pad->Candidates().value(0), QStringLiteral("永"));
     QListWidget* list = pad->CandidateList();
+    // The candidate says its 훈 and reading from the dictionary.
+    EXPECT_TRUE(list->item(0)->toolTip().contains(QStringLiteral("영")))
+        << list->item(0)->toolTip().toStdString();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
     ASSERT_TRUE(bar_->Card()->isVisible());

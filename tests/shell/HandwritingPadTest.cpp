@@ -8,10 +8,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "core/handwriting/StrokeMedians.h"
 #include "shell/HandwritingPad.h"
 #include "shell/InkCanvas.h"
+#include "tests/support/TempDir.h"
 
 namespace soldaon {
 namespace {
@@ -129,6 +133,54 @@ TEST_F(HandwritingPadTest, ClickingACandidateChoosesIt) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
     ASSERT_EQ(chosen.count(), 1);
     EXPECT_EQ(chosen.at(0).at(0).toString(), list->item(1)->text());
+}
+
+// A model whose header is whole and whose body is damaged leaves the pad without candidates,
+// saying so, instead of bringing the program down.
+TEST(HandwritingPadModelTest, ADamagedModelDisablesThePadInsteadOfEndingTheProgram) {
+    test::TempDir dir;
+    std::ifstream in(SOLDAON_HANDWRITING_MODEL, std::ios::binary);
+    std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(model.size(), 1000u);
+    model.replace(1000, std::string::npos, model.size() - 1000, '\x11');
+    const std::string path = dir.path() + "/damaged.model";
+    test::WriteFile(path, model);
+
+    HandwritingPad pad(path);
+    pad.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!pad.Canvas()->isEnabled(), 5000);
+    EXPECT_TRUE(pad.Candidates().isEmpty());
+}
+
+// Presses on the margin beside the drawing square make no stroke; the describer's text is in
+// each candidate's tooltip.
+TEST_F(HandwritingPadTest, ClicksBesideTheSquareDrawNothingAndCandidatesSayTheirReadings) {
+    InkCanvas* canvas = pad_.Canvas();
+    const QPoint topLeft = canvas->ToWidget({0, 0}).toPoint();
+    const QPoint bottomRight = canvas->ToWidget({kInkBox - 1, kInkBox - 1}).toPoint();
+    std::vector<QPoint> outside;
+    if (topLeft.y() > 3) outside.push_back({canvas->width() / 2, topLeft.y() - 3});
+    if (bottomRight.y() < canvas->height() - 4)
+        outside.push_back({canvas->width() / 2, bottomRight.y() + 3});
+    if (topLeft.x() > 3) outside.push_back({topLeft.x() - 3, canvas->height() / 2});
+    ASSERT_FALSE(outside.empty()) << "the canvas is square";
+    for (const QPoint p : outside) {
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, p);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, p);
+        QTest::mouseMove(canvas, canvas->ToWidget({500, 500}).toPoint());
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, canvas->ToWidget({500, 500}).toPoint());
+    }
+    EXPECT_TRUE(canvas->ink().strokes.empty());
+    EXPECT_FALSE(pad_.Waiting());
+
+    pad_.SetDescriber([](const QString& c) {
+        return c == QStringLiteral("木") ? QStringLiteral("나무 목") : QString();
+    });
+    ASSERT_NO_FATAL_FAILURE(Draw(u"木"));
+    QListWidget* list = pad_.CandidateList();
+    ASSERT_EQ(list->item(0)->text(), QStringLiteral("木"));
+    EXPECT_EQ(list->item(0)->toolTip(), QStringLiteral("木 나무 목 (눌러서 열기)"));
+    EXPECT_EQ(list->item(1)->toolTip(), list->item(1)->text() + QStringLiteral(" 열기"));
 }
 
 }  // namespace

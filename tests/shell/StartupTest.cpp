@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QSettings>
 #include <QTest>
 #include <QTextLayout>
 #include <QWidget>
@@ -229,6 +230,57 @@ TEST(DisplayScale, CommandLineOptionInBothSpellings) {
     for (const Case& c : cases) {
         EXPECT_EQ(ScaleFromArguments(static_cast<int>(c.args.size()), c.args.data()), c.scale)
             << (c.args.size() > 2 ? c.args[2] : c.args.back());
+    }
+}
+
+// The command line beats the environment's QT_SCALE_FACTOR, which beats the stored setting;
+// the factor chosen is also the one left in QT_SCALE_FACTOR for the application object.
+TEST(DisplayScale, CommandLineBeatsEnvironmentBeatsSetting) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* environment;  // nullptr: not set
+        std::optional<double> setting;
+        double chosen;
+    };
+    const Case cases[] = {
+        {{"soldaon", "--scale", "2.5"}, "1.5", 3.0, 2.5},
+        {{"soldaon", "--scale=2"}, nullptr, 3.0, 2.0},
+        {{"soldaon"}, "1.5", 3.0, 1.5},
+        {{"soldaon"}, "1.5", std::nullopt, 1.5},
+        {{"soldaon"}, nullptr, 3.0, 3.0},
+        // A factor outside 0.5 to 8 on the command line counts as none given.
+        {{"soldaon", "--scale", "100"}, "1.5", 3.0, 1.5},
+    };
+    const QByteArray saved = qgetenv("QT_SCALE_FACTOR");
+    const bool wasSet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    for (const Case& c : cases) {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
+                           QStringLiteral("Taviresk"));
+        if (c.setting) {
+            settings.setValue(QStringLiteral("Scale"), *c.setting);
+        } else {
+            settings.remove(QStringLiteral("Scale"));
+        }
+        settings.sync();
+        if (c.environment != nullptr) {
+            qputenv("QT_SCALE_FACTOR", c.environment);
+        } else {
+            qunsetenv("QT_SCALE_FACTOR");
+        }
+        std::vector<char*> argv;
+        for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+        const std::string what = std::string(c.args.size() > 1 ? c.args[1] : "no option") + ", " +
+                                 (c.environment != nullptr ? c.environment : "no variable");
+        EXPECT_EQ(ApplyDisplayScale(static_cast<int>(argv.size()), argv.data()), c.chosen) << what;
+        EXPECT_EQ(qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(), c.chosen) << what;
+    }
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
+              QStringLiteral("Taviresk"))
+        .remove(QStringLiteral("Scale"));
+    if (wasSet) {
+        qputenv("QT_SCALE_FACTOR", saved);
+    } else {
+        qunsetenv("QT_SCALE_FACTOR");
     }
 }
 

@@ -23,9 +23,11 @@ namespace soldaon::test {
 
 // Little-endian words and raw bytes appended to a byte string.
 inline void PutWord(Bytes& out, int32_t value) {
-    uint8_t w[4];
-    StoreI32(w, value);
-    out.insert(out.end(), w, w + 4);
+    // Grown, then written in place: GCC 12 at -O3 warns falsely (-Wstringop-overflow) on
+    // the inserted range.
+    const size_t at = out.size();
+    out.resize(at + 4);
+    StoreI32(out.data() + at, value);
 }
 inline Bytes Words(std::initializer_list<int32_t> words) {
     Bytes out;

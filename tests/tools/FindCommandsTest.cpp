@@ -2,7 +2,9 @@
 // soldaon-dict find, hanja, words-with, export-favourites and import, run as a program on the
 // shipped dictionaries (built once for the suite by the program's own build command).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -225,6 +227,62 @@ TEST_F(FindCommands, ImportTakesBothFormsAndNamesBadLines) {
     EXPECT_EQ(again.lines,
               (std::vector<std::string>{"added\t0", "present\t3", "skipped\t1", "refused\t3"}));
     EXPECT_EQ(Tool({"check"}).status, 0);
+}
+
+// What an import refuses whole, before it reads anything into the dictionary, and says why:
+// a FIFO and a device (at once), a file too large, a line too long, a file in UTF-16 or in
+// code page 949. A UTF-8 file with a byte-order mark is taken from its first line.
+TEST_F(FindCommands, ImportRefusesWhatIsNotAWordFileAndTakesAByteOrderMark) {
+    const std::string fifo = folder_->File("import.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = folder_->File("large.txt");
+    test::WriteFile(large, "");
+    ASSERT_EQ(truncate(large.c_str(), (64 << 20) + 1), 0);
+    // "가가\t歌歌\n" in UTF-16 (little-endian, with its mark) and in code page 949.
+    const std::string utf16("\xFF\xFE\x00\xAC\x00\xAC\x09\x00\x4C\x6B\x4C\x6B\x0A\x00", 14);
+    const std::string cp949 = "\xB0\xA1\xB0\xA1\t\xB0\xA1\xB0\xA1\n";
+    const struct {
+        const char* what;
+        std::string path;
+        std::string bytes;  // written to path unless empty
+        const char* message;
+    } cases[] = {
+        {"a FIFO", fifo, "", "일반 파일이 아니어서 가져올 수 없습니다"},
+        {"a device", "/dev/zero", "", "일반 파일이 아니어서 가져올 수 없습니다"},
+        {"a file too large", large, "", "바이트보다 커서 가져올 수 없습니다"},
+        {"a line too long", folder_->File("long.txt"),
+         "학교\t學校\t\n가구\t家具\t" + std::string(70000, 'x') + "\n",
+         "2번째 줄이 65536바이트보다 길어서"},
+        {"UTF-16", folder_->File("utf16.txt"), utf16, "UTF-8이어야 합니다. 이 파일은 UTF-16"},
+        {"code page 949", folder_->File("cp949.txt"), cp949,
+         "UTF-8이어야 합니다. 이 파일은 코드 페이지 949"},
+    };
+    const std::string before = [] {
+        std::string table;
+        EXPECT_TRUE(ReadText(folder_->File("dict/WordDic.dat"), table));
+        return table;
+    }();
+    for (const auto& c : cases) {
+        if (!c.bytes.empty()) test::WriteFile(c.path, c.bytes);
+        const ToolRun run = Tool({"import", c.path}, true, true);
+        EXPECT_EQ(run.status, 2) << c.what;
+        ASSERT_EQ(run.lines.size(), 1u) << c.what;
+        EXPECT_NE(run.lines[0].find(c.message), std::string::npos)
+            << c.what << ": " << run.lines[0];
+        EXPECT_NE(run.lines[0].find(c.path), std::string::npos) << c.what << ": " << run.lines[0];
+    }
+    std::string after;
+    ASSERT_TRUE(ReadText(folder_->File("dict/WordDic.dat"), after));
+    EXPECT_EQ(after, before);
+
+    const std::string marked = folder_->File("marked.txt");
+    test::WriteFile(marked, "\xEF\xBB\xBF갈마\t葛麻\t\n벼리\t綱\xEA\xB0\x80\t\n");
+    const ToolRun run = Tool({"import", marked}, true, true);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(HasLine(run, "added\t1"));
+    EXPECT_TRUE(HasLine(run, "refused\t1"));
+    EXPECT_TRUE(HasLine(run, "2번째 줄: "));
+    EXPECT_EQ(Tool({"word", "갈마"}).lines, std::vector<std::string>{"葛麻\t"});
 }
 
 }  // namespace

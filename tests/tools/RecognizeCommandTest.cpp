@@ -2,11 +2,13 @@
 // soldaon-dict recognize end to end, with the shipped model: the output's form, and the
 // targets on the held-out set that tools/handwriting/make-held-out.py draws.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -101,11 +103,88 @@ TEST(RecognizeCommandTest, UnreadableLineGivesAnEmptyLineAMessageAndStatusTwo) {
     }
 }
 
-TEST(RecognizeCommandTest, HeldOutDrawingsMeetTheTargets) {
+// Past the limits: a line longer than the reader keeps, and more strokes or points than a
+// drawing may have, are refused with what is wrong, and the lines after them still read; a
+// long stroke within them is thinned and recognised as the same line drawn with two points.
+TEST(RecognizeCommandTest, DrawingsPastTheLimitsAreRefusedAndLongStrokesThinned) {
+    test::TempDir dir;
+    auto line = [](int points) {
+        std::string text;
+        for (int i = 0; i < points; ++i) {
+            if (i > 0) text += ' ';
+            text += std::to_string(100 + i * 800 / (points - 1)) + ",500";
+        }
+        return text;
+    };
+    std::string strokes65;
+    for (int i = 0; i < 65; ++i) strokes65 += (i > 0 ? ";" : "") + std::to_string(i) + ",1";
+    const std::string input = line(4000) + "\n" + line(2) + "\n" + strokes65 + "\n" + line(4097) +
+                              "\n" + std::string(5 << 20, ' ') + "\n" + NeatInk("永") + "\n";
+    const ToolRun run = Recognize(dir, input, "--top 1");
+    EXPECT_EQ(run.status, 2);
+    ASSERT_EQ(run.lines.size(), 6u) << run.err;
+    EXPECT_FALSE(run.lines[0].empty());
+    EXPECT_EQ(run.lines[0], run.lines[1]);
+    for (size_t i : {2u, 3u, 4u}) EXPECT_EQ(run.lines[i], "") << i;
+    EXPECT_EQ(run.lines[5], "永");
+    EXPECT_NE(run.err.find("3번째 줄의 획을 읽지 못했습니다: more than 64 strokes"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("4번째 줄의 획을 읽지 못했습니다: stroke 1 has more than 4096 points"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("5번째 줄이 4194304바이트보다 깁니다"), std::string::npos) << run.err;
+}
+
+// A damaged model is refused with what is wrong, whatever part of it is damaged; none makes
+// the program crash.
+TEST(RecognizeCommandTest, ADamagedModelIsRefusedWithWhatIsWrong) {
+    test::TempDir dir;
+    const std::filesystem::path shipped =
+        std::filesystem::path(SOLDAON_DICT_PROGRAM).parent_path().parent_path() / "share" /
+        "soldaon" / "hanja.model";
+    const std::string model = ReadAll(shipped.string());
+    ASSERT_GT(model.size(), 100000u);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"a body overwritten", model.substr(0, 1000) + std::string(model.size() - 1000, '\x11'),
+         "a feature weight out of order or not finite"},
+        {"cut short", model.substr(0, model.size() - 8), "not a zinnia model"},
+        {"empty", "", "shorter than its 12-byte header"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.path() + "/damaged.model";
+        test::WriteFile(path, c.bytes);
+        const ToolRun run = Recognize(dir, NeatInk("永") + "\n", "--model " + path);
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_NE(run.err.find("필기 인식 모형을 열지 못했습니다: " + path + ": "),
+                  std::string::npos)
+            << c.what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
+    }
+    // A FIFO in the model's place is refused at once.
+    const std::string fifo = dir.path() + "/fifo.model";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const ToolRun run = Recognize(dir, "", "--model " + fifo);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+}
+
+// The natural hand, and the same drawings at a third of the box anywhere in it and in a
+// corner at half its size: the recogniser places the drawing as the model learnt it.
+class HeldOutTest : public testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Hands, HeldOutTest, testing::Values("natural", "small", "corner"));
+
+TEST_P(HeldOutTest, DrawingsMeetTheTargets) {
     test::TempDir dir;
     const std::string heldOut = dir.path() + "/held-out.tsv";
     const std::string make = std::string("python3 ") + SOLDAON_SOURCE_DIR +
-                             "/tools/handwriting/make-held-out.py " + heldOut;
+                             "/tools/handwriting/make-held-out.py --hand " + GetParam() + " " +
+                             heldOut;
     ASSERT_EQ(std::system(make.c_str()), 0);
     std::vector<std::string> answers;
     std::string inks;
@@ -130,10 +209,10 @@ TEST(RecognizeCommandTest, HeldOutDrawingsMeetTheTargets) {
     const double n = static_cast<double>(answers.size());
     RecordProperty("top1", std::to_string(first / n));
     RecordProperty("top5", std::to_string(five / n));
-    std::printf("held-out drawings %zu: first %.2f%%, among five %.2f%%\n", answers.size(),
-                100 * first / n, 100 * five / n);
-    EXPECT_GE(first / n, 0.90);
-    EXPECT_GE(five / n, 0.97);
+    std::printf("held-out drawings (%s) %zu: first %.2f%%, among five %.2f%%\n", GetParam(),
+                answers.size(), 100 * first / n, 100 * five / n);
+    EXPECT_GE(first / n, 0.97);
+    EXPECT_GE(five / n, 0.99);
 }
 
 }  // namespace

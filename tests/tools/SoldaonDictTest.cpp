@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -477,6 +480,42 @@ TEST_F(SoldaonDictTest, CheckReportsEachInjectedFaultInBoundedTime) {
         WriteBytes(path, original);
     }
     EXPECT_EQ(InDir({"check"}).status, 0);
+}
+
+// --help, the manual page and the shell completion name the same commands.
+TEST_F(SoldaonDictTest, HelpManualPageAndCompletionListTheSameCommands) {
+    const ToolRun help = Tool({"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::set<std::string> helped;
+    const std::regex helpLine("^  ([a-z][a-z-]*)");
+    for (const std::string& line : help.Lines()) {
+        std::smatch m;
+        if (std::regex_search(line, m, helpLine)) helped.insert(m[1]);
+    }
+    EXPECT_GT(helped.size(), 15u);
+
+    const Bytes manual = ReadBytes(SOLDAON_SOURCE_DIR "/packaging/soldaon-dict.1");
+    const std::string page(manual.begin(), manual.end());
+    const size_t from = page.find(".SH COMMANDS");
+    ASSERT_NE(from, std::string::npos);
+    std::string commands = page.substr(from, page.find(".SH ", from + 1) - from);
+    commands = std::regex_replace(commands, std::regex(R"(\\-)"), "-");
+    std::set<std::string> paged;
+    const std::regex entry(R"(\.TP\n\.B[IR]? ([a-z][a-z-]*))");
+    for (auto it = std::sregex_iterator(commands.begin(), commands.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        paged.insert((*it)[1]);
+    }
+    EXPECT_EQ(paged, helped);
+
+    const Bytes script = ReadBytes(SOLDAON_SOURCE_DIR "/packaging/soldaon-dict.bash");
+    const std::string completion(script.begin(), script.end());
+    std::smatch list;
+    ASSERT_TRUE(std::regex_search(completion, list, std::regex("local commands=\"([^\"]*)\"")));
+    std::set<std::string> completed;
+    std::istringstream words(list[1].str());
+    for (std::string word; words >> word;) completed.insert(word);
+    EXPECT_EQ(completed, helped);
 }
 
 TEST_F(SoldaonDictTest, CheckEndsOnGarbage) {

@@ -136,6 +136,32 @@ TEST_F(ConvertDialogTest, TwoTapsConvertATwoSyllableWordAndHandItToThePage) {
     EXPECT_TRUE(Notices().empty());
 }
 
+// From the keyboard: the first candidate is selected as it loads, the arrows move without
+// choosing, and Enter or Space chooses the selected one.
+TEST_F(ConvertDialogTest, TheKeyboardMovesThroughTheCandidatesAndEnterOrSpaceChooses) {
+    ASSERT_NO_FATAL_FAILURE(Open(u"가나"));
+    CGridCtrl* grid = dialog_->Grid();
+    EXPECT_EQ(grid->FirstSelectedRow(), 0);
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->FirstSelectedRow(), 2);
+    EXPECT_EQ(Syllable(), QStringLiteral("가"));  // moved, not chosen
+    QTest::keyClick(grid, Qt::Key_End);
+    QTest::keyClick(grid, Qt::Key_Up);
+    const int row = dialog_->CandidateCount() - 2;
+    EXPECT_EQ(grid->FirstSelectedRow(), row);
+    const QString chosen = grid->ItemText(row, 0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(dialog_->Result(), chosen.toStdU16String() + u"나");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Syllable() == QStringLiteral("나"); }, 2000));
+    EXPECT_EQ(grid->FirstSelectedRow(), 0);
+    const QString second = grid->ItemText(0, 0);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(dialog_->result(), HanjaConvertDialog::kConverted);
+    EXPECT_EQ(target_.texts, std::vector<std::u16string>{(chosen + second).toStdU16String()});
+}
+
 TEST_F(ConvertDialogTest, CandidatesAreInTheReverseOfTheReadingIndexWithTheirGlosses) {
     ASSERT_NO_FATAL_FAILURE(Open(u"가나"));
     std::vector<std::u16string> order = IndexOrder(u"가");

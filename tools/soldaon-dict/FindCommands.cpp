@@ -7,17 +7,18 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
-#include "core/hanja/CharacterInfo.h"
+#include "core/app/UserDataFile.h"
 #include "core/hanja/CharacterTable.h"
 #include "core/hanja/HanjaCodes.h"
 #include "core/hanja/UnifiedIdeograph.h"
+#include "core/search/CharacterInfo.h"
 #include "core/search/HanjaSearch.h"
 #include "core/user/CardExport.h"
 #include "core/user/LookupHistory.h"
-#include "core/user/UserDataFile.h"
 #include "core/words/HanjaWordIndex.h"
 #include "platform/Utf8.h"
 #include "tools/builder/RadicalForms.h"
+#include "tools/soldaon-dict/ImportFile.h"
 #include "tools/soldaon-dict/WordInput.h"
 
 namespace soldaon::dict {
@@ -177,8 +178,8 @@ int RunImport(const std::u16string& dir, const std::vector<std::string>& args) {
         return kFailed;
     }
     std::string text;
-    if (!ReadWholeFile(args[0], text)) {
-        ShowNoticeText(u"파일을 읽을 수 없습니다: " + Utf8ToUtf16(args[0]));
+    if (std::u16string why; !ReadImportFile(args[0], text, why)) {
+        ShowNoticeText(why);
         return kFailed;
     }
     WordDictionary words(WordDictionaryPaths::In(dir));

@@ -23,6 +23,7 @@
 #include "core/hanja/UnifiedIdeograph.h"
 #include "core/words/WordDictionary.h"
 #include "core/words/WordRepair.h"
+#include "core/words/WordSpace.h"
 #include "platform/DevicePath.h"
 #include "platform/File.h"
 #include "platform/FileLock.h"
@@ -66,6 +67,8 @@ constexpr char kUsage[] =
     "  words-with 한자 [개수]       그 한자를 쓰는 단어\n"
     "  import 파일                  단어 파일(탭 구분, 또는 음:한자:풀이)의 단어를 한 번에 등록\n"
     "  export-favourites [파일]     즐겨찾기를 단어 카드 파일로\n"
+    "  export-words 기준폴더 [파일] 기준폴더의 단어사전에 없는 단어(직접 등록한 단어)를\n"
+    "                               단어 카드 파일로\n"
     "  read [--format hangul|paren|ruby|tsv] [파일|-]\n"
     "                               국한문 글의 한자 단어마다 한글 독음 (UTF-8)\n"
     "  check                        사전 파일 검사, 오류마다 한 줄\n"
@@ -81,9 +84,16 @@ constexpr char kUsage[] =
     "  word-counts 폴더 파일         한국어 문서에서 단어 빈도를 세어 data/word-counts.tsv 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
-    "  recognize [--top 개수]       표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
-    "  ocr [--read | --tsv] 그림파일  그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로;\n"
-    "                               --read는 그 글의 한글 읽기\n"
+    "  recognize [--top 개수] [--model 파일]
+"
+    "                               표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)
+"
+    "  ocr [--read | --tsv] 그림파일
+"
+    "                               그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로;
+"
+    "                               --read는 그 글의 한글 읽기
+"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을, InstallDir도 없으면 설치된\n"
     "사전으로 만든 사용자 사전 폴더를 씁니다. --version은 판을 보여 줍니다.\n";
 
@@ -286,6 +296,11 @@ int AddWord(const Invocation& call) {
     int32_t address = 0;
     const WordStatus status = words.AddEntry(word, form, explanation, &address);
     words.Close();
+    if (status == WordStatus::kWriteFailed) {
+        // Most often a full disk: the message says how much room the addition takes.
+        ShowNoticeText(WordSpace::WriteFailedMessage(*paths, word, form, explanation));
+        return kFailed;
+    }
     if (status != WordStatus::kOk) {
         ShowWordStatus(status, address);
         return kFailed;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/user/UserDataFile.h"
+#include "core/app/UserDataFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

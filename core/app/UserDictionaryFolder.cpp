@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/user/UserDictionaryFolder.h"
+#include "core/app/UserDictionaryFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <utility>
 
-#include "core/user/UserDataFile.h"
+#include "core/app/UserDataFile.h"
 #include "platform/FileLock.h"
 
 namespace soldaon {

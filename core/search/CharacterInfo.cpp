@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "core/hanja/CharacterInfo.h"
+#include "core/search/CharacterInfo.h"
 
 #include <algorithm>
 
