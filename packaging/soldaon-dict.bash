@@ -5,7 +5,7 @@ _soldaon_dict() {
     _init_completion || return
     local commands="reading strokes radical words word add-word delete-word find hanja
         words-with import export-favourites export-words check repair build remaining-strokes
-        decomposition reference-strokes word-counts setup recognize read"
+        decomposition reference-strokes word-counts setup recognize read ocr"
     local i command=""
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
@@ -25,6 +25,14 @@ _soldaon_dict() {
     case $command in
         build | setup | export-words | word-counts) _filedir -d ;;
         remaining-strokes | decomposition | reference-strokes | import | export-favourites) _filedir ;;
+        ocr)
+            if [[ $prev == --models ]]; then
+                _filedir -d
+            else
+                COMPREPLY=($(compgen -W "--read --tsv --models" -- "$cur"))
+                _filedir '@(png|jpg|jpeg|tif|tiff|webp|gif|bmp)'
+            fi
+            ;;
         read)
             if [[ $prev == --format ]]; then
                 COMPREPLY=($(compgen -W "hangul paren ruby tsv" -- "$cur"))

@@ -84,16 +84,11 @@ constexpr char kUsage[] =
     "  word-counts 폴더 파일         한국어 문서에서 단어 빈도를 세어 data/word-counts.tsv 만들기\n"
     "  setup 폴더                   InstallDir가 없으면 폴더로 정함;\n"
     "                               설치 폴더와 장치 루트를 보여 줌\n"
-    "  recognize [--top 개수] [--model 파일]
-"
-    "                               표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)
-"
-    "  ocr [--read | --tsv] 그림파일
-"
-    "                               그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로;
-"
-    "                               --read는 그 글의 한글 읽기
-"
+    "  recognize [--top 개수] [--model 파일]\n"
+    "                               표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
+    "  ocr [--read | --tsv] 그림파일\n"
+    "                               그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로;\n"
+    "                               --read는 그 글의 한글 읽기\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을, InstallDir도 없으면 설치된\n"
     "사전으로 만든 사용자 사전 폴더를 씁니다. --version은 판을 보여 줍니다.\n";
 
