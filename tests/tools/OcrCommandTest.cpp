@@ -18,9 +18,14 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun Tool(const std::string& args) {
-    const std::string command =
-        "OMP_THREAD_LIMIT=1 '" SOLDAON_DICT_PROGRAM "' ocr " + args + " 2>&1";
+// Runs the program with a home of its own (no settings, no user folder of the machine's);
+// prefix goes before the command's arguments.
+ToolRun Program(const std::string& prefix, const std::string& args) {
+    static test::TempDir home;
+    const std::string command = "HOME='" + home.path() + "' XDG_DATA_HOME='" + home.File("data") +
+                                "' XDG_CONFIG_HOME='" + home.File("config") +
+                                "' OMP_THREAD_LIMIT=1 '" SOLDAON_DICT_PROGRAM "' " + prefix + " " +
+                                args + " 2>&1";
     ToolRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -30,6 +35,10 @@ ToolRun Tool(const std::string& args) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ToolRun Tool(const std::string& args) {
+    return Program("ocr", args);
 }
 
 const std::string kData = SOLDAON_SOURCE_DIR "/tests/data/ocr/";
@@ -44,7 +53,11 @@ TEST(OcrCommand, WritesThePictureTextLineByLine) {
 }
 
 TEST(OcrCommand, ReadGivesTheReadingOfThePictureText) {
-    const ToolRun run = Tool("--read '" + kData + "line-clean.png'");
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(Program("build", "'" + dir.File("dict") + "'").status, 0);
+    const ToolRun run =
+        Program("--dir '" + dir.File("dict") + "' ocr", "--read '" + kData + "line-clean.png'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "학교에서 교육을 받는 학생들은 청년의 정열로 산업을 일으켰다.\n");
 }
