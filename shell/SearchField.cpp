@@ -186,6 +186,11 @@ bool SearchField::LookupAt(int row, Lookup& lookup) const {
 }
 
 void SearchField::Choose(int row) {
+    if (row == 0 && model_->OffersReading()) {
+        HideList();
+        emit readAsked(model_->Query());
+        return;
+    }
     Lookup lookup;
     if (!LookupAt(row, lookup)) return;
     HideList();

@@ -46,6 +46,8 @@ class SearchField : public QLineEdit {
 
   signals:
     void chosen(const soldaon::Lookup& lookup);
+    // "글 읽기로 열기" was chosen for text.
+    void readAsked(const QString& text);
     // The current row of the open list moved to a hit (the card pane shows it as it moves).
     void highlighted(const soldaon::Lookup& lookup);
 

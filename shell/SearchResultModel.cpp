@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/SearchResultModel.h"
 
+#include "core/hanja/HanjaCodes.h"
 #include "core/search/CharacterInfo.h"
 #include "hanja/RadicalTable.h"
 
@@ -16,12 +17,26 @@ QString Q(const std::u16string& text) {
 
 SearchResultModel::SearchResultModel(QObject* parent) : QAbstractListModel(parent) {}
 
+bool SearchResultModel::IsTextToRead(const QString& text) {
+    bool hanja = false, other = false;
+    for (char32_t c : text.trimmed().toStdU32String()) {
+        if (IsHanjaCode(c)) {
+            hanja = true;
+        } else if (IsHangulSyllable(c) || c == U' ' || c == U'\n' || c == U'\t') {
+            other = true;
+        }
+    }
+    return hanja && other;
+}
+
 void SearchResultModel::SetHits(const QString& query, std::vector<SearchHit> hits,
                                 const CharacterTable* table) {
     beginResetModel();
     query_ = query;
     hits_ = std::move(hits);
     texts_.clear();
+    offersReading_ = IsTextToRead(query);
+    if (offersReading_) texts_.push_back(QStringLiteral("글 읽기로 열기"));
     for (const SearchHit& hit : hits_) {
         QString text;
         if (hit.kind == SearchHit::Kind::kHanja) {
@@ -48,12 +63,13 @@ void SearchResultModel::SetHits(const QString& query, std::vector<SearchHit> hit
 }
 
 const SearchHit* SearchResultModel::HitAt(int row) const {
-    if (row < 0 || row >= rowCount()) return nullptr;
+    if (offersReading_) --row;
+    if (row < 0 || row >= static_cast<int>(hits_.size())) return nullptr;
     return &hits_[static_cast<size_t>(row)];
 }
 
 int SearchResultModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(hits_.size());
+    return parent.isValid() ? 0 : static_cast<int>(texts_.size());
 }
 
 QVariant SearchResultModel::data(const QModelIndex& index, int role) const {

@@ -23,13 +23,13 @@ constexpr int kDrawSize = 48;  // pixels per em; shapes are compared at GlyphSha
 
 // The file and face index fontconfig gives for a family, if it has that family itself (not
 // a substitute).
-bool FindFamily(const char* family, std::string* file, int* index) {
+bool FindFamily(FcConfig* config, const char* family, std::string* file, int* index) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (pattern == nullptr) return false;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) return false;
     bool found = false;
@@ -64,13 +64,16 @@ GlyphRenderer::GlyphRenderer() : fonts_(std::make_unique<Faces>()) {
         fonts_->library = nullptr;
         return;
     }
-    if (FcInit() == FcFalse) return;
+    // A configuration of its own, let go once the files are found: the program-wide one
+    // belongs to whoever else uses fontconfig (the interface's fonts).
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) return;
     for (const Style& style : kStyles) {
         for (const char* family : style.families) {
             if (family == nullptr) break;
             std::string file;
             int index = 0;
-            if (!FindFamily(family, &file, &index)) continue;
+            if (!FindFamily(config, family, &file, &index)) continue;
             FT_Face face = nullptr;
             if (FT_New_Face(fonts_->library, file.c_str(), index, &face) != 0) continue;
             if (FT_Set_Pixel_Sizes(face, 0, kDrawSize) != 0) {
@@ -81,6 +84,7 @@ GlyphRenderer::GlyphRenderer() : fonts_(std::make_unique<Faces>()) {
             break;
         }
     }
+    FcConfigDestroy(config);
 }
 
 GlyphRenderer::~GlyphRenderer() = default;

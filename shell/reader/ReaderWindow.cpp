@@ -31,6 +31,7 @@
 #include "shell/FindBar.h"
 #include "shell/LookupNavigator.h"
 #include "shell/MainWindow.h"
+#include "shell/SearchField.h"
 #include "shell/picture/PicturePane.h"
 #include "shell/picture/ScreenRegionPicker.h"
 #include "shell/reader/RubyTextView.h"
@@ -65,7 +66,8 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     favourites_ = Button(tr("단어를 모두 즐겨찾기에"), this);
     favourites_->setEnabled(navigator_ != nullptr);
     auto* buttons = new QHBoxLayout();
-    for (QToolButton* b : {open, openPicture, fromScreen, copyHangul_, copyHangulHanja_, copyHanjaHangul_, favourites_}) {
+    for (QToolButton* b : {open, openPicture, fromScreen, copyHangul_, copyHangulHanja_,
+                           copyHanjaHangul_, favourites_}) {
         buttons->addWidget(b);
     }
     buttons->addStretch();
@@ -98,7 +100,8 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     connect(fromScreen, &QToolButton::clicked, this, &ReaderWindow::TakeFromScreen);
     connect(pictures_, &PicturePane::textChanged, this, &ReaderWindow::SetText);
     connect(pictures_, &PicturePane::failed, this, [this](const QString& message) {
-        QMessageBox::warning(this, windowTitle(), tr("그림의 글을 읽지 못했습니다: %1").arg(message));
+        QMessageBox::warning(this, windowTitle(),
+                             tr("그림의 글을 읽지 못했습니다: %1").arg(message));
     });
     connect(copyHangul_, &QToolButton::clicked, this, [this] { Copy(AsHangul); });
     connect(copyHangulHanja_, &QToolButton::clicked, this, [this] { Copy(AsHangulWithHanja); });
@@ -197,8 +200,9 @@ bool ReaderWindow::OpenPicture(const QString& path) {
     file.setAutoTransform(true);  // a photo's orientation as the camera recorded it
     const QImage picture = file.read();
     if (picture.isNull()) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("%1을(를) 그림으로 읽을 수 없습니다: %2").arg(path, file.errorString()));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("%1을(를) 그림으로 읽을 수 없습니다: %2").arg(path, file.errorString()));
         return false;
     }
     ReadPicture(picture);
@@ -382,6 +386,14 @@ void ReaderWindow::Install(MainWindow& window, FindBar& bar) {
                                        QKeySequence(Qt::CTRL | Qt::Key_R));
     connect(action, &QAction::triggered, &window, [&window, &bar] {
         ReaderWindow* reader = Of(window, bar);
+        reader->show();
+        reader->raise();
+        reader->activateWindow();
+    });
+    // The find field's "글 읽기로 열기": the text pasted there, read here.
+    connect(bar.Field(), &SearchField::readAsked, &window, [&window, &bar](const QString& text) {
+        ReaderWindow* reader = Of(window, bar);
+        reader->SetText(text);
         reader->show();
         reader->raise();
         reader->activateWindow();

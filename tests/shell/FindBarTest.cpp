@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTextCharFormat>
@@ -171,6 +172,29 @@ TEST_F(FindBarTest, PastingAHanjaShowsItAndEnterOpensItsCard) {
     ASSERT_EQ(focused->window(), card);
     QTest::keySequence(focused, QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("學"));
+}
+
+// A pasted sentence is a text to read: its first row offers the reader, and Enter asks for it
+// with the whole text; a hanja word alone is looked up as before.
+TEST_F(FindBarTest, APastedSentenceOffersTheReaderFirst) {
+    QSignalSpy asked(bar_->Field(), &SearchField::readAsked);
+    const QString sentence = QStringLiteral("大韓民國의 主權은 國民에게 있고");
+    Paste(sentence);
+    ASSERT_TRUE(ListShown());
+    QStringList rows = Rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows[0], QStringLiteral("글 읽기로 열기"));
+    Key(Qt::Key_Return);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked[0][0].toString(), sentence);
+    EXPECT_FALSE(bar_->Card()->isVisible());
+
+    bar_->Field()->clear();
+    Paste(QStringLiteral("大韓民國"));
+    ASSERT_TRUE(ListShown());
+    rows = Rows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_NE(rows[0], QStringLiteral("글 읽기로 열기"));
 }
 
 // 학교 as an input method types it (keys g k r r y): each key changes the syllable being

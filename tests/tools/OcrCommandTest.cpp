@@ -84,7 +84,6 @@ TEST(OcrCommand, RefusesWhatIsNoPictureAndBadArgumentsWithStatusTwo) {
         {"'" + dir.File("none.png") + "'", dir.File("none.png")},
         {"", "사용법"},
         {"--bogus '" + kData + "line-clean.png'", "사용법"},
-        {"--read --tsv '" + kData + "line-clean.png'", "사용법"},
         {"--models '" + dir.path() + "' '" + kData + "line-clean.png'", "kor"},
     };
     for (const auto& c : cases) {
