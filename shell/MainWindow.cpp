@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "platform/SettingsStore.h"
 #include "shell/ButtonKeys.h"
 #include "shell/CSheetMain.h"
 #include "shell/DeletedWordCommand.h"
@@ -31,6 +33,13 @@ const QString kZoomKey = QStringLiteral("Zoom");
 QSettings DesktopSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
                      QStringLiteral("Taviresk"));
+}
+
+// The zoom is written by the settings file's one writer, which takes the writers' lock, never
+// by QSettings (which only reads here).
+void RememberZoom(double zoom) {
+    WriteSetting(kZoomKey.toStdU16String(),
+                 QString::number(zoom, 'g', QLocale::FloatingPointShortest).toStdU16String());
 }
 
 double StoredZoom() {
@@ -168,7 +177,7 @@ double MainWindow::Zoom() const {
 
 void MainWindow::SetZoom(double zoom) {
     view_->SetZoom(zoom);
-    DesktopSettings().setValue(kZoomKey, view_->Zoom());
+    RememberZoom(view_->Zoom());
     if (isMaximized() || isFullScreen()) return;
     const QSize wanted = view_->RoomFor(view_->Zoom());
     QSize target = wanted;
@@ -206,7 +215,7 @@ void MainWindow::OnViewportResized() {
     const double fit = view_->FitZoom();
     if (fit == view_->Zoom()) return;
     view_->SetZoom(fit);
-    DesktopSettings().setValue(kZoomKey, view_->Zoom());
+    RememberZoom(view_->Zoom());
 }
 
 void MainWindow::OnEntryDeleted(const QString& word, const QString& form,
