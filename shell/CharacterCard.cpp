@@ -115,6 +115,16 @@ CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator,
     connect(words_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { ChooseWord(words_->row(item)); });
     connect(&navigator_, &LookupNavigator::changed, this, &CharacterCard::ShowStar);
+    // The words come once the index is made: the card of the same character is shown again.
+    connect(&data_.Worker(), &WordIndexWorker::ready, this, [this](bool made) {
+        if (!info_.wordsPending) return;
+        if (made) {
+            ShowCharacter(Q(info_.character));
+        } else {
+            info_.wordsPending = false;
+            wordsTitle_->setText(QStringLiteral("단어사전을 읽을 수 없습니다."));
+        }
+    });
 }
 
 bool CharacterCard::ShowCharacter(const QString& c) {
@@ -147,7 +157,9 @@ bool CharacterCard::ShowCharacter(const QString& c) {
     }
     wordsTitle_->setText(info_.wordsAvailable
                              ? QStringLiteral("이 한자를 쓰는 단어 %1개").arg(info_.words.size())
-                             : QStringLiteral("단어사전을 읽을 수 없습니다."));
+                         : info_.wordsPending ? QStringLiteral("단어를 찾고 있습니다…")
+                                              : QStringLiteral("단어사전을 읽을 수 없습니다."));
+    if (info_.wordsPending) data_.Worker().Start(data_.Folder());
     if (words_->count() > 0) words_->setCurrentRow(0);
     // The keys go to the words at once: the arrows scroll them, Enter opens one.
     words_->setFocus(Qt::OtherFocusReason);
