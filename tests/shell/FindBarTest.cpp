@@ -348,6 +348,42 @@ TEST_F(FindBarTest, TheCardListsTheWordsThatUseTheCharacterAndOpensThem) {
     EXPECT_EQ(bar_->WordWindow()->CharacterList()->item(0)->text(), QStringLiteral("學  배울 학"));
 }
 
+// A registration reaches the card at once, through the index's log; an index that is missing
+// is made on a worker while the card shows the rest, and the words follow when it is made.
+TEST_F(FindBarTest, TheCardFollowsAChangeAtOnceAndGetsItsWordsFromAWorkerWhenTheIndexIsMissing) {
+    {
+        WordDictionary words(WordDictionaryPaths::In(Dir()));
+        ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        ASSERT_EQ(words.AddEntry(u"교교", u"校校", u"시험"), WordStatus::kOk);
+    }
+    Type(QStringLiteral("校"));
+    Key(Qt::Key_Return);
+    CharacterCard* card = bar_->Card();
+    EXPECT_FALSE(card->Info().wordsPending);
+    EXPECT_EQ(card->WordList()->findItems(QStringLiteral("校校  교교"), Qt::MatchExactly).size(),
+              1);
+    const int count = card->WordList()->count();
+    {
+        WordDictionary words(WordDictionaryPaths::In(Dir()));
+        ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        int32_t first = -1;
+        int32_t last = -1;
+        words.FindWord(u"교교", first, last);
+        ASSERT_EQ(words.DeleteEntry(first), WordStatus::kOk);
+    }
+
+    std::filesystem::remove(folder_->File("dict/WordHanja.cur"));
+    ASSERT_TRUE(card->ShowCharacter(QStringLiteral("校")));
+    EXPECT_TRUE(card->Info().wordsPending);
+    EXPECT_EQ(card->CharacterLabel()->text(), QStringLiteral("校"));
+    EXPECT_EQ(card->WordList()->count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!card->Info().wordsPending, 60000);
+    EXPECT_EQ(card->WordList()->count(), count - 1);
+    EXPECT_TRUE(std::filesystem::exists(folder_->File("dict/WordHanja.cur")));
+}
+
 TEST_F(FindBarTest, ClickingTheRadicalShowsTheRadicalPage) {
     Paste(QStringLiteral("學"));
     Key(Qt::Key_Return);
