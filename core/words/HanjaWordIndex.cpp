@@ -265,17 +265,20 @@ HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse
         if (Status built = Build(words, stamp, false); built != Status::kOk) return built;
         if (!OpenCurrent(stamp, opened)) return Status::kIndexError;
     }
-    // The index's words, then the log's changes in the order they were made.
+    // The index's words, then the log's changes in the order they were made: what each
+    // address holds last (a word with c or not) wins, however many changes there are.
     const uint16_t code = CodeOf(unified);
     std::vector<int32_t> addresses;
     if (code >= 0x100 && !opened.side->AddressesOf(code, addresses)) return Status::kIndexError;
+    std::unordered_map<int32_t, bool> last;
     for (const WordChange& change : opened.changes) {
-        auto at = std::find(addresses.begin(), addresses.end(), change.address);
-        if (!change.added) {
-            if (at != addresses.end()) addresses.erase(at);
-        } else if (at == addresses.end() && std::find(change.codes.begin(), change.codes.end(),
-                                                      code) != change.codes.end()) {
-            addresses.push_back(change.address);
+        last[change.address] = change.added && std::find(change.codes.begin(), change.codes.end(),
+                                                         code) != change.codes.end();
+    }
+    if (!last.empty()) {
+        std::erase_if(addresses, [&last](int32_t a) { return last.count(a) != 0; });
+        for (const auto& [address, with] : last) {
+            if (with) addresses.push_back(address);
         }
     }
     std::sort(addresses.begin(), addresses.end());
