@@ -34,6 +34,9 @@ enum Field { kHanja = 0, kWordAddress, kFieldCount };
 constexpr FieldSpec kFields[kFieldCount] = {{FieldType::kText, 3}, {FieldType::kInt32, 1}};
 constexpr RecordSchema kRecord{kFields};
 constexpr int32_t kStampAddress = DbTable::kHeaderSize;  // the first record
+// A log of more changes than this is folded into a new index (made again), so that no lookup
+// reads and merges an ever longer log: about 2.4 MB of log, and a few milliseconds of merge.
+constexpr size_t kFoldChanges = 200000;
 
 using Counts = std::unordered_map<uint16_t, int32_t>;
 
@@ -178,7 +181,10 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, int32_t stam
     if (!files.LockBuild(building, HanjaWordFiles::kBuildWait)) return Status::kIndexError;
     countsLoaded_ = false;
     // Another program may have made it while this one waited.
-    if (Opened opened; !force && OpenCurrent(stamp, opened)) return Status::kOk;
+    if (Opened opened;
+        !force && OpenCurrent(stamp, opened) && opened.changes.size() <= kFoldChanges) {
+        return Status::kOk;
+    }
 
     // Every (hanja, word) pair of the dictionary, each hanja once per word, the records read
     // in the order they lie in WordDic.dat.
@@ -237,7 +243,9 @@ HanjaWordIndex::Status HanjaWordIndex::Ensure() {
         return Status::kWordsError;
     }
     const int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
-    if (Opened opened; OpenCurrent(stamp, opened)) return Status::kOk;
+    Opened opened;
+    const bool inStep = OpenCurrent(stamp, opened);
+    if (inStep && opened.changes.size() <= kFoldChanges) return Status::kOk;
     return Build(words, stamp, false);
 }
 
@@ -260,8 +268,10 @@ HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse
     }
     const int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
     Opened opened;
-    if (!OpenCurrent(stamp, opened)) {
+    const bool inStep = OpenCurrent(stamp, opened);
+    if (!inStep || opened.changes.size() > kFoldChanges) {
         if (!builds_) return Status::kNotReady;
+        opened = Opened();
         if (Status built = Build(words, stamp, false); built != Status::kOk) return built;
         if (!OpenCurrent(stamp, opened)) return Status::kIndexError;
     }

@@ -26,8 +26,9 @@
 //   from WordDic.dat and checked.
 // - The index follows every change of the dictionary through the log, merged on read: a
 //   registration, a deletion or an import does not make it again. It is made again only when
-//   missing, unreadable, or out of step (a change that was not logged). A build reads the
-//   dictionary's records in address order.
+//   missing, unreadable, out of step (a change that was not logged), or when its log has
+//   grown past 200,000 changes (folded into a new index). A build reads the dictionary's
+//   records in address order.
 // - Any number of programs may look up, change and build at once: a build is written under
 //   names of its own and published in one step; one build runs at a time, and a program that
 //   waited for another's build uses it.
@@ -65,7 +66,8 @@ class HanjaWordIndex {
     // and kept until this object builds the index or Forget() is called.
     std::vector<int32_t> CountsWith(const std::vector<char32_t>& characters) const;
     void Forget() const { countsLoaded_ = false; }
-    // Makes the index when it is missing or out of step (whatever SetBuildsWhenNeeded says).
+    // Makes the index when it is missing, out of step or its log is to be folded (whatever
+    // SetBuildsWhenNeeded says).
     Status Ensure();
     // Makes the index files again from the word dictionary.
     Status Rebuild();

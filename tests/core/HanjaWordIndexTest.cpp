@@ -166,6 +166,28 @@ TEST_F(HanjaWordIndexTest, AChangeTheLogMissedMakesTheIndexAgain) {
     EXPECT_NE(Pointer(folder_), made);
 }
 
+// A log grown past what a lookup should merge is folded into a new index: by the lookup that
+// may build, while one that may not (the window's thread) reports that the index must be made.
+TEST_F(HanjaWordIndexTest, ALongLogIsFoldedIntoANewIndex) {
+    HanjaWordIndex index(folder_.dir());
+    const size_t before = ListOf(index, U'一').size();
+    const std::string made = Pointer(folder_);
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        ASSERT_EQ(words.AddEntries(std::vector<NewWordEntry>(200001, {u"일일", u"一一", u""})),
+                  WordStatus::kOk);
+    }
+    HanjaWordIndex window(folder_.dir());
+    window.SetBuildsWhenNeeded(false);
+    std::vector<WordUse> words;
+    EXPECT_EQ(window.WordsWith(U'一', words), HanjaWordIndex::Status::kNotReady);
+    EXPECT_EQ(ListOf(index, U'一').size(), before + 200001);
+    EXPECT_NE(Pointer(folder_), made);
+    for (const std::string& name : SideNames(folder_.path())) EXPECT_FALSE(name.ends_with(".log"));
+    EXPECT_EQ(window.WordsWith(U'一', words), HanjaWordIndex::Status::kOk);
+}
+
 // Leftovers of stopped builds and of the layout before generations go with the next build;
 // a link at a name the build writes is neither followed nor replaced.
 TEST_F(HanjaWordIndexTest, TheNextBuildRemovesLeftoversAndNeverWritesThroughALink) {
