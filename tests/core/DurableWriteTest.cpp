@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "core/user/UserDataFile.h"
-#include "core/user/UserDictionaryFolder.h"
+#include "core/app/UserDataFile.h"
+#include "core/app/UserDictionaryFolder.h"
 #include "platform/DurableFile.h"
 #include "platform/FileFaults.h"
 #include "platform/SettingsStore.h"
