@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QListWidget>
 #include <QPixmap>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "shell/CharacterCard.h"
 #include "shell/LookupData.h"
 #include "shell/LookupNavigator.h"
+#include "shell/WordUseModel.h"
 #include "tests/support/TempDir.h"
 #include "tools/builder/DictionaryBuild.h"
 
@@ -141,7 +141,7 @@ void BM_CardAfterChange(benchmark::State& state) {
         state.ResumeTiming();
         card.ShowCharacter(QStringLiteral("一"));
         benchmark::DoNotOptimize(card.grab());
-        words = static_cast<size_t>(card.WordList()->count());
+        words = static_cast<size_t>(card.Words()->rowCount());
         pending = pending || card.Info().wordsPending;
     }
     state.counters["words"] = static_cast<double>(words);

@@ -11,6 +11,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -42,6 +43,7 @@
 #include "shell/SearchResultModel.h"
 #include "shell/SheetView.h"
 #include "shell/WordCard.h"
+#include "shell/WordUseModel.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/TabChain.h"
 #include "tools/builder/DictionaryBuild.h"
@@ -332,16 +334,18 @@ TEST_F(FindBarTest, AGlossAndAnEnglishMeaningFindTheCharacter) {
 TEST_F(FindBarTest, TheCardListsTheWordsThatUseTheCharacterAndOpensThem) {
     Type(QStringLiteral("校"));
     Key(Qt::Key_Return);
-    QListWidget* words = bar_->Card()->WordList();
-    ASSERT_GT(words->count(), 100);
-    const QList<QListWidgetItem*> found =
-        words->findItems(QStringLiteral("學校  학교"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
+    QListView* words = bar_->Card()->WordList();
+    const WordUseModel* model = bar_->Card()->Words();
+    ASSERT_GT(model->rowCount(), 100);
+    const int found = model->RowOf(QStringLiteral("學校  학교"));
+    ASSERT_GE(found, 0);
     // Reachable by scrolling: the arrows walk the list to it, and Enter opens the word.
     bar_->Card()->activateWindow();
     words->setFocus();
-    for (int i = 0; i < words->row(found[0]); ++i) QTest::keyClick(words, Qt::Key_Down);
-    EXPECT_EQ(words->currentItem(), found[0]);
+    for (int i = 0; i < found; ++i) QTest::keyClick(words, Qt::Key_Down);
+    EXPECT_EQ(words->currentIndex().row(), found);
+    // Only the rows in view were laid out and drawn: the one reached is in view.
+    EXPECT_TRUE(words->viewport()->rect().intersects(words->visualRect(words->currentIndex())));
     QTest::keyClick(words, Qt::Key_Return);
     ASSERT_TRUE(bar_->WordWindow()->isVisible());
     EXPECT_EQ(bar_->WordWindow()->FormLabel()->text(), QStringLiteral("學校"));
@@ -361,9 +365,8 @@ TEST_F(FindBarTest, TheCardFollowsAChangeAtOnceAndGetsItsWordsFromAWorkerWhenThe
     Key(Qt::Key_Return);
     CharacterCard* card = bar_->Card();
     EXPECT_FALSE(card->Info().wordsPending);
-    EXPECT_EQ(card->WordList()->findItems(QStringLiteral("校校  교교"), Qt::MatchExactly).size(),
-              1);
-    const int count = card->WordList()->count();
+    EXPECT_GE(card->Words()->RowOf(QStringLiteral("校校  교교")), 0);
+    const int count = card->Words()->rowCount();
     {
         WordDictionary words(WordDictionaryPaths::In(Dir()));
         ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
@@ -378,9 +381,9 @@ TEST_F(FindBarTest, TheCardFollowsAChangeAtOnceAndGetsItsWordsFromAWorkerWhenThe
     ASSERT_TRUE(card->ShowCharacter(QStringLiteral("校")));
     EXPECT_TRUE(card->Info().wordsPending);
     EXPECT_EQ(card->CharacterLabel()->text(), QStringLiteral("校"));
-    EXPECT_EQ(card->WordList()->count(), 0);
+    EXPECT_EQ(card->Words()->rowCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!card->Info().wordsPending, 60000);
-    EXPECT_EQ(card->WordList()->count(), count - 1);
+    EXPECT_EQ(card->Words()->rowCount(), count - 1);
     EXPECT_TRUE(std::filesystem::exists(folder_->File("dict/WordHanja.cur")));
 }
 
