@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <QTextCharFormat>
@@ -32,6 +33,7 @@
 #include "resources/ControlIds.h"
 #include "shell/ButtonKeys.h"
 #include "shell/CSheetMain.h"
+#include "shell/CardPane.h"
 #include "shell/CharacterCard.h"
 #include "shell/FindBar.h"
 #include "shell/HandwritingPad.h"
@@ -482,9 +484,93 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("學"));
     QApplication::sendEvent(bar->Field(), &press);
     QTest::keyClick(bar->Field(), Qt::Key_Return);
+    // The card shows in the pane beside the sheet, not in a window of its own.
+    ASSERT_NE(bar->Pane(), nullptr);
+    EXPECT_EQ(bar->Pane()->ShownCard(), bar->Pane()->Character());
+    EXPECT_EQ(bar->Pane()->Character()->CharacterLabel()->text(), QStringLiteral("學"));
+    EXPECT_FALSE(bar->Card()->isVisible());
+}
+
+// The main window on a large screen: the sheet at its own size, the card pane filling the rest
+// and showing the card of what the keys select (a grid row, a row of the search list); back
+// goes through the pane's history; 새 창으로 열기 opens the card in a window of its own; the
+// size and the split come back with the next window.
+TEST_F(FindBarTest, TheCardPaneFillsTheWindowAndFollowsTheSelection) {
+    bar_.reset();
+    sheet_.reset();
+    RemoveSetting(u"Window");
+    RemoveSetting(u"Split");
+    auto window = std::make_unique<MainWindow>();
+    FindBar* bar = FindBar::Install(*window);
+    window->resize(1900, 1000);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    CardPane* pane = bar->Pane();
+    ASSERT_NE(pane, nullptr);
+    const auto shown = [pane] {
+        return pane->ShownCard() == pane->Character() ? pane->Character()->CharacterLabel()->text()
+               : pane->ShownCard() == pane->Word()    ? pane->Word()->FormLabel()->text()
+                                                      : QString();
+    };
+    // The sheet keeps its zoom's size; the pane takes every other pixel across.
+    QTRY_COMPARE(window->View()->width(), window->View()->RoomFor(window->Zoom()).width() +
+                                              2 * window->View()->frameWidth());
+    EXPECT_EQ(window->Splitter()->orientation(), Qt::Horizontal);
+    const QRect paneArea(pane->mapTo(window.get(), QPoint()), pane->size());
+    EXPECT_GT(paneArea.width(), 1900 - window->View()->width() - 20);
+    EXPECT_GE(paneArea.right(), window->width() - 2);
+
+    // The reading page, searched: its chosen row shows, and Down moves the card with it.
+    SheetPage* page = window->Sheet()->Page(0);
+    QTest::mouseClick(page->Item(ctl::lookup::kSearchButton), Qt::LeftButton);
+    auto* grid = page->findChild<CGridCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    const int row = grid->FirstSelectedRow();
+    ASSERT_GE(row, 0);
+    QTRY_COMPARE(shown(),
+                 QString::fromStdU16String(UnifiedText(grid->ItemText(row, 0).toStdU16String())));
+    grid->setFocus();
+    QTest::keyClick(window->View(), Qt::Key_Down);
+    ASSERT_EQ(grid->FirstSelectedRow(), row + 1);
+    EXPECT_EQ(shown(),
+              QString::fromStdU16String(UnifiedText(grid->ItemText(row + 1, 0).toStdU16String())));
+
+    // The search list: the row moved to shows, the field keeps the keys.
+    bar->FocusField();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("물"));
+    QApplication::sendEvent(bar->Field(), &press);
+    ASSERT_TRUE(bar->Field()->ListShown());
+    QTest::keyClick(bar->Field(), Qt::Key_Down);
+    const SearchHit* first = bar->Field()->Results()->HitAt(0);
+    ASSERT_NE(first, nullptr);
+    const QString firstShown = shown();
+    EXPECT_FALSE(firstShown.isEmpty());
+    QTest::keyClick(bar->Field(), Qt::Key_Down);
+    EXPECT_NE(shown(), firstShown);
+    EXPECT_TRUE(bar->Field()->hasFocus());
+
+    // Chosen lookups go into the history, which the pane follows back.
+    bar->Open({Lookup::Kind::kHanja, u"學", u""});
+    bar->Open({Lookup::Kind::kWord, u"學校", u"학교"});
+    EXPECT_EQ(shown(), QStringLiteral("學校"));
+    bar->BackAction()->trigger();
+    EXPECT_EQ(shown(), QStringLiteral("學"));
+    QTest::mouseClick(pane->OpenInWindowButton(), Qt::LeftButton);
     ASSERT_TRUE(bar->Card()->isVisible());
     EXPECT_EQ(bar->Card()->CharacterLabel()->text(), QStringLiteral("學"));
     bar->Card()->close();
+
+    // A new window comes back at the size and split this one closed with.
+    window->Splitter()->setSizes({700, 1100});
+    const QList<int> split = window->Splitter()->sizes();
+    const QSize size = window->size();
+    window->close();
+    window = std::make_unique<MainWindow>();
+    FindBar::Install(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->size(), size);
+    QTRY_COMPARE(window->Splitter()->sizes(), split);
 }
 
 // 편집 → 필기 인식 shows the pad; 永 drawn on it with the mouse comes first with its reading,
