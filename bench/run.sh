@@ -5,7 +5,8 @@
 # in-memory sort, the word actions on dictionaries of 10,000 to 2,000,000 entries against
 # SQLite with the physical floors, the peak memory of each side, the system calls of one word
 # lookup, and the starts from a new process (bench/startup.sh on the build of ./run.sh, also
-# written to docs/startup.md).
+# written to docs/startup.md); the words-with index under change and concurrency
+# (bench/words-with.sh, written to docs/words-with.md).
 #   bench/run.sh [--quick]    (--quick: one repetition instead of five)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,6 +53,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 mkdir -p docs
 bench/startup.sh build --out docs/startup.md
+# The words-with index after changes and under eight programs at once, with the card's paint.
+cmake -S . -B build -DSOLDAON_BENCH=ON && cmake --build build -j "$(nproc)" --target bench_card
+bench/words-with.sh build --out docs/words-with.md
 
 "$build/bench/peers/soldaon_performance_report" --engine "$work/engine.json" \
   --peers "$work/peers.json" --growth "$work/growth.json" --strace-one "$work/strace-one.txt" \

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace soldaon {
 
@@ -79,16 +80,54 @@ int Connect(const sockaddr_un& address, std::chrono::steady_clock::time_point de
 
 }  // namespace
 
-std::string LocalSocketFolder() {
-    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
-        const char* value = std::getenv(name);
-        struct stat info {};
-        if (value != nullptr && value[0] == '/' && ::stat(value, &info) == 0 &&
-            S_ISDIR(info.st_mode)) {
-            return value;
-        }
+namespace {
+
+// True when path is a folder (not a link to one) of this user that no one else may enter.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
+           (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// An absolute folder named by the environment variable, or empty.
+std::string FolderIn(const char* variable) {
+    const char* value = std::getenv(variable);
+    struct stat info {};
+    if (value == nullptr || value[0] != '/' || ::stat(value, &info) != 0 ||
+        !S_ISDIR(info.st_mode)) {
+        return {};
     }
-    return "/tmp";
+    return value;
+}
+
+// folder, made (0700) if it is not there, when it is then private to this user; else empty.
+std::string PrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) return {};
+    return IsPrivateFolder(folder) ? folder : std::string();
+}
+
+}  // namespace
+
+std::string LocalSocketFolder() {
+    if (std::string runtime = FolderIn("XDG_RUNTIME_DIR");
+        !runtime.empty() && IsPrivateFolder(runtime)) {
+        return runtime;
+    }
+    const std::string user = std::to_string(geteuid());
+    std::string temporary = FolderIn("TMPDIR");
+    if (temporary.empty()) temporary = "/tmp";
+    if (std::string folder = PrivateFolder(temporary + "/soldaon-" + user); !folder.empty()) {
+        return folder;
+    }
+    // Another user holds that name: a folder in the user's own cache instead.
+    std::string cache = FolderIn("XDG_CACHE_HOME");
+    if (cache.empty()) {
+        const std::string home = FolderIn("HOME");
+        if (home.empty()) return {};
+        cache = home + "/.cache";
+        ::mkdir(cache.c_str(), S_IRWXU);
+    }
+    return PrivateFolder(cache + "/soldaon-sockets-" + user);
 }
 
 LocalListener::~LocalListener() {

@@ -14,8 +14,11 @@
 // never raise SIGPIPE, nothing throws.
 namespace soldaon {
 
-// The folder for the user's sockets: $XDG_RUNTIME_DIR when it names a folder (private to the
-// user by the desktop's rules), else $TMPDIR, else /tmp.
+// The folder for the user's sockets, a folder of this user's that no other user may enter, so
+// that no one else can take a socket's name before the user's program does:
+// $XDG_RUNTIME_DIR when it is such a folder, else the folder soldaon-UID in $TMPDIR (or /tmp),
+// made with mode 0700 when it is not there; when another user holds that name, the folder
+// soldaon-sockets-UID in $XDG_CACHE_HOME (or ~/.cache). Empty when there is none of them.
 std::string LocalSocketFolder();
 
 // A listening socket. It owns its descriptor and the socket file it bound: Close (and the

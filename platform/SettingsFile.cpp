@@ -6,12 +6,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
+
+#include "platform/DurableFile.h"
+#include "platform/File.h"
+#include "platform/FileLock.h"
 
 namespace soldaon {
 
 namespace {
+
+// The writers of the file take turns on this lock file beside it. QSettings' own lock file
+// is another name: the application reads through QSettings but writes only through this class.
+constexpr char kLockSuffix[] = ".writer-lock";
+constexpr std::chrono::milliseconds kLockWait{2000};
 
 std::string& SettingsRoot() {
     static std::string root;
@@ -161,19 +173,6 @@ bool ReadWhole(int fd, std::string& out) {
     }
 }
 
-bool WriteWhole(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(put);
-    }
-    return true;
-}
-
 bool MakeFolders(const std::string& folder) {
     for (size_t at = 1; at <= folder.size(); ++at) {
         if (at != folder.size() && folder[at] != '/') continue;
@@ -200,14 +199,37 @@ bool SettingsFile::Save(const std::string& path) const {
     if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
         return false;
     }
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteWhole(fd, text_) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    DurableFile out(path);
+    if (!out.Begin() || ::fchmod(out.file().Descriptor(), 0600) != 0) return false;
+    const int32_t size = static_cast<int32_t>(text_.size());
+    if (text_.size() > static_cast<size_t>(INT32_MAX) ||
+        out.file().Write(text_.data(), size) != size) {
+        return false;
+    }
+    return out.Commit();
+}
+
+bool SettingsFile::Change(const std::string& path, const std::function<bool(SettingsFile&)>& edit) {
+    const size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash))) {
+        return false;
+    }
+    const std::string lockPath = path + kLockSuffix;
+    File lockFile;
+    if (!lockFile.OpenReadOnly(lockPath) && !lockFile.CreateNew(lockPath) &&
+        !lockFile.OpenReadOnly(lockPath)) {
+        return false;
+    }
+    FileLock lock;
+    if (lock.Acquire(lockFile, FileLock::Mode::kExclusive, kLockWait) !=
+        FileLock::Result::kLocked) {
+        return false;
+    }
+    SettingsFile file;
+    if (!file.Load(path)) return false;
+    const std::string before = file.Text();
+    if (!edit(file)) return false;
+    return file.Text() == before || file.Save(path);
 }
 
 std::optional<std::string> SettingsFile::Value(std::string_view key) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,9 +31,15 @@ class SettingsFile {
     // Reads the file; a missing file is an empty text. False when the file exists but cannot
     // be read.
     bool Load(const std::string& path);
-    // Writes the text to a new file beside path and renames it over path in one step, so that
-    // a reader sees the old text or the new, never part of one. Creates the folder if needed.
+    // Writes the text through a DurableFile (platform/DurableFile.h), so that a reader sees the
+    // old text or the new, never part of one, and a link at path is refused. Creates the
+    // folder if needed.
     bool Save(const std::string& path) const;
+    // Loads path, lets edit change the text and saves it when it changed, all under an
+    // exclusive lock on a lock file beside path that every writer of the file takes, so that
+    // two writers never lose each other's changes. False when the lock, the load, edit or the
+    // save fails.
+    static bool Change(const std::string& path, const std::function<bool(SettingsFile&)>& edit);
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }

@@ -26,17 +26,17 @@ std::optional<std::u16string> ReadSetting(const std::u16string& name) {
 }
 
 bool WriteSetting(const std::u16string& name, const std::u16string& value) {
-    SettingsFile file;
-    const std::string path = StorePath();
-    if (!file.Load(path)) return false;
-    file.SetValue(Utf16ToUtf8(name), Utf16ToUtf8(value));
-    return file.Save(path);
+    return SettingsFile::Change(StorePath(), [&](SettingsFile& file) {
+        file.SetValue(Utf16ToUtf8(name), Utf16ToUtf8(value));
+        return true;
+    });
 }
 
 void RemoveSetting(const std::u16string& name) {
-    SettingsFile file;
-    const std::string path = StorePath();
-    if (file.Load(path) && file.Remove(Utf16ToUtf8(name))) file.Save(path);
+    SettingsFile::Change(StorePath(), [&](SettingsFile& file) {
+        file.Remove(Utf16ToUtf8(name));
+        return true;
+    });
 }
 
 void SetSettingsFolder(const std::string& dir) {

@@ -14,7 +14,8 @@ namespace soldaon {
 
 // Reads a text value; nullopt when the store or the value is missing.
 std::optional<std::u16string> ReadSetting(const std::u16string& name);
-// Writes a text value (the set-up and the tests only; the system never writes).
+// Writes a text value under the writers' lock (SettingsFile::Change); the application's
+// own settings are written here too, never through QSettings.
 bool WriteSetting(const std::u16string& name, const std::u16string& value);
 // Removes a value (tests).
 void RemoveSetting(const std::u16string& name);

@@ -7,7 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +19,7 @@
 #include "hanja/RadicalArtwork.h"
 #include "shell/LookupData.h"
 #include "shell/LookupNavigator.h"
+#include "shell/WordUseModel.h"
 #include "widgets/DeviceFonts.h"
 #include "widgets/StrokeOrderView.h"
 
@@ -49,7 +50,8 @@ CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator,
       english_(new QLabel(this)),
       explanation_(new QPlainTextEdit(this)),
       wordsTitle_(new QLabel(this)),
-      words_(new QListWidget(this)) {
+      words_(new QListView(this)),
+      wordModel_(new WordUseModel(this)) {
     setWindowTitle(QStringLiteral("한자 카드"));
     QFont big = HanjaFont(kCharacterPixels);
     big.setPixelSize(kCharacterPixels);
@@ -73,6 +75,10 @@ CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator,
     explanation_->setAccessibleName(QStringLiteral("풀이"));
     explanation_->setMaximumHeight(90);
     words_->setAccessibleName(QStringLiteral("이 한자를 쓰는 단어"));
+    // Rows of one height: the view lays out and draws only those it shows.
+    words_->setUniformItemSizes(true);
+    words_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    words_->setModel(wordModel_);
 
     auto* top = new QHBoxLayout;
     top->addWidget(character_);
@@ -112,9 +118,19 @@ CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator,
     });
     connect(radical_, &QPushButton::clicked, this,
             [this] { emit radicalChosen(info_.radical, info_.remaining); });
-    connect(words_, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { ChooseWord(words_->row(item)); });
+    connect(words_, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { ChooseWord(index.row()); });
     connect(&navigator_, &LookupNavigator::changed, this, &CharacterCard::ShowStar);
+    // The words come once the index is made: the card of the same character is shown again.
+    connect(&data_.Worker(), &WordIndexWorker::ready, this, [this](bool made) {
+        if (!info_.wordsPending) return;
+        if (made) {
+            ShowCharacter(Q(info_.character));
+        } else {
+            info_.wordsPending = false;
+            wordsTitle_->setText(QStringLiteral("단어사전을 읽을 수 없습니다."));
+        }
+    });
 }
 
 bool CharacterCard::ShowCharacter(const QString& c) {
@@ -141,16 +157,16 @@ bool CharacterCard::ShowCharacter(const QString& c) {
     english_->setText(Q(info_.english));
     english_->setVisible(!info_.english.empty());
     explanation_->setPlainText(Q(info_.explanation));
-    words_->clear();
-    for (const WordUse& w : info_.words) {
-        words_->addItem(QStringLiteral("%1  %2").arg(Q(w.form), Q(w.word)));
-    }
+    wordModel_->SetWords(info_.words);
     wordsTitle_->setText(info_.wordsAvailable
                              ? QStringLiteral("이 한자를 쓰는 단어 %1개").arg(info_.words.size())
-                             : QStringLiteral("단어사전을 읽을 수 없습니다."));
-    if (words_->count() > 0) words_->setCurrentRow(0);
-    // The keys go to the words at once: the arrows scroll them, Enter opens one.
-    words_->setFocus(Qt::OtherFocusReason);
+                         : info_.wordsPending ? QStringLiteral("단어를 찾고 있습니다…")
+                                              : QStringLiteral("단어사전을 읽을 수 없습니다."));
+    if (info_.wordsPending) data_.Worker().Start(data_.Folder());
+    if (wordModel_->rowCount() > 0) words_->setCurrentIndex(wordModel_->index(0, 0));
+    // In a window of its own the keys go to the words at once: the arrows scroll them, Enter
+    // opens one. In the pane beside the sheet the keyboard stays where the user is.
+    if (isWindow()) words_->setFocus(Qt::OtherFocusReason);
     setWindowTitle(QStringLiteral("한자 카드 — %1").arg(Q(info_.character)));
     ShowStar();
     return true;

@@ -7,7 +7,7 @@
 #include "core/user/LookupHistory.h"
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -17,7 +17,8 @@ class QToolButton;
 // with its name and picture (a button: radicalChosen), remaining and total strokes, its marks
 // of the basic education list and of the list for personal names, the
 // English definition, the whole explanation, and the words that use it (the most useful first,
-// all in a scrolling list; Enter or a double click asks for the word with wordChosen). A star
+// all in a scrolling list that lays out only the rows it shows; Enter or a double click asks
+// for the word with wordChosen). A star
 // marks the character as a favourite; Ctrl+C copies the character, "카드 복사" the card as
 // text. Beside the character its stroke order is drawn (StrokeOrderView, from the installed
 // stroke medians).
@@ -29,6 +30,7 @@ namespace soldaon {
 class LookupData;
 class LookupNavigator;
 class StrokeOrderView;
+class WordUseModel;
 
 class CharacterCard : public QWidget {
     Q_OBJECT
@@ -49,7 +51,8 @@ class CharacterCard : public QWidget {
     QLabel* LevelsLabel() const { return levels_; }
     QPushButton* RadicalButton() const { return radical_; }
     QToolButton* StarButton() const { return star_; }
-    QListWidget* WordList() const { return words_; }
+    QListView* WordList() const { return words_; }
+    WordUseModel* Words() const { return wordModel_; }
     StrokeOrderView* StrokeOrder() const { return strokeOrder_; }
 
   signals:
@@ -74,7 +77,8 @@ class CharacterCard : public QWidget {
     QLabel* english_;
     QPlainTextEdit* explanation_;
     QLabel* wordsTitle_;
-    QListWidget* words_;
+    QListView* words_;
+    WordUseModel* wordModel_;
 };
 
 }  // namespace soldaon

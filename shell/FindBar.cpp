@@ -19,6 +19,7 @@
 #include "core/words/WordStatus.h"
 #include "hanja/CPageBusu.h"
 #include "shell/CSheetMain.h"
+#include "shell/CardPane.h"
 #include "shell/CharacterCard.h"
 #include "shell/LookupNavigator.h"
 #include "shell/MainWindow.h"
@@ -171,6 +172,14 @@ void FindBar::Open(const Lookup& lookup) {
 }
 
 void FindBar::Show(const Lookup& lookup) {
+    if (pane_ != nullptr) {
+        pane_->Show(lookup);
+        return;
+    }
+    ShowInWindow(lookup);
+}
+
+void FindBar::ShowInWindow(const Lookup& lookup) {
     if (lookup.kind == Lookup::Kind::kHanja) {
         if (!Card()->ShowCharacter(Q(lookup.text))) return;
         Present(card_);
@@ -208,9 +217,26 @@ void FindBar::FillMenus() {
     favourites_->addAction(export_);
 }
 
+void FindBar::AttachPane(CardPane* pane) {
+    pane_ = pane;
+    connect(pane_, &CardPane::openInWindow, this, &FindBar::ShowInWindow);
+    connect(pane_, &CardPane::chosen, this, &FindBar::Open);
+    connect(pane_, &CardPane::radicalChosen, this, &FindBar::ShowRadical);
+    connect(field_, &SearchField::highlighted, this, &FindBar::Preview);
+    if (sheet_ != nullptr) {
+        sheet_->installEventFilter(this);
+        connect(sheet_->Tabs(), &QTabBar::currentChanged, this, &FindBar::FollowGrids);
+        FollowGrids();
+    }
+}
+
 FindBar* FindBar::Install(MainWindow& window) {
     auto* bar = new FindBar(window.Sheet(), &window);
     window.AddWidgetAboveSheet(bar);
+    auto* pane = new CardPane(bar->data_, *bar->navigator_);
+    window.SetCardPane(pane);
+    bar->AttachPane(pane);
+    connect(&window, &MainWindow::lookupRequested, bar, &FindBar::Open);
     window.MenuOf(MainWindow::Menu::kEdit)->addAction(bar->find_);
     QMenu* view = window.MenuOf(MainWindow::Menu::kView);
     view->addSeparator();
@@ -255,26 +281,15 @@ void FindBar::ExportOwnWords() {
     WriteFileAtomically(path.toStdString(), FormatCards(cards));
 }
 
-bool FindBar::eventFilter(QObject* watched, QEvent* event) {
-    // A double click or Enter on a row of a hanja page's grid opens the card of its hanja.
-    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
-    const bool enter = event->type() == QEvent::KeyPress &&
-                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
-                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-    if (!doubleClick && !enter) return false;
-    QObject* target = watched;
-    // The grid draws in its viewport; the events of the viewport belong to the grid.
-    auto* grid = qobject_cast<CGridCtrl*>(target);
-    if (grid == nullptr && target->parent() != nullptr)
-        grid = qobject_cast<CGridCtrl*>(target->parent());
+bool FindBar::LookupOfGrid(CGridCtrl* grid, Lookup& lookup) const {
     if (grid == nullptr || (sheet_ != nullptr && !sheet_->isAncestorOf(grid))) return false;
     const int row = grid->FirstSelectedRow();
     const QString text = grid->ItemText(row, 0).trimmed();
     const std::u32string points = CodePoints(text.toStdU16String());
     if (points.empty() || !std::all_of(points.begin(), points.end(), IsHanjaCode)) return false;
     if (points.size() == 1) {
-        Open({Lookup::Kind::kHanja, text.toStdU16String(), u""});
-        return enter;
+        lookup = {Lookup::Kind::kHanja, text.toStdU16String(), u""};
+        return true;
     }
     // A word's form on the word page: its Hangul is the word chosen in the page's list.
     const auto* list =
@@ -284,7 +299,46 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     if (chosen.size() != 1) return false;
     const QString word = chosen.front()->text().trimmed();
     if (static_cast<size_t>(word.size()) != points.size()) return false;
-    Open({Lookup::Kind::kWord, text.toStdU16String(), word.toStdU16String()});
+    lookup = {Lookup::Kind::kWord, text.toStdU16String(), word.toStdU16String()};
+    return true;
+}
+
+void FindBar::FollowGrids() {
+    if (sheet_ == nullptr || pane_ == nullptr) return;
+    for (CGridCtrl* grid : sheet_->findChildren<CGridCtrl*>()) {
+        connect(grid, &CGridCtrl::selectionChanged, this, &FindBar::OnGridSelection,
+                Qt::UniqueConnection);
+    }
+}
+
+void FindBar::OnGridSelection() {
+    Lookup lookup;
+    if (LookupOfGrid(qobject_cast<CGridCtrl*>(sender()), lookup)) Preview(lookup);
+}
+
+void FindBar::Preview(const Lookup& lookup) {
+    if (pane_ != nullptr) pane_->Show(lookup);
+}
+
+bool FindBar::eventFilter(QObject* watched, QEvent* event) {
+    // The pages make their grids when first shown: the pane follows each grid from then on.
+    if (watched == sheet_ && event->type() == QEvent::Show) {
+        QTimer::singleShot(0, this, &FindBar::FollowGrids);
+        return false;
+    }
+    // A double click or Enter on a row of a hanja page's grid opens the card of its hanja.
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    const bool enter = event->type() == QEvent::KeyPress &&
+                       (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (!doubleClick && !enter) return false;
+    // The grid draws in its viewport; the events of the viewport belong to the grid.
+    auto* grid = qobject_cast<CGridCtrl*>(watched);
+    if (grid == nullptr && watched->parent() != nullptr)
+        grid = qobject_cast<CGridCtrl*>(watched->parent());
+    Lookup lookup;
+    if (!LookupOfGrid(grid, lookup)) return false;
+    Open(lookup);
     return enter;
 }
 

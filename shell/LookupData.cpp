@@ -20,6 +20,7 @@ const CharacterTable& LookupData::Table() {
         folder_ = *dir;
         loaded_ = table_.Load(folder_) == CharacterTable::Status::kOk;
         words_ = loaded_ ? std::make_unique<HanjaWordIndex>(folder_) : nullptr;
+        if (words_ != nullptr) words_->SetBuildsWhenNeeded(false);
     }
     return table_;
 }

@@ -3,17 +3,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTabBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/hanja/HanjaCodes.h"
+#include "core/user/LookupHistory.h"
+#include "platform/SettingsStore.h"
 #include "shell/ButtonKeys.h"
 #include "shell/CSheetMain.h"
+#include "shell/CardPane.h"
 #include "shell/DeletedWordCommand.h"
 #include "shell/SheetView.h"
 #include "shell/SingleInstance.h"
@@ -26,11 +33,20 @@ namespace soldaon {
 namespace {
 
 const QString kZoomKey = QStringLiteral("Zoom");
+const QString kWindowKey = QStringLiteral("Window");
+const QString kSplitKey = QStringLiteral("Split");
 
 // The one settings file of the system, shared with the stores and the tool.
 QSettings DesktopSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
                      QStringLiteral("Taviresk"));
+}
+
+// The zoom is written by the settings file's one writer, which takes the writers' lock, never
+// by QSettings (which only reads here).
+void RememberZoom(double zoom) {
+    WriteSetting(kZoomKey.toStdU16String(),
+                 QString::number(zoom, 'g', QLocale::FloatingPointShortest).toStdU16String());
 }
 
 double StoredZoom() {
@@ -45,6 +61,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       sheet_(new CSheetMain),
       view_(new SheetView),
+      splitter_(new QSplitter(Qt::Horizontal)),
       above_(nullptr),
       undo_(new QUndoStack(this)) {
     setWindowTitle(sheet_->windowTitle());
@@ -59,7 +76,9 @@ MainWindow::MainWindow(QWidget* parent)
     above_->setContentsMargins(0, 0, 0, 0);
     above_->setSpacing(0);
     layout->addLayout(above_);
-    layout->addWidget(view_, 1);
+    splitter_->setChildrenCollapsible(false);
+    splitter_->addWidget(view_);
+    layout->addWidget(splitter_, 1);
     setCentralWidget(central);
 
     // The pages are white whatever the desktop's palette; so is the room around the sheet.
@@ -127,7 +146,11 @@ void MainWindow::BuildMenus() {
     QAction* copy =
         AddAction(Menu::kEdit, QStringLiteral("복사(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C));
     connect(copy, &QAction::triggered, this, [this] {
-        if (SheetPage* page = sheet_->CurrentPage()) page->Copy(CopyDetail::kChosen);
+        if (pane_ != nullptr && pane_->isAncestorOf(QApplication::focusWidget())) {
+            pane_->Copy();
+        } else if (SheetPage* page = sheet_->CurrentPage()) {
+            page->Copy(CopyDetail::kChosen);
+        }
     });
     QAction* copyDetails = AddAction(Menu::kEdit, QStringLiteral("자세히 복사"),
                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
@@ -168,8 +191,11 @@ double MainWindow::Zoom() const {
 
 void MainWindow::SetZoom(double zoom) {
     view_->SetZoom(zoom);
-    DesktopSettings().setValue(kZoomKey, view_->Zoom());
-    if (isMaximized() || isFullScreen()) return;
+    RememberZoom(view_->Zoom());
+    if (isMaximized() || isFullScreen()) {
+        SplitForZoom();
+        return;
+    }
     const QSize wanted = view_->RoomFor(view_->Zoom());
     QSize target = wanted;
     // Never larger than the screen can hold: then the window fills what it can and the
@@ -180,7 +206,92 @@ void MainWindow::SetZoom(double zoom) {
         target = target.boundedTo(room);
     }
     pendingRoom_ = target == wanted ? target : QSize();
-    resize(size() + (target - view_->Room()));
+    const QSize growth = target - view_->Room();
+    if (pane_ != nullptr) {
+        // The pane keeps its size: the window grows by what the sheet grows along the split,
+        // and across it only when the sheet needs more than the window has.
+        const bool beside = splitter_->orientation() == Qt::Horizontal;
+        const QSize room = view_->Room();
+        const QSize along =
+            beside ? QSize(growth.width(), std::max(0, target.height() - room.height()))
+                   : QSize(std::max(0, target.width() - room.width()), growth.height());
+        QList<int> sizes = splitter_->sizes();
+        if (sizes.size() == 2) sizes[0] += beside ? growth.width() : growth.height();
+        resize(size() + along);
+        splitter_->setSizes(sizes);
+        return;
+    }
+    resize(size() + growth);
+}
+
+void MainWindow::SplitForZoom() {
+    if (pane_ == nullptr) return;
+    const bool beside = splitter_->orientation() == Qt::Horizontal;
+    const QSize wanted = view_->RoomFor(view_->Zoom());
+    const int total = beside ? splitter_->width() : splitter_->height();
+    const int handle = splitter_->handleWidth();
+    const int sheet = std::min(beside ? wanted.width() : wanted.height(), total - handle);
+    splitter_->setSizes({sheet, std::max(0, total - handle - sheet)});
+}
+
+void MainWindow::SetCardPane(CardPane* pane) {
+    if (pane == nullptr || pane_ != nullptr) return;
+    pane_ = pane;
+    splitter_->addWidget(pane);
+    // The window's room beyond the sheet's goes to the pane.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    pane->setMinimumSize(240, 200);
+    QSettings settings = DesktopSettings();
+    const QByteArray window =
+        QByteArray::fromBase64(settings.value(kWindowKey).toString().toLatin1());
+    const QByteArray split =
+        QByteArray::fromBase64(settings.value(kSplitKey).toString().toLatin1());
+    if (!isVisible()) {
+        // A first start: the sheet whole at its zoom and a pane as wide as the sheet beside it.
+        const QSize room = view_->RoomFor(view_->Zoom());
+        resize(size() + QSize(std::max(room.width(), 360) + splitter_->handleWidth(), 0));
+        splitter_->setSizes({room.width(), std::max(room.width(), 360)});
+    }
+    if (!window.isEmpty()) restoreGeometry(window);
+    if (!split.isEmpty()) {
+        splitter_->restoreState(split);
+    }
+    FollowShape();
+}
+
+void MainWindow::FollowShape() {
+    if (pane_ == nullptr) return;
+    const QSize room = splitter_->size();
+    const Qt::Orientation shape = room.height() > room.width() ? Qt::Vertical : Qt::Horizontal;
+    if (splitter_->orientation() == shape) return;
+    splitter_->setOrientation(shape);
+    SplitForZoom();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FollowShape();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (pane_ != nullptr) {
+        // Through the settings file's one writer, as text.
+        WriteSetting(kWindowKey.toStdU16String(),
+                     QString::fromLatin1(saveGeometry().toBase64()).toStdU16String());
+        WriteSetting(kSplitKey.toStdU16String(),
+                     QString::fromLatin1(splitter_->saveState().toBase64()).toStdU16String());
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::showCharacter(char32_t character) {
+    emit lookupRequested(Lookup{Lookup::Kind::kHanja, ToUtf16(character), {}});
+}
+
+void MainWindow::showWord(const QString& form, const QString& reading) {
+    emit lookupRequested(
+        Lookup{Lookup::Kind::kWord, form.toStdU16String(), reading.toStdU16String()});
 }
 
 void MainWindow::ZoomIn() {
@@ -202,11 +313,12 @@ void MainWindow::OnViewportResized() {
     const QSize room = view_->Room();
     const bool keeps = room == pendingRoom_ || room == view_->RoomFor(view_->Zoom());
     pendingRoom_ = QSize();
-    if (keeps || !isVisible()) return;
+    // Beside a card pane the zoom stays whatever the window's size: the pane takes the room.
+    if (keeps || !isVisible() || pane_ != nullptr) return;
     const double fit = view_->FitZoom();
     if (fit == view_->Zoom()) return;
     view_->SetZoom(fit);
-    DesktopSettings().setValue(kZoomKey, view_->Zoom());
+    RememberZoom(view_->Zoom());
 }
 
 void MainWindow::OnEntryDeleted(const QString& word, const QString& form,

@@ -34,8 +34,11 @@ QStringList Decode(const QByteArray& bytes) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), path_(LocalSocketFolder() + '/' + name.toStdString()) {}
+SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent) {
+    // Without a private folder there is no socket: every program runs on its own.
+    const std::string folder = LocalSocketFolder();
+    if (!folder.empty()) path_ = folder + '/' + name.toStdString();
+}
 
 SingleInstance::~SingleInstance() {
     // The notifier goes before the descriptor it watches.

@@ -119,7 +119,7 @@ void WordCard::ShowWord(const QString& form, const QString& word) {
             QStringLiteral("%1  %2 %3").arg(Q(wc.hanja), Q(wc.gloss), Q(wc.reading)));
     }
     if (characters_->count() > 0) characters_->setCurrentRow(0);
-    characters_->setFocus(Qt::OtherFocusReason);
+    if (isWindow()) characters_->setFocus(Qt::OtherFocusReason);
     const std::u16string stored = StoredExplanation(data_.Folder(), word16_, form16_);
     // Without an explanation of its own the word is explained by its characters:
     // "學 배울 학 · 校 학교 교".

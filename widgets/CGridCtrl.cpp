@@ -190,6 +190,8 @@ void CGridCtrl::SetSelectedRange(int firstRow, int firstColumn, int lastRow, int
     } else {
         viewport()->update();
     }
+    // Every call, also one that selects the range again: the rows' texts may have changed.
+    emit selectionChanged();
 }
 
 int CGridCtrl::FirstSelectedRow() const {

@@ -74,7 +74,7 @@ class CGridCtrl : public QAbstractScrollArea {
     Qt::Alignment ItemFormat(int row, int column) const;
 
     // The range becomes the selection; all -1 clears it. A range that names no cell clears
-    // it too. Repaints.
+    // it too. Repaints, and tells selectionChanged.
     void SetSelectedRange(int firstRow, int firstColumn, int lastRow, int lastColumn,
                           bool forceRepaint = false);
     int FirstSelectedRow() const;
@@ -112,6 +112,8 @@ class CGridCtrl : public QAbstractScrollArea {
 
   signals:
     void gridClick(int message, int wParam, int lParam);
+    // The selection changed, however it was changed (a tap, a key, the program).
+    void selectionChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -52,6 +52,7 @@ void StrokeOrderView::SetStrokes(const Ink* strokes) {
     replay_->setVisible(HasStrokes());
     whole_.clear();
     for (const InkStroke& s : strokes_.strokes) whole_ << ToWidget(s);
+    layerShown_ = -1;
     setAccessibleDescription(HasStrokes() ? tr("%1획").arg(StrokeCount())
                                           : tr("획순 자료가 없습니다"));
     Replay();
@@ -118,6 +119,7 @@ void StrokeOrderView::resizeEvent(QResizeEvent*) {
                          button.width(), button.height());
     whole_.clear();
     for (const InkStroke& s : strokes_.strokes) whole_ << ToWidget(s);
+    layerShown_ = -1;
     if (Playing() && shown_ < whole_.size()) {
         partial_ = PartOf(whole_[shown_],
                           std::min(1.0, static_cast<double>(elapsed_) / kStrokeMilliseconds));
@@ -127,6 +129,34 @@ void StrokeOrderView::resizeEvent(QResizeEvent*) {
 void StrokeOrderView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF s = Square();
+    // What stays the same through a step (the square, the strokes to come, the strokes drawn
+    // and their numbers) is drawn once per step into the layer; each tick adds only the
+    // stroke being drawn.
+    const qreal ratio = devicePixelRatioF();
+    if (layer_.size() != size() * ratio || layerShown_ != shown_ ||
+        layerPalette_ != palette().cacheKey()) {
+        layer_ = QPixmap(size() * ratio);
+        layer_.setDevicePixelRatio(ratio);
+        layer_.fill(Qt::transparent);
+        QPainter layer(&layer_);
+        DrawSteady(layer, s);
+        layerShown_ = shown_;
+        layerPalette_ = palette().cacheKey();
+    }
+    painter.drawPixmap(0, 0, layer_);
+    if (!HasStrokes() || partial_.isEmpty() || shown_ >= whole_.size()) return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(StrokePen(s, palette().color(QPalette::Highlight)));
+    painter.drawPolyline(partial_);
+    DrawNumber(painter, s, shown_);
+}
+
+QPen StrokeOrderView::StrokePen(const QRectF& square, const QColor& color) const {
+    const qreal width = std::max<qreal>(2.0, square.width() / 22);
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void StrokeOrderView::DrawSteady(QPainter& painter, const QRectF& s) const {
     painter.fillRect(s, palette().color(QPalette::Base));
     painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.drawRect(s.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -136,34 +166,28 @@ void StrokeOrderView::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal width = std::max<qreal>(2.0, s.width() / 22);
-    const auto pen = [width](const QColor& color) {
-        return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    };
     QColor faint = palette().color(QPalette::Text);
     faint.setAlphaF(0.15);
-    painter.setPen(pen(faint));
+    painter.setPen(StrokePen(s, faint));
     for (int i = shown_; i < whole_.size(); ++i) painter.drawPolyline(whole_[i]);
-    painter.setPen(pen(palette().color(QPalette::Text)));
+    painter.setPen(StrokePen(s, palette().color(QPalette::Text)));
     for (int i = 0; i < shown_ && i < whole_.size(); ++i) painter.drawPolyline(whole_[i]);
-    painter.setPen(pen(palette().color(QPalette::Highlight)));
-    if (!partial_.isEmpty()) painter.drawPolyline(partial_);
+    // Numbers at the starts of the strokes drawn.
+    for (int i = 0; i < std::min<int>(whole_.size(), shown_); ++i) DrawNumber(painter, s, i);
+}
 
-    // Numbers at the starts of the strokes drawn and of the one being drawn.
+void StrokeOrderView::DrawNumber(QPainter& painter, const QRectF& s, int stroke) const {
     QFont font = painter.font();
     font.setPixelSize(std::max(9, static_cast<int>(s.width() / 16)));
     font.setBold(true);
     painter.setFont(font);
-    const int numbered = std::min<int>(whole_.size(), shown_ + (partial_.isEmpty() ? 0 : 1));
     const qreal r = font.pixelSize() * 0.75;
-    for (int i = 0; i < numbered; ++i) {
-        const QRectF spot(whole_[i].front() - QPointF(r, r), QSizeF(2 * r, 2 * r));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette().color(QPalette::Highlight));
-        painter.drawEllipse(spot);
-        painter.setPen(palette().color(QPalette::HighlightedText));
-        painter.drawText(spot, Qt::AlignCenter, QString::number(i + 1));
-    }
+    const QRectF spot(whole_[stroke].front() - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Highlight));
+    painter.drawEllipse(spot);
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(spot, Qt::AlignCenter, QString::number(stroke + 1));
 }
 
 }  // namespace soldaon

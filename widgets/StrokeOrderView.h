@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QPixmap>
 #include <QPolygonF>
 #include <QTimer>
 #include <QVector>
@@ -8,12 +9,17 @@
 
 #include "core/handwriting/Ink.h"
 
+class QPainter;
+class QPen;
 class QToolButton;
 
 // A character's stroke order: its strokes drawn one after another, each along the way the pen
 // goes, numbered at the point where it starts; the strokes still to come show faintly. When
 // the drawing has finished, every stroke stands with its number; 다시 보기 draws it again.
 // A character without stroke data shows "획순 자료가 없습니다".
+//
+// Each tick of the drawing paints only the stroke being drawn over a picture of the rest,
+// which is made once per stroke.
 //
 // The strokes are the stroke medians (core/handwriting/StrokeMedians.h) in the Ink box, which the
 // view maps onto the largest centred square it holds. The view owns its timer and its button.
@@ -59,6 +65,10 @@ class StrokeOrderView : public QWidget {
     QRectF Square() const;
     QPolygonF ToWidget(const InkStroke& stroke) const;
     void Step();
+    QPen StrokePen(const QRectF& square, const QColor& color) const;
+    // The square with the strokes to come, the strokes drawn and their numbers.
+    void DrawSteady(QPainter& painter, const QRectF& square) const;
+    void DrawNumber(QPainter& painter, const QRectF& square, int stroke) const;
 
     Ink strokes_;
     QVector<QPolygonF> whole_;  // strokes_ in widget points, remade on resize
@@ -67,6 +77,10 @@ class StrokeOrderView : public QWidget {
     QPolygonF partial_;         // the part of the present stroke drawn so far
     QTimer timer_;
     QToolButton* replay_;
+    // DrawSteady's picture, made again when a stroke is finished, at a new size or palette.
+    QPixmap layer_;
+    int layerShown_ = -1;
+    qint64 layerPalette_ = 0;
 };
 
 }  // namespace soldaon

@@ -100,9 +100,11 @@ void WordsWith(benchmark::State& state, bool evict) {
     for (auto _ : state) {
         if (evict) {
             state.PauseTiming();
-            for (const char* name :
-                 {"WordDic.dat", "WordDic.idx", "WordDic.mem", "WordHanja.dat", "WordHanja.idx"}) {
-                Evict(dir + "/" + name);
+            for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+                const std::string name = entry.path().filename().string();
+                if (name.rfind("WordDic.", 0) == 0 || name.rfind("WordHanja", 0) == 0) {
+                    Evict(entry.path().string());
+                }
             }
             state.ResumeTiming();
         }

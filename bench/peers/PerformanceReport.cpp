@@ -345,8 +345,8 @@ int main(int argc, char** argv) {
     out << "\n## Peak memory\n\n"
         << "Each side does the work in a process of its own (`soldaon_side_ours`, "
            "`soldaon_side_peers`) and reports its peak resident size (VmHWM) at the end. The "
-           "idle row is the size of each program doing nothing: ours links Qt Core (the settings "
-           "store), the peers' program links SQLite and libhangul.\n\n"
+           "idle row is the size of each program doing nothing: ours links the stores (no Qt), the "
+           "peers' program links SQLite and libhangul.\n\n"
         << "| work | ours | beyond idle | other side | theirs | beyond idle |\n"
         << "|---|---:|---:|---|---:|---:|\n";
     const double oursIdle = peers.value("Memory_Idle/ours").counters.value("peak_rss_kb");

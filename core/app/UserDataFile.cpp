@@ -9,29 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/DurableFile.h"
+
 namespace soldaon {
-
-namespace {
-
-// Writes all of bytes to fd, through short writes and interruptions.
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-bool SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-}  // namespace
 
 std::string UserDataFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
@@ -49,17 +29,7 @@ bool WriteFileAtomically(const std::string& hostPath, std::string_view bytes) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return false;
-    const std::string temporary = hostPath + ".new-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), hostPath.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return SyncFolder(folder);
+    return DurableFile::Write(hostPath, bytes);
 }
 
 bool ReadWholeFile(const std::string& hostPath, std::string& bytes) {

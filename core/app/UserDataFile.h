@@ -5,9 +5,9 @@
 #include <string_view>
 
 // The user's own files of the program (history, favourites) in the XDG data folder, and the
-// one way they are written: whole, to a file of their own name that is synced and then
-// renamed over the old one, with the folder synced after. A program or system that stops at
-// any point leaves the old file or the new one, never a mixture and never none.
+// one way they are written: whole, through DurableFile (platform/DurableFile.h). A program or
+// system that stops at any point leaves the old file or the new one, never a mixture and
+// never none.
 namespace soldaon {
 
 // "$XDG_DATA_HOME/soldaon" (by default "~/.local/share/soldaon"), as a host path; empty when

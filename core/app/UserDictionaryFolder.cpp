@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "core/app/UserDictionaryFolder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <utility>
 
 #include "core/app/UserDataFile.h"
+#include "platform/DurableFile.h"
+#include "platform/File.h"
 #include "platform/FileLock.h"
 
 namespace soldaon {
@@ -48,59 +50,25 @@ bool MakeFolders(const std::string& folder) {
     return Stat(folder, info) && S_ISDIR(info.st_mode);
 }
 
-// Owns one descriptor.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-  private:
-    int fd_;
-};
-
-bool CopyBytes(int from, int to) {
-    std::array<char, 1 << 16> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(from, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return false;
-        if (got == 0) return true;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to, buffer.data() + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return false;
-            done += put;
-        }
-    }
-}
-
-// Copies the file under a temporary name, gives it the source's modification time, puts it
-// on the disk and renames it over target in one step.
+// Copies the file through a DurableFile, with the source's modification time, so that the
+// target's name holds the old file or the whole copy.
 bool CopyFile(const std::string& source, const std::string& target) {
-    Descriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    File from;
     struct stat info {};
-    if (from.get() < 0 || ::fstat(from.get(), &info) != 0) return false;
-    std::string temporary = target + ".XXXXXX";
-    Descriptor to(::mkstemp(temporary.data()));
-    if (to.get() < 0) return false;
+    if (!from.OpenReadOnly(source) || ::fstat(from.Descriptor(), &info) != 0) return false;
+    DurableFile to(target);
+    if (!to.Begin()) return false;
+    std::array<char, 1 << 16> buffer{};
+    const int32_t size = static_cast<int32_t>(buffer.size());
+    for (int64_t done = 0; done < info.st_size;) {
+        const int32_t got = from.Read(buffer.data(), size);
+        if (got <= 0 || to.file().Write(buffer.data(), got) != got) return false;
+        done += got;
+    }
+    if (from.Read(buffer.data(), 1) != 0 || !to.file().Flush()) return false;
     const std::array<timespec, 2> times = {info.st_atim, info.st_mtim};
-    bool ok = ::fchmod(to.get(), 0644) == 0 && CopyBytes(from.get(), to.get()) &&
-              ::futimens(to.get(), times.data()) == 0 && ::fsync(to.get()) == 0;
-    ok = to.Close() && ok;
-    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
-}
-
-bool SyncFolder(const std::string& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+    if (::futimens(to.file().Descriptor(), times.data()) != 0) return false;
+    return to.Commit();
 }
 
 template <size_t N>
@@ -111,7 +79,8 @@ bool CopyGroup(const std::string& from, const std::string& to,
         if (::access(source.c_str(), F_OK) != 0) continue;  // an index is made when missing
         if (!CopyFile(source, to + "/" + name)) return false;
     }
-    return CopyFile(from + "/" + table, to + "/" + table) && SyncFolder(to);
+    // Each rename syncs the folder, so the table's name lasts once the call returns.
+    return CopyFile(from + "/" + table, to + "/" + table);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -142,12 +111,13 @@ UserDictionaryFolder::Result UserDictionaryFolder::Prepare() const {
 
     if (!MakeFolders(user_)) return Result::kFailed;
     const std::string lockPath = user_ + "/" + kLockFile;
-    {
-        Descriptor made(::open(lockPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
-        if (made.get() < 0) return Result::kFailed;
+    File lockFile;
+    if (!lockFile.OpenReadOnly(lockPath) && !lockFile.CreateNew(lockPath) &&
+        !lockFile.OpenReadOnly(lockPath)) {
+        return Result::kFailed;
     }
     FileLock lock;
-    if (lock.Acquire(lockPath, FileLock::Mode::kExclusive, kLockWait) !=
+    if (lock.Acquire(lockFile, FileLock::Mode::kExclusive, kLockWait) !=
         FileLock::Result::kLocked) {
         return Result::kFailed;
     }

@@ -51,7 +51,9 @@ bool DescribeCharacter(const CharacterTable& table, char32_t c, HanjaWordIndex* 
         if (info.nameList == 0) info.nameList = r->nameList;
     }
     if (words != nullptr) {
-        info.wordsAvailable = words->WordsWith(unified, info.words) == HanjaWordIndex::Status::kOk;
+        const HanjaWordIndex::Status status = words->WordsWith(unified, info.words);
+        info.wordsAvailable = status == HanjaWordIndex::Status::kOk;
+        info.wordsPending = status == HanjaWordIndex::Status::kNotReady;
     }
     return true;
 }

@@ -31,6 +31,7 @@ struct CharacterInfo {
     std::u16string explanation;   // of the first reading's record
     std::vector<WordUse> words;   // the most useful first
     bool wordsAvailable = false;  // false when the word dictionary could not be read
+    bool wordsPending = false;    // the words index must be made first (kNotReady)
 
     // "풍류 악, 즐길 락, 낙, 좋아할 요": each reading after its 대표훈.
     std::u16string ReadingsText() const;

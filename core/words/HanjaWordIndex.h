@@ -10,23 +10,28 @@
 
 // The words of the word dictionary that use a hanja, found through an index of their own.
 //
-// Files, beside the dictionaries (in the installation directory, or in the user's cache
-// folder "$XDG_CACHE_HOME/soldaon" when that directory cannot be written):
-// - WordHanja.dat, a table of the engine with one record per (hanja, word) pair: field 0 the
-//   hanja in code page 949 (text, width 3; always the unified ideograph's code, so that 樂
-//   read 낙 and read 락 share a key), field 1 the record address of the word's record in
-//   WordDic.dat (type 2, int32). Its first record (address 8) is the stamp: an empty hanja
-//   and, in field 1, a fingerprint of the word dictionary's files (sizes, modification times,
-//   record count) when the index was made.
-// - WordHanja.idx, its index on field 0 under CompareWideText.
+// Files (HanjaWordFiles.h: where they are, and how a new index is published): per generation
+// a table of the engine with one record per (hanja, word) pair, its index, and the log of the
+// changes made since (HanjaWordLog.h).
+// - The table: field 0 the hanja in code page 949 (text, width 3; always the unified
+//   ideograph's code, so that 樂 read 낙 and read 락 share a key), field 1 the record address
+//   of the word's record in WordDic.dat (type 2, int32). Its first record (address 8) is the
+//   stamp: an empty hanja and, in field 1, the stamp of the word dictionary (HanjaWordLog::
+//   Stamp) when the index was made; then one count record per hanja (the hanja, minus the
+//   number of words using it), then the pairs in order of hanja and word address.
+// - The index: on field 0 under CompareWideText.
 //
 // Guarantees:
 // - A lookup never reports a word whose form does not hold the hanja: every hit is read back
 //   from WordDic.dat and checked.
-// - The files are made again when missing, unreadable or stamped for other word dictionary
-//   files (a registration or a deletion changes the stamp). They are written under names of
-//   their own and renamed into place, so that a program stopped while building leaves the
-//   old files or none, never half of new ones.
+// - The index follows every change of the dictionary through the log, merged on read: a
+//   registration, a deletion or an import does not make it again. It is made again only when
+//   missing, unreadable, out of step (a change that was not logged), or when its log has
+//   grown past 200,000 changes (folded into a new index). A build reads the dictionary's
+//   records in address order.
+// - Any number of programs may look up, change and build at once: a build is written under
+//   names of its own and published in one step; one build runs at a time, and a program that
+//   waited for another's build uses it.
 // - Every file is closed before a call returns; the word dictionary is read under its shared
 //   lock.
 namespace soldaon {
@@ -39,36 +44,43 @@ struct WordUse {
 
 class HanjaWordIndex {
   public:
-    enum class Status { kOk, kWordsError, kIndexError };
+    enum class Status {
+        kOk,
+        kWordsError,  // the word dictionary cannot be read
+        kIndexError,  // the index cannot be made or read
+        kNotReady,    // the index must be made first, and this object does not make it
+    };
 
     explicit HanjaWordIndex(std::u16string installDir);
 
-    // The words whose form uses c (at any of its codes), the commonest first (WordRank); words
-    // the rank table does not hold after, the shorter word first, then the word of commoner
-    // characters (by how many words use each), then the word with c nearer its start. Makes
-    // the index first when it is missing or stale.
+    // Whether a lookup that finds the index missing or out of step makes it (the default) or
+    // reports kNotReady at once, for a caller that must not wait (the user-interface thread,
+    // which has it made on a worker: Rebuild, or Ensure).
+    void SetBuildsWhenNeeded(bool builds) { builds_ = builds; }
+
+    // The words whose form uses c (at any of its codes), the commonest first (WordRank), in
+    // the order of OrderWordsWith (WordsWithOrder.h).
     Status WordsWith(char32_t c, std::vector<WordUse>& words);
-    // For each character, the number of words using it, from the index alone (all 0 when the
-    // index is missing or cannot be opened; a stale index gives its counts). For ranking: the
-    // counts are read once and kept until this object rebuilds the index.
+    // For each character, the number of words using it, from the index and its log alone (all
+    // 0 when the index is missing or cannot be opened). For ranking: the counts are read once
+    // and kept until this object builds the index or Forget() is called.
     std::vector<int32_t> CountsWith(const std::vector<char32_t>& characters) const;
+    void Forget() const { countsLoaded_ = false; }
+    // Makes the index when it is missing, out of step or its log is to be folded (whatever
+    // SetBuildsWhenNeeded says).
+    Status Ensure();
     // Makes the index files again from the word dictionary.
     Status Rebuild();
 
-    // Where the index files are.
-    const std::string& tablePath() const { return tablePath_; }
-    const std::string& indexPath() const { return indexPath_; }
-
   private:
-    Status Ensure(WordDictionary& words);
-    Status Build(WordDictionary& words, const std::string& tablePath, const std::string& indexPath);
-    int32_t Stamp(const WordDictionary& words) const;
-    bool PlaceIn(const std::string& folderDevicePath);
+    struct Opened;
+    // Opens the current generation when it is in step with stamp.
+    bool OpenCurrent(int32_t stamp, Opened& opened) const;
+    Status Build(WordDictionary& words, int32_t stamp, bool force);
 
     std::u16string installDir_;
     WordDictionaryPaths wordPaths_;
-    std::string tablePath_;
-    std::string indexPath_;
+    bool builds_ = true;
     mutable std::unordered_map<uint16_t, int32_t> counts_;
     mutable bool countsLoaded_ = false;
 };

@@ -9,6 +9,8 @@
 
 #include "core/app/Notices.h"
 #include "core/app/Settings.h"
+#include "core/words/HanjaWordFiles.h"
+#include "core/words/HanjaWordLog.h"
 #include "core/words/KeySlots.h"
 #include "core/words/WordSoundness.h"
 #include "index/Compare.h"
@@ -426,6 +428,7 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
         return EndChange(inserted == kWriteError ? WordStatus::kWriteFailed
                                                  : WordStatus::kIndexError);
     }
+    changed_.push_back({address, true, HanjaWordLog::CodesOf(form)});
     return EndChange(WordStatus::kOk);
 }
 
@@ -545,6 +548,9 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
         return EndChange(merged == kWriteError ? WordStatus::kWriteFailed
                                                : WordStatus::kIndexError);
     }
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        changed_.push_back({encoded[i].address, true, HanjaWordLog::CodesOf(entries[i].form)});
+    }
     const WordStatus ended = EndChange(WordStatus::kOk);
     if (ended == WordStatus::kOk && replacement != nullptr) {
         // The index's opening still reads the old file, which the commit removed.
@@ -565,8 +571,12 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     if (address < 0) return WordStatus::kBadPosition;
     if (table_->GotoRec(address) != kOk) return WordStatus::kDeleteFailed;
     const int32_t memoAddress = text_->GetInt32();
+    // The hanja of the entry, for the words-with index (none when its text cannot be read).
+    WordEntry old;
+    ReadCurrentText(old);
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
     LimitGrowth(0, 0);
+    changed_.push_back({address, false, HanjaWordLog::CodesOf(old.form)});
     // What the deletion will write over, kept with one sync: the two headers, the slot, the
     // index entries that move down, and the text's blocks.
     std::vector<RollbackJournal::Range> ranges = {
@@ -622,6 +632,8 @@ void WordDictionary::AddMemoRanges(int64_t block, int64_t count,
 }
 
 WordStatus WordDictionary::BeginChange() {
+    changeStamp_ = HanjaWordLog::Stamp(paths_, WordCount());
+    changed_.clear();
     if (!journal_.Begin({&table_->file(), &Index()->file(), &memo_->file()},
                         {paths_.table, paths_.index, paths_.memo})) {
         return WordStatus::kWriteFailed;
@@ -639,7 +651,13 @@ void WordDictionary::LimitGrowth(int64_t records, int64_t memoBlocks) {
 
 WordStatus WordDictionary::EndChange(WordStatus result) {
     if (result == WordStatus::kOk) {
-        if (journal_.Commit()) return WordStatus::kOk;
+        if (journal_.Commit()) {
+            // The words-with index follows the committed change through its log.
+            HanjaWordFiles(paths_).Follow(changeStamp_, HanjaWordLog::Stamp(paths_, WordCount()),
+                                          changed_);
+            changed_.clear();
+            return WordStatus::kOk;
+        }
         result = WordStatus::kWriteFailed;
     }
     // The engine's objects go first, so that nothing they still buffer reaches the files

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/words/HanjaWordLog.h"
 #include "core/words/WordDictionaryPaths.h"
 #include "core/words/WordSchema.h"
 #include "core/words/WordStatus.h"
@@ -178,6 +179,9 @@ class WordDictionary {
     std::unique_ptr<MemoFile> memo_;
     DbField* word_ = nullptr;
     DbField* text_ = nullptr;
+    // The change in progress as the words-with index follows it (HanjaWordFiles::Follow).
+    int32_t changeStamp_ = 0;
+    std::vector<WordChange> changed_;
 };
 
 }  // namespace soldaon

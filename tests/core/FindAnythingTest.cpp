@@ -247,7 +247,7 @@ TEST_F(FindAnything, TheWordIndexIsMadeAgainWhenMissingOrStale) {
     HanjaWordIndex index(copy.dir());
     std::vector<WordUse> words;
     ASSERT_EQ(index.WordsWith(U'校', words), HanjaWordIndex::Status::kOk);
-    EXPECT_TRUE(std::filesystem::exists(copy.File("WordHanja.dat")));
+    EXPECT_TRUE(std::filesystem::exists(copy.File("WordHanja.cur")));
     const size_t before = words.size();
 
     {
@@ -262,8 +262,7 @@ TEST_F(FindAnything, TheWordIndexIsMadeAgainWhenMissingOrStale) {
                            [](const WordUse& w) { return w.form == u"校校校"; }),
               words.end());
 
-    std::filesystem::remove(copy.File("WordHanja.idx"));
-    std::filesystem::remove(copy.File("WordHanja.dat"));
+    std::filesystem::remove(copy.File("WordHanja.cur"));
     ASSERT_EQ(index.WordsWith(U'校', words), HanjaWordIndex::Status::kOk);
     EXPECT_EQ(words.size(), before + 1);
 }

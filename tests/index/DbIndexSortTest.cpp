@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -12,6 +14,8 @@
 #include "index/DbIndex.h"
 #include "index/EngineError.h"
 #include "index/SortPlan.h"
+#include "platform/FileFaults.h"
+#include "platform/FileLock.h"
 
 namespace soldaon {
 namespace {
@@ -168,9 +172,20 @@ TEST_F(SortTest, SortsEqualKeysTogetherInMemoryAndAcrossRuns) {
     }
 }
 
+// The names of the folder that begin with the work file's name.
+std::vector<std::string> WorkFilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("tmp.idx", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
 // 53,893 entries of 19 bytes fill the run length exactly: the sort goes through the work
-// file in two runs, the second empty. A folder standing where the work file would go shows
-// which way a sort went: it stops the merge sort (-2) but not the in-memory one.
+// file in two runs, the second empty. The first operation failing shows which way a sort
+// went: the creation of the work file (-2) for a merge sort, the writing back of the entries
+// for one in memory.
 TEST_F(SortTest, ExactlyOneRunLengthGoesThroughTheWorkFile) {
     std::vector<std::string> words = RandomWords(53893, 2);
     Bytes file = WordIndexFile(words);
@@ -180,13 +195,15 @@ TEST_F(SortTest, ExactlyOneRunLengthGoesThroughTheWorkFile) {
     EXPECT_EQ(index->EntryCount(), 53893);
     std::vector<WordEntry> want = Reference(file);
     EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == want);
-    EXPECT_FALSE(Exists(Path("tmp.idx")));
+    EXPECT_TRUE(WorkFilesIn(dir_).empty());
     index.reset();
 
     WriteFile(Path("t.idx"), file);
-    std::filesystem::create_directory(Path("tmp.idx"));
     SetLastError(0);
-    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), kCannotCreateData);
+    index = OpenWords(Path("t.idx"));
+    faults::FailOnly(0);
+    EXPECT_EQ(index->SortEntries(), kCannotCreateData);
+    faults::AllowAllChanges();
     EXPECT_EQ(LastError(), kCannotCreateData);
     EXPECT_TRUE(ReadFile(Path("t.idx")) == file);
 }
@@ -194,11 +211,15 @@ TEST_F(SortTest, ExactlyOneRunLengthGoesThroughTheWorkFile) {
 TEST_F(SortTest, OneFewerThanARunSortsInMemory) {
     std::vector<std::string> words = RandomWords(53892, 3);
     Bytes file = WordIndexFile(words);
-    std::filesystem::create_directory(Path("tmp.idx"));  // would stop a merge sort
+    WriteFile(Path("t.idx"), file);
+    auto index = OpenWords(Path("t.idx"));
+    faults::FailOnly(0);
+    EXPECT_EQ(index->SortEntries(), kWriteError);
+    faults::AllowAllChanges();
     WriteFile(Path("t.idx"), file);
     EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), 0);
     EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == Reference(file));
-    EXPECT_TRUE(std::filesystem::is_directory(Path("tmp.idx")));
+    EXPECT_TRUE(WorkFilesIn(dir_).empty());
 }
 
 TEST_F(SortTest, MergesThreeRunsAndMore) {
@@ -211,50 +232,77 @@ TEST_F(SortTest, MergesThreeRunsAndMore) {
         ASSERT_EQ(index->SortEntries(), 0);
         EXPECT_EQ(index->EntryCount(), static_cast<int32_t>(count));
         EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == Reference(file)) << count;
-        EXPECT_FALSE(Exists(Path("tmp.idx")));
+        EXPECT_TRUE(WorkFilesIn(dir_).empty());
     }
 }
 
-TEST_F(SortTest, WorkFileGoesInTheIndexFolder) {
+// A work file left by a stopped sort is removed by the next sort in the same folder (the
+// index's), and only there; one that a running sort holds (locked) is left alone.
+TEST_F(SortTest, WorkFileGoesInTheIndexFolderAndLeftoversThereAreRemoved) {
     std::filesystem::create_directory(Path("sub"));
-    std::filesystem::create_directory(Path("tmp.idx"));  // in the working folder only
+    const Bytes stale(100, 0x33);
+    for (const char* name : {"tmp.idx", "sub/tmp.idx", "sub/tmp.idx.1-0", "sub/tmp.idx.held"}) {
+        WriteFile(Path(name), stale);
+    }
+    FileLock held;
+    ASSERT_EQ(held.Acquire(Path("sub/tmp.idx.held"), FileLock::Mode::kExclusive,
+                           std::chrono::milliseconds(0)),
+              FileLock::Result::kLocked);
     std::vector<std::string> words = RandomWords(53893, 4);
     Bytes file = WordIndexFile(words);
     WriteFile(Path("sub/t.idx"), file);
-    auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    int16_t result = OpenWords(Path("sub/t.idx"))->SortEntries();
-    // A relative index name puts the work file in the working folder, beside the index.
-    WriteFile(Path("rel.idx"), file);
-    int16_t relative = OpenWords("sub/../rel.idx")->SortEntries();
-    std::filesystem::current_path(cwd);
-    EXPECT_EQ(result, 0);
-    EXPECT_FALSE(Exists(Path("sub/tmp.idx")));
+    EXPECT_EQ(OpenWords(Path("sub/t.idx"))->SortEntries(), 0);
     EXPECT_TRUE(Split(ReadFile(Path("sub/t.idx"))) == Reference(file));
-    EXPECT_EQ(relative, kCannotCreateData);  // sub/../ is the working folder, tmp.idx a folder
+    EXPECT_EQ(WorkFilesIn(Path("sub")), std::vector<std::string>{"tmp.idx.held"});
+    EXPECT_EQ(ReadFile(Path("tmp.idx")), stale);  // another folder's
 }
 
 TEST_F(SortTest, NeverFollowsALinkNamedLikeTheWorkFile) {
     Bytes target = {'k', 'e', 'e', 'p'};
     WriteFile(Path("target"), target);
     ASSERT_EQ(symlink(Path("target").c_str(), Path("tmp.idx").c_str()), 0);
+    std::filesystem::create_directory(Path("tmp.idx.2-0"));
     std::vector<std::string> words = RandomWords(53893, 5);
     Bytes file = WordIndexFile(words);
     WriteFile(Path("t.idx"), file);
-    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), kCannotCreateData);
+    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), 0);
     EXPECT_EQ(ReadFile(Path("target")), target);
     EXPECT_TRUE(std::filesystem::is_symlink(Path("tmp.idx")));
-    EXPECT_TRUE(ReadFile(Path("t.idx")) == file);
+    EXPECT_TRUE(std::filesystem::is_directory(Path("tmp.idx.2-0")));
+    EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == Reference(file));
 }
 
-TEST_F(SortTest, RemovesAStaleWorkFileAndLeavesNone) {
-    WriteFile(Path("tmp.idx"), Bytes(100, 0x33));  // left by a sort that was cut short
-    std::vector<std::string> words = RandomWords(53893, 6);
-    Bytes file = WordIndexFile(words);
-    WriteFile(Path("t.idx"), file);
-    EXPECT_EQ(OpenWords(Path("t.idx"))->SortEntries(), 0);
-    EXPECT_TRUE(Split(ReadFile(Path("t.idx"))) == Reference(file));
-    EXPECT_FALSE(Exists(Path("tmp.idx")));
+// Two programs sorting two indexes of one folder at once each sort through a work file of
+// their own.
+TEST_F(SortTest, SortsInTwoProgramsAtOnceEachUseTheirOwnWorkFile) {
+    std::vector<Bytes> files;
+    for (uint32_t k = 0; k < 2; ++k) {
+        files.push_back(WordIndexFile(RandomWords(3 * 53893, 10 + k)));
+        WriteFile(Path("t" + std::to_string(k) + ".idx"), files.back());
+    }
+    for (int round = 0; round < 3; ++round) {
+        std::vector<pid_t> children;
+        for (int k = 0; k < 2; ++k) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                const std::string name = Path("t" + std::to_string(k) + ".idx");
+                _exit(OpenWords(name)->SortEntries() == 0 ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        for (pid_t pid : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        }
+        for (int k = 0; k < 2; ++k) {
+            const std::string name = Path("t" + std::to_string(k) + ".idx");
+            EXPECT_TRUE(Split(ReadFile(name)) == Reference(files[static_cast<size_t>(k)]));
+            WriteFile(name, files[static_cast<size_t>(k)]);
+        }
+        EXPECT_TRUE(WorkFilesIn(dir_).empty());
+    }
 }
 
 TEST_F(SortTest, NumberIndexUnderDefaultComparatorSortsByBytes) {

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/LocalSocket.h"
 #include "tests/support/TempDir.h"
@@ -109,6 +111,58 @@ TEST(LocalSocket, ClosingLeavesASuccessorsSocketAlone) {
     first.Close();
     EXPECT_EQ(::access(path.c_str(), F_OK), 0);
     EXPECT_TRUE(successor.IsListening());
+}
+
+// The sockets' folder is one no other user may enter or hold: a runtime folder others may
+// enter is passed over, the folder in the temporary folder is made private, and one that is
+// open to others or is a link is passed over for the user's cache.
+TEST(LocalSocket, TheSocketsFolderIsPrivateToTheUser) {
+    test::TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string runtime = dir.File("runtime");
+    const std::string temporary = dir.File("tmp");
+    const std::string cache = dir.File("cache");
+    for (const std::string& folder : {runtime, temporary, cache}) {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    }
+    const std::string uid = std::to_string(geteuid());
+    const std::string inTemporary = temporary + "/soldaon-" + uid;
+    const std::string inCache = cache + "/soldaon-sockets-" + uid;
+    struct Saved {
+        const char* name;
+        std::string value;
+        bool set;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value != nullptr ? value : "", value != nullptr});
+    }
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+
+    EXPECT_EQ(LocalSocketFolder(), runtime);
+    ASSERT_EQ(::chmod(runtime.c_str(), 0755), 0);
+    EXPECT_EQ(LocalSocketFolder(), inTemporary);
+    struct stat info {};
+    ASSERT_EQ(::lstat(inTemporary.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700U);
+    // Held open to others, as another user's folder of that name would be.
+    ASSERT_EQ(::chmod(inTemporary.c_str(), 0777), 0);
+    EXPECT_EQ(LocalSocketFolder(), inCache);
+    // A link to a private folder is no private folder.
+    ASSERT_EQ(::rmdir(inTemporary.c_str()), 0);
+    ASSERT_EQ(::symlink(inCache.c_str(), inTemporary.c_str()), 0);
+    EXPECT_EQ(LocalSocketFolder(), inCache);
+
+    for (const Saved& s : saved) {
+        if (s.set) {
+            ::setenv(s.name, s.value.c_str(), 1);
+        } else {
+            ::unsetenv(s.name);
+        }
+    }
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <QTextCharFormat>
@@ -32,6 +34,7 @@
 #include "resources/ControlIds.h"
 #include "shell/ButtonKeys.h"
 #include "shell/CSheetMain.h"
+#include "shell/CardPane.h"
 #include "shell/CharacterCard.h"
 #include "shell/FindBar.h"
 #include "shell/HandwritingPad.h"
@@ -43,6 +46,7 @@
 #include "shell/SearchResultModel.h"
 #include "shell/SheetView.h"
 #include "shell/WordCard.h"
+#include "shell/WordUseModel.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/TabChain.h"
 #include "tools/builder/DictionaryBuild.h"
@@ -356,20 +360,57 @@ TEST_F(FindBarTest, AGlossAndAnEnglishMeaningFindTheCharacter) {
 TEST_F(FindBarTest, TheCardListsTheWordsThatUseTheCharacterAndOpensThem) {
     Type(QStringLiteral("校"));
     Key(Qt::Key_Return);
-    QListWidget* words = bar_->Card()->WordList();
-    ASSERT_GT(words->count(), 100);
-    const QList<QListWidgetItem*> found =
-        words->findItems(QStringLiteral("學校  학교"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
+    QListView* words = bar_->Card()->WordList();
+    const WordUseModel* model = bar_->Card()->Words();
+    ASSERT_GT(model->rowCount(), 100);
+    const int found = model->RowOf(QStringLiteral("學校  학교"));
+    ASSERT_GE(found, 0);
     // Reachable by scrolling: the arrows walk the list to it, and Enter opens the word.
     bar_->Card()->activateWindow();
     words->setFocus();
-    for (int i = 0; i < words->row(found[0]); ++i) QTest::keyClick(words, Qt::Key_Down);
-    EXPECT_EQ(words->currentItem(), found[0]);
+    for (int i = 0; i < found; ++i) QTest::keyClick(words, Qt::Key_Down);
+    EXPECT_EQ(words->currentIndex().row(), found);
+    // Only the rows in view were laid out and drawn: the one reached is in view.
+    EXPECT_TRUE(words->viewport()->rect().intersects(words->visualRect(words->currentIndex())));
     QTest::keyClick(words, Qt::Key_Return);
     ASSERT_TRUE(bar_->WordWindow()->isVisible());
     EXPECT_EQ(bar_->WordWindow()->FormLabel()->text(), QStringLiteral("學校"));
     EXPECT_EQ(bar_->WordWindow()->CharacterList()->item(0)->text(), QStringLiteral("學  배울 학"));
+}
+
+// A registration reaches the card at once, through the index's log; an index that is missing
+// is made on a worker while the card shows the rest, and the words follow when it is made.
+TEST_F(FindBarTest, TheCardFollowsAChangeAtOnceAndGetsItsWordsFromAWorkerWhenTheIndexIsMissing) {
+    {
+        WordDictionary words(WordDictionaryPaths::In(Dir()));
+        ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        ASSERT_EQ(words.AddEntry(u"교교", u"校校", u"시험"), WordStatus::kOk);
+    }
+    Type(QStringLiteral("校"));
+    Key(Qt::Key_Return);
+    CharacterCard* card = bar_->Card();
+    EXPECT_FALSE(card->Info().wordsPending);
+    EXPECT_GE(card->Words()->RowOf(QStringLiteral("校校  교교")), 0);
+    const int count = card->Words()->rowCount();
+    {
+        WordDictionary words(WordDictionaryPaths::In(Dir()));
+        ASSERT_EQ(words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith),
+                  WordStatus::kOk);
+        int32_t first = -1;
+        int32_t last = -1;
+        words.FindWord(u"교교", first, last);
+        ASSERT_EQ(words.DeleteEntry(first), WordStatus::kOk);
+    }
+
+    std::filesystem::remove(folder_->File("dict/WordHanja.cur"));
+    ASSERT_TRUE(card->ShowCharacter(QStringLiteral("校")));
+    EXPECT_TRUE(card->Info().wordsPending);
+    EXPECT_EQ(card->CharacterLabel()->text(), QStringLiteral("校"));
+    EXPECT_EQ(card->Words()->rowCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!card->Info().wordsPending, 60000);
+    EXPECT_EQ(card->Words()->rowCount(), count - 1);
+    EXPECT_TRUE(std::filesystem::exists(folder_->File("dict/WordHanja.cur")));
 }
 
 TEST_F(FindBarTest, ClickingTheRadicalShowsTheRadicalPage) {
@@ -467,9 +508,93 @@ TEST_F(FindBarTest, TheMainWindowFindsFromItsMenuAndKeys) {
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("學"));
     QApplication::sendEvent(bar->Field(), &press);
     QTest::keyClick(bar->Field(), Qt::Key_Return);
+    // The card shows in the pane beside the sheet, not in a window of its own.
+    ASSERT_NE(bar->Pane(), nullptr);
+    EXPECT_EQ(bar->Pane()->ShownCard(), bar->Pane()->Character());
+    EXPECT_EQ(bar->Pane()->Character()->CharacterLabel()->text(), QStringLiteral("學"));
+    EXPECT_FALSE(bar->Card()->isVisible());
+}
+
+// The main window on a large screen: the sheet at its own size, the card pane filling the rest
+// and showing the card of what the keys select (a grid row, a row of the search list); back
+// goes through the pane's history; 새 창으로 열기 opens the card in a window of its own; the
+// size and the split come back with the next window.
+TEST_F(FindBarTest, TheCardPaneFillsTheWindowAndFollowsTheSelection) {
+    bar_.reset();
+    sheet_.reset();
+    RemoveSetting(u"Window");
+    RemoveSetting(u"Split");
+    auto window = std::make_unique<MainWindow>();
+    FindBar* bar = FindBar::Install(*window);
+    window->resize(1900, 1000);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    CardPane* pane = bar->Pane();
+    ASSERT_NE(pane, nullptr);
+    const auto shown = [pane] {
+        return pane->ShownCard() == pane->Character() ? pane->Character()->CharacterLabel()->text()
+               : pane->ShownCard() == pane->Word()    ? pane->Word()->FormLabel()->text()
+                                                      : QString();
+    };
+    // The sheet keeps its zoom's size; the pane takes every other pixel across.
+    QTRY_COMPARE(window->View()->width(), window->View()->RoomFor(window->Zoom()).width() +
+                                              2 * window->View()->frameWidth());
+    EXPECT_EQ(window->Splitter()->orientation(), Qt::Horizontal);
+    const QRect paneArea(pane->mapTo(window.get(), QPoint()), pane->size());
+    EXPECT_GT(paneArea.width(), 1900 - window->View()->width() - 20);
+    EXPECT_GE(paneArea.right(), window->width() - 2);
+
+    // The reading page, searched: its chosen row shows, and Down moves the card with it.
+    SheetPage* page = window->Sheet()->Page(0);
+    QTest::mouseClick(page->Item(ctl::lookup::kSearchButton), Qt::LeftButton);
+    auto* grid = page->findChild<CGridCtrl*>();
+    ASSERT_NE(grid, nullptr);
+    const int row = grid->FirstSelectedRow();
+    ASSERT_GE(row, 0);
+    QTRY_COMPARE(shown(),
+                 QString::fromStdU16String(UnifiedText(grid->ItemText(row, 0).toStdU16String())));
+    grid->setFocus();
+    QTest::keyClick(window->View(), Qt::Key_Down);
+    ASSERT_EQ(grid->FirstSelectedRow(), row + 1);
+    EXPECT_EQ(shown(),
+              QString::fromStdU16String(UnifiedText(grid->ItemText(row + 1, 0).toStdU16String())));
+
+    // The search list: the row moved to shows, the field keeps the keys.
+    bar->FocusField();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("물"));
+    QApplication::sendEvent(bar->Field(), &press);
+    ASSERT_TRUE(bar->Field()->ListShown());
+    QTest::keyClick(bar->Field(), Qt::Key_Down);
+    const SearchHit* first = bar->Field()->Results()->HitAt(0);
+    ASSERT_NE(first, nullptr);
+    const QString firstShown = shown();
+    EXPECT_FALSE(firstShown.isEmpty());
+    QTest::keyClick(bar->Field(), Qt::Key_Down);
+    EXPECT_NE(shown(), firstShown);
+    EXPECT_TRUE(bar->Field()->hasFocus());
+
+    // Chosen lookups go into the history, which the pane follows back.
+    bar->Open({Lookup::Kind::kHanja, u"學", u""});
+    bar->Open({Lookup::Kind::kWord, u"學校", u"학교"});
+    EXPECT_EQ(shown(), QStringLiteral("學校"));
+    bar->BackAction()->trigger();
+    EXPECT_EQ(shown(), QStringLiteral("學"));
+    QTest::mouseClick(pane->OpenInWindowButton(), Qt::LeftButton);
     ASSERT_TRUE(bar->Card()->isVisible());
     EXPECT_EQ(bar->Card()->CharacterLabel()->text(), QStringLiteral("學"));
     bar->Card()->close();
+
+    // A new window comes back at the size and split this one closed with.
+    window->Splitter()->setSizes({700, 1100});
+    const QList<int> split = window->Splitter()->sizes();
+    const QSize size = window->size();
+    window->close();
+    window = std::make_unique<MainWindow>();
+    FindBar::Install(*window);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(window->size(), size);
+    QTRY_COMPARE(window->Splitter()->sizes(), split);
 }
 
 // 편집 → 필기 인식 shows the pad; 永 drawn on it with the mouse comes first with its reading,

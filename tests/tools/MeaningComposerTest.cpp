@@ -23,7 +23,9 @@ class MeaningComposerTest : public ::testing::Test {
             "가:歌:노래 가\n"
             "검:劍:劎의 譌字, 칼 검\n"  // 劎 has no code in code page 949
             "큰:舶:큰 배\n"             // a last word that is not the reading stays
-            "잘:@:a@b 잘\n");
+            "잘:@:a@b 잘\n"
+            "퇴:堆:흙무더기 퇴 놓을 퇴, 언덕 퇴\n"  // two glosses run together
+            "점:点:검은 점 점\n");
         std::string error;
         ASSERT_TRUE(
             unihan_.AddText("U+5BB6\tkDefinition\thouse, home, residence; family\n"
@@ -48,8 +50,24 @@ TEST_F(MeaningComposerTest, GlossThenSourceGlossesOtherReadingsAndEnglish) {
 
     m = Compose(U'낙', U'樂', {U'락', U'낙', U'악', U'요'});
     EXPECT_EQ(m.gloss, U"즐길");
+    // 락 is named with the gloss its own record shows: that of 낙, the same character read
+    // in the other sound of 두음법칙, not the line's first (즐거울).
     EXPECT_EQ(m.explanation,
-              U"즐길 낙 / 다른 음: 락(즐거울), 악(풍류), 요 / happy, glad; enjoyable; music");
+              U"즐길 낙 / 다른 음: 락(즐길), 악(풍류), 요 / happy, glad; enjoyable; music");
+    EXPECT_EQ(Compose(U'락', U'樂', {U'락', U'낙', U'악', U'요'}).gloss, U"즐길");
+}
+
+TEST_F(MeaningComposerTest, AGlossHoldingItsReadingIsCutBeforeIt) {
+    MeaningComposer composer(table_, unihan_);
+    GlossChange change;
+    Meaning m = composer.Compose(U'퇴', U'堆', U'堆', {}, &change);
+    EXPECT_EQ(m.gloss, U"흙무더기");
+    EXPECT_EQ(change.fix, GlossFix::kReadingCut);
+    EXPECT_EQ(change.sourceGloss, U"흙무더기 퇴 놓을");
+    // A reading at the end is the noun of that sound and stays.
+    m = composer.Compose(U'점', U'点', U'点', {}, &change);
+    EXPECT_EQ(m.gloss, U"검은 점");
+    EXPECT_EQ(change.fix, GlossFix::kNone);
 }
 
 TEST_F(MeaningComposerTest, ReadingsWrittenWithTheRecordsInitialSound) {

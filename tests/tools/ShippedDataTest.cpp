@@ -183,8 +183,8 @@ StandardHanja* ShippedDataTest::standard_ = nullptr;
 bool ShippedDataTest::sourcesLoaded_ = false;
 
 TEST_F(ShippedDataTest, EveryHanjaOfTheCodePageHasItsRecord) {
-    // 4,888 codes, plus 闖 read 츰 and 乶 read 폴.
-    ASSERT_EQ(records_->size(), 4890u);
+    // 4,888 codes, plus 闖 read 츰, 乶 read 폴 and the further readings (否 비, 帥 솔, …).
+    ASSERT_EQ(records_->size(), 4890u + report_->furtherReadings);
     std::set<std::string> codes;
     std::set<std::string> readings;
     for (const ReadRecord& r : *records_) {
@@ -263,7 +263,7 @@ TEST_F(ShippedDataTest, MeaningTextsHaveTheirGlossAndFitTheBuffer) {
         std::u16string reading, gloss, inExplanation;
     } cases[] = {
         {Cp(u"家"), u"가", u"집", u"house"},
-        {"\xD1\xE2", u"낙", u"즐길", u"다른 음: 락(즐거울)"},
+        {"\xD1\xE2", u"낙", u"즐길", u"다른 음: 락(즐길)"},  // 락's own record shows 즐길
         {Cp(u"麗"), u"려", u"고울", u"여(고울)"},
         {"\xD2\xAB", u"낭", u"사나이", u"사나이 낭"},  // gloss from the line under 랑
         {Cp(u"闖"), u"츰", u"엿볼", u"rush in"},       // 츰's own line has none
@@ -276,6 +276,103 @@ TEST_F(ShippedDataTest, MeaningTextsHaveTheirGlossAndFitTheBuffer) {
         EXPECT_EQ(text.substr(0, at), c.gloss);
         EXPECT_NE(text.find(c.inExplanation, at), std::u16string::npos);
     }
+}
+
+// The first glosses, readings and strokes a reader checked against Korean dictionaries: the
+// source's typos (by the one-letter rule, the reading-inside rule, or a row), wrong first
+// senses, further readings that only Unihan or the words gave, and stroke counts.
+TEST_F(ShippedDataTest, ReviewedGlossesReadingsAndStrokesHold) {
+    struct GlossCase {
+        std::u16string hanja, reading, gloss;
+    } glosses[] = {
+        {u"姸", u"연", u"고울"},      {u"嫩", u"눈", u"연약할"},   {u"抹", u"말", u"바를"},
+        {u"薇", u"미", u"고비"},      {u"焌", u"준", u"구울"},     {u"麓", u"록", u"산기슭"},
+        {u"拉", u"랍", u"꺾을"},      {u"拉", u"납", u"꺾을"},     {u"堆", u"퇴", u"흙무더기"},
+        {u"桶", u"통", u"통"},        {u"匡", u"광", u"바를"},     {u"姬", u"희", u"계집"},
+        {u"鍾", u"종", u"쇠북"},      {u"梧", u"오", u"오동나무"}, {u"秦", u"진", u"나라 이름"},
+        {u"豫", u"예", u"미리"},      {u"否", u"비", u"막힐"},     {u"推", u"퇴", u"밀"},
+        {u"則", u"즉", u"곧"},        {u"著", u"착", u"붙을"},     {u"帥", u"솔", u"거느릴"},
+        {u"邯", u"한", u"고을 이름"},
+    };
+    for (const GlossCase& c : glosses) {
+        const ReadRecord* found = nullptr;  // at whichever code of the character
+        for (const ReadRecord& r : *records_) {
+            if (UnifiedOf(r.hanja) == c.hanja[0] && r.reading == Cp(c.reading)) found = &r;
+        }
+        ASSERT_NE(found, nullptr) << Utf16ToUtf8(c.hanja) << " " << Utf16ToUtf8(c.reading);
+        std::u32string want(c.gloss.begin(), c.gloss.end());
+        EXPECT_EQ(GlossOf(*found), want) << Utf16ToUtf8(c.hanja);
+    }
+    struct StrokeCase {
+        std::u16string hanja;
+        int total;
+    } strokes[] = {{u"表", 8}, {u"剿", 13}, {u"謔", 16}, {u"芿", 8}, {u"著", 13}, {u"者", 9}};
+    for (const StrokeCase& c : strokes) {
+        for (const ReadRecord& r : *records_) {
+            if (r.hanja == Cp(c.hanja)) {
+                EXPECT_EQ(r.total, c.total) << Cp(c.hanja);
+            }
+        }
+    }
+    // The explanation names the other readings with the gloss their own records show.
+    struct OtherCase {
+        std::u16string hanja, reading, inExplanation;
+    } others[] = {
+        {u"金", u"김", u"다른 음: 금(쇠)"},
+        {u"龜", u"구", u"균(터질)"},
+        {u"否", u"부", u"비(막힐)"},
+    };
+    for (const OtherCase& c : others) {
+        const ReadRecord* r = Find(Cp(c.hanja), Cp(c.reading));
+        ASSERT_NE(r, nullptr) << Cp(c.hanja);
+        EXPECT_NE(cp949::Decode(r->meaning).find(c.inExplanation), std::u16string::npos)
+            << r->meaning;
+    }
+    EXPECT_GE(report_->furtherReadings, 50u);
+    EXPECT_FALSE(report_->glossFixes.empty());
+}
+
+// No first gloss keeps its reading inside it, and every "다른 음" gloss is the gloss of the
+// record it names.
+TEST_F(ShippedDataTest, GlossesAgreeWithTheReadingsTheyName) {
+    std::map<std::pair<char32_t, char32_t>, std::u16string> glossOf;
+    for (const ReadRecord& r : *records_) {
+        std::u16string text = cp949::Decode(r.meaning);
+        glossOf[{UnifiedOf(r.hanja), ReadingOf(r)}] = text.substr(0, text.find(u'@'));
+    }
+    size_t checked = 0;
+    for (const ReadRecord& r : *records_) {
+        const char32_t reading = ReadingOf(r);
+        const char32_t unified = UnifiedOf(r.hanja);
+        std::u16string text = cp949::Decode(r.meaning);
+        const std::u16string gloss = text.substr(0, text.find(u'@'));
+        // Inside the gloss, not at its end ("검은 점" is a noun of that sound).
+        std::u16string inner = gloss;
+        inner.push_back(u' ');
+        inner.insert(inner.begin(), u' ');
+        const std::u16string word = {u' ', static_cast<char16_t>(reading), u' '};
+        const size_t at = inner.find(word);
+        EXPECT_TRUE(at == std::u16string::npos || at + 3 == inner.size())
+            << r.hanja << " " << r.meaning;
+        const size_t list = text.find(u"다른 음: ");
+        if (list == std::u16string::npos) continue;
+        const size_t end = text.find(u" / ", list);
+        std::u16string part =
+            text.substr(list + 6, end == std::u16string::npos ? end : end - list - 6);
+        for (size_t start = 0; start < part.size();) {
+            size_t comma = part.find(u", ", start);
+            std::u16string item =
+                part.substr(start, comma == std::u16string::npos ? comma : comma - start);
+            start = comma == std::u16string::npos ? part.size() : comma + 2;
+            if (item.size() < 3 || item[1] != u'(' || item.back() != u')') continue;
+            auto named = glossOf.find({unified, item[0]});
+            if (named == glossOf.end()) continue;  // a reading without a record of its own
+            EXPECT_EQ(item.substr(2, item.size() - 3), named->second)
+                << r.hanja << " " << r.meaning;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 500u);
 }
 
 TEST_F(ShippedDataTest, ReadingIndexFindsEveryRecordOfAReading) {
@@ -529,7 +626,8 @@ TEST_F(ShippedDataTest, EveryWordIsSpelledWithReadingsOfItsHanja) {
         EXPECT_TRUE(corrections.IsAllowedWord(word32, unifiedForm))
             << Utf16ToUtf8(word) << " keeps a spelling no reading supports";
     }
-    EXPECT_GT(customary, 500u);
+    // Most customary readings of words are the characters' own further readings now (否 비).
+    EXPECT_GT(customary, 300u);
     EXPECT_EQ(allowed, 6u);  // 곳간 셋방 숫자 찻간 툇간 횟수
     memo.Close();
     table.Close();
@@ -551,7 +649,8 @@ TEST_F(ShippedDataTest, CommonHanjaComeFirstAlsoAfterTheIndexIsRebuilt) {
     const std::string built = ReadBytes(index);
     for (int pass = 0; pass < 2; ++pass) {
         const std::vector<std::u16string> list = readingHan();
-        ASSERT_EQ(list.size(), 14u) << "pass " << pass;
+        ASSERT_EQ(list.size(), 15u) << "pass " << pass;  // with 邯, read 한 by kHangul
+        EXPECT_LT(place(list, u"邯"), 15) << "pass " << pass;
         EXPECT_EQ(place(list, u"韓"), 0) << "pass " << pass;
         EXPECT_EQ(place(list, u"漢"), 1) << "pass " << pass;
         EXPECT_LT(place(list, u"漢"), place(list, u"澣")) << "pass " << pass;
@@ -599,7 +698,9 @@ TEST_F(ShippedDataTest, TwoBuildsGiveTheSameBytes) {
     std::ostringstream out;
     std::ostringstream err;
     ASSERT_EQ(dict::RunBuildCommand({second}, out, err), 0) << err.str();
-    EXPECT_NE(out.str().find("hanja\t4890\t"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("hanja\t" + std::to_string(4890 + report_->furtherReadings) + "\t"),
+              std::string::npos)
+        << out.str();
     EXPECT_NE(out.str().find("standard-readings\t473\t"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("readings\t475\t"), std::string::npos) << out.str();
     const char* files[] = {"HanjaDic.dat",  "HanjaDic.mem",    "HanjaDic1.idx", "HanjaDic2.idx",

@@ -395,6 +395,9 @@ TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
 
     TempDir other;
     ASSERT_TRUE(other.ok());
+    for (const auto& e : std::filesystem::directory_iterator(dict_.path())) {
+        std::filesystem::copy(e.path(), other.path());
+    }
     run = Tool({"setup", dict_.path()});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.Lines(), (std::vector<std::string>{"InstallDir\t" + dict_.path(),
@@ -406,6 +409,37 @@ TEST_F(SoldaonDictTest, WithoutDirTheInstalledFolderIsUsed) {
     EXPECT_EQ(Tool({"reading", "구"}).Lines().size(), 2u);
     EXPECT_EQ(Tool({"words", "5"}).Lines(), std::vector<std::string>{"5\t하마"});
     EXPECT_EQ(Tool({"setup", home_.File("no such folder")}).status, 2);
+}
+
+// A folder set-up cannot use is refused with what is wrong, and no setting is written: one
+// without the dictionaries' files, and one whose path holds a "\\", which the device paths
+// take for a separator.
+TEST_F(SoldaonDictTest, SetupRefusesAFolderWithoutDictionariesOrWithABackslash) {
+    TempDir empty;
+    ASSERT_TRUE(empty.ok());
+    const std::string slashed = home_.File("a\\b");
+    std::filesystem::create_directory(slashed);
+    for (const auto& e : std::filesystem::directory_iterator(dict_.path())) {
+        std::filesystem::copy(e.path(), slashed);
+    }
+    const struct {
+        std::string folder;
+        const char* message;
+    } cases[] = {
+        {empty.path(),
+         "설치 폴더에 사전 파일이 없습니다(HanjaDic.dat, HanjaDic.mem, WordDic.dat, "
+         "WordDic.mem): "},
+        {slashed, "설치 폴더의 경로에 \"\\\"가 있어 쓸 수 없습니다: "},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Tool({"setup", c.folder});
+        EXPECT_EQ(run.status, 2) << c.folder;
+        EXPECT_EQ(run.err, c.message + c.folder + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+    const ToolRun run = Tool({"setup", dict_.path()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.Lines().at(0), "InstallDir\t" + dict_.path());
 }
 
 // Offsets into the word dictionary's files.

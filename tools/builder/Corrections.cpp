@@ -45,8 +45,12 @@ bool Corrections::Parse(std::string_view text, std::string* error) {
             auto& map = row.kind == "strokes" ? strokes_ : radicals_;
             fresh = map.emplace(row.hanja[0], *n).second;
         } else if (row.kind == "reading") {
-            if (!IsSyllable(row.key) || !oneHanja) return fail("bad reading row");
-            fresh = readings_.emplace(std::pair{row.key[0], row.hanja[0]}, true).second;
+            const bool own = row.value == U"+";
+            if (!IsSyllable(row.key) || !oneHanja || (!own && row.value != U"-")) {
+                return fail("bad reading row");
+            }
+            fresh = readings_.emplace(std::pair{row.key[0], row.hanja[0]}, own).second;
+            if (fresh) customary_.emplace_back(row.key[0], row.hanja[0]);
         } else if (row.kind == "word") {
             if (row.key.size() < 2 || row.key.size() != row.hanja.size()) {
                 return fail("bad word row");
@@ -99,6 +103,11 @@ std::optional<int> Corrections::RadicalEntry(char32_t hanja) const {
 
 bool Corrections::IsCustomaryReading(char32_t syllable, char32_t hanja) const {
     return readings_.count({syllable, hanja}) != 0;
+}
+
+bool Corrections::IsOwnReading(char32_t syllable, char32_t hanja) const {
+    auto it = readings_.find({syllable, hanja});
+    return it != readings_.end() && it->second;
 }
 
 bool Corrections::IsAllowedWord(const std::u32string& word, const std::u32string& form) const {

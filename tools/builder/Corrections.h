@@ -13,7 +13,8 @@
 //   gloss    reading  hanja  gloss   the 대표훈 of the record (reading, hanja)
 //   strokes  -        hanja  total   the total strokes of the character at all its codes
 //   radical  -        hanja  entry   the radical table entry the character is filed under
-//   reading  syllable hanja  -       a customary reading (속음) a word may spell the hanja with
+//   reading  syllable hanja  - or +  a customary reading (속음) a word may spell the hanja with;
+//                                    "+" makes it a reading of its own, with its record
 //   word     word     form   -       a word kept although a syllable's hanja lacks its reading
 // Lines that begin with "#" are comments; every row must carry a comment of its own.
 //
@@ -44,6 +45,12 @@ class Corrections {
     std::optional<int> Strokes(char32_t hanja) const;
     std::optional<int> RadicalEntry(char32_t hanja) const;
     bool IsCustomaryReading(char32_t syllable, char32_t hanja) const;
+    // The customary readings as (syllable, hanja), in row order, and whether a row marks the
+    // reading as one of the character's own ("+").
+    const std::vector<std::pair<char32_t, char32_t>>& CustomaryReadings() const {
+        return customary_;
+    }
+    bool IsOwnReading(char32_t syllable, char32_t hanja) const;
     bool IsAllowedWord(const std::u32string& word, const std::u32string& form) const;
     // The form the Korean lists write for hanja, or hanja itself.
     char32_t ListForm(char32_t hanja) const;
@@ -53,7 +60,8 @@ class Corrections {
     std::map<std::pair<char32_t, char32_t>, std::u32string> glosses_;
     std::map<char32_t, int> strokes_;
     std::map<char32_t, int> radicals_;
-    std::map<std::pair<char32_t, char32_t>, bool> readings_;
+    std::map<std::pair<char32_t, char32_t>, bool> readings_;  // true: a reading of its own
+    std::vector<std::pair<char32_t, char32_t>> customary_;
     std::map<std::pair<std::u32string, std::u32string>, bool> words_;
     std::map<char32_t, char32_t> variants_;
 };

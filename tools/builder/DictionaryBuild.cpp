@@ -16,6 +16,7 @@
 #include "tools/builder/RadicalForms.h"
 #include "tools/builder/StandardHanja.h"
 #include "tools/builder/StrokeReference.h"
+#include "tools/builder/Text.h"
 #include "tools/builder/UnihanDatabase.h"
 
 namespace soldaon::builder {
@@ -166,6 +167,13 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
     r.standardHanja = catalog.standard().codes().size();
     r.readings = catalog.StandardReadingCount();
     r.allReadings = catalog.ReadingCount();
+    r.furtherReadings = catalog.FurtherReadingCount();
+    for (const GlossFixRecord& f : catalog.GlossFixes()) {
+        r.glossFixes.push_back(EncodeUtf8(std::u32string{f.reading}) + "\t" +
+                               EncodeUtf8(std::u32string{f.unified}) + "\t" + EncodeUtf8(f.source) +
+                               "\t" + EncodeUtf8(f.gloss) + "\t" +
+                               (f.fix == GlossFix::kRespelled ? "respelled" : "reading-cut"));
+    }
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return 0;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/builder/WordCollector.h"
 #include "tools/builder/WordCommonness.h"
@@ -28,8 +29,11 @@ struct BuildOptions {
 struct BuildReport {
     size_t hanjaRecords = 0;
     size_t standardHanja = 0;
-    size_t readings = 0;     // distinct readings of the standard codes (473)
-    size_t allReadings = 0;  // distinct readings of all records, the further ones' too
+    size_t readings = 0;         // distinct readings of the standard codes (473)
+    size_t allReadings = 0;      // distinct readings of all records, the further ones' too
+    size_t furtherReadings = 0;  // records of a further reading no code gives (否 비)
+    // The glosses a rule set right: "reading<TAB>hanja<TAB>source's gloss<TAB>gloss<TAB>rule".
+    std::vector<std::string> glossFixes;
     WordCounts words;
     CommonnessCounts commonness;
     double seconds = 0;  // wall-clock time of the whole build

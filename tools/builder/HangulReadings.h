@@ -25,6 +25,10 @@ class HangulReadings {
 
     // Only the syllables that carry mark "0", in field order.
     static std::vector<char32_t> StandardSet(std::string_view field);
+
+    // The syllable in the romanization of Unihan's kKorean (Yale: 퇴 "THOY", 비 "PI", 착
+    // "CHAK"); empty for a character that is not a Hangul syllable.
+    static std::string Romanized(char32_t syllable);
 };
 
 }  // namespace soldaon::builder

@@ -41,6 +41,8 @@ const std::vector<size_t> kNoRecords;
 bool HanjaCatalog::Build(const HanjaSources& sources, std::string* error) {
     records_.clear();
     byUnified_.clear();
+    furtherReadings_ = 0;
+    glossFixes_.clear();
     if (sources.forms.entries().size() != RadicalForms::kEntryCount) {
         *error = "the radical table is not loaded";
         return false;
@@ -89,12 +91,63 @@ bool HanjaCatalog::Build(const HanjaSources& sources, std::string* error) {
         records_.back().extra = true;
     }
 
+    // Further readings that no code gives: Unihan's kHangul lists them (帥 솔, 邯 한), or a
+    // customary reading of the corrections that Unihan's kKorean confirms (否 PI 비, 推 THOY
+    // 퇴) or that its row marks as a reading of its own (則 즉). Only syllables the standard
+    // codes read are taken, so the reading page's list stays as it is; a reading that differs
+    // from a code's only in the initial sound of 두음법칙 is that code's reading.
+    const std::set<char32_t> known(readings.begin(), readings.end());
+    const Corrections& corrections = Corrections::Builtin();
+    std::map<char32_t, std::vector<char32_t>> rowReadings;
+    for (const auto& [syllable, hanja] : corrections.CustomaryReadings()) {
+        rowReadings[hanja].push_back(syllable);
+    }
+    const std::map<char32_t, std::vector<size_t>> standardRecords = byUnified_;
+    for (const auto& [unified, list] : standardRecords) {
+        std::set<char32_t> held;
+        for (size_t k : list) {
+            held.insert(records_[k].reading);
+            for (char32_t v : MeaningComposer::InitialSoundVariants(records_[k].reading)) {
+                held.insert(v);
+            }
+        }
+        std::vector<char32_t> further;
+        for (const HangulReading& r :
+             HangulReadings::Parse(sources.unihan.Get(unified, UnihanField::kHangul))) {
+            further.push_back(r.syllable);
+        }
+        const std::vector<std::string_view> korean =
+            Split(sources.unihan.Get(unified, UnihanField::kKorean), ' ');
+        for (char32_t s : rowReadings[unified]) {
+            const std::string roman = HangulReadings::Romanized(s);
+            if (corrections.IsOwnReading(s, unified) ||
+                std::find(korean.begin(), korean.end(), roman) != korean.end()) {
+                further.push_back(s);
+            }
+        }
+        const HanjaRecord& first = records_[list.front()];
+        const StandardHanjaCode c{first.code, 0, first.sourceChar, first.unified};
+        for (char32_t s : further) {
+            if (held.count(s) != 0 || known.count(s) == 0) continue;
+            held.insert(s);
+            if (!addRecord(c, s)) return false;
+            records_.back().extra = true;
+            ++furtherReadings_;
+        }
+    }
+
     MeaningComposer composer(sources.table, sources.unihan);
     for (HanjaRecord& r : records_) {
         std::vector<char32_t> codeReadings;
         for (size_t k : byUnified_[r.unified]) codeReadings.push_back(records_[k].reading);
-        r.meaning = MeaningComposer::Encode(
-            composer.Compose(r.reading, r.sourceChar, r.unified, codeReadings));
+        GlossChange change;
+        const Meaning meaning =
+            composer.Compose(r.reading, r.sourceChar, r.unified, codeReadings, &change);
+        if (change.fix != GlossFix::kNone && change.sourceGloss != meaning.gloss) {
+            glossFixes_.push_back(
+                {r.reading, r.unified, change.sourceGloss, meaning.gloss, change.fix});
+        }
+        r.meaning = MeaningComposer::Encode(meaning);
         r.rank = sources.table.Rank(r.reading, r.unified);
     }
 

@@ -8,6 +8,7 @@
 
 #include "tools/builder/DecompositionTable.h"
 #include "tools/builder/HanjaTableFile.h"
+#include "tools/builder/MeaningComposer.h"
 #include "tools/builder/RadicalForms.h"
 #include "tools/builder/StandardHanja.h"
 #include "tools/builder/UnihanDatabase.h"
@@ -46,6 +47,15 @@ struct HanjaRecord {
     char32_t unified = 0;     // its unified form
 };
 
+// A gloss a rule of the meaning composer changed from the source's first gloss.
+struct GlossFixRecord {
+    char32_t reading = 0;
+    char32_t unified = 0;
+    std::u32string source;
+    std::u32string gloss;
+    GlossFix fix = GlossFix::kNone;
+};
+
 struct HanjaSources {
     const UnihanDatabase& unihan;
     const HanjaTableFile& table;
@@ -68,11 +78,18 @@ class HanjaCatalog {
     // Number of distinct readings of all records, the further readings' included (475: 츰
     // and 폴).
     size_t ReadingCount() const;
+    // Number of records made for a further reading of a character that no code gives (否 비,
+    // 帥 솔, …), beside those for 츰 and 폴.
+    size_t FurtherReadingCount() const { return furtherReadings_; }
+    // The glosses a rule changed, in record order before the sort by commonness.
+    const std::vector<GlossFixRecord>& GlossFixes() const { return glossFixes_; }
 
   private:
     StandardHanja standard_;
     std::vector<HanjaRecord> records_;
     std::map<char32_t, std::vector<size_t>> byUnified_;
+    size_t furtherReadings_ = 0;
+    std::vector<GlossFixRecord> glossFixes_;
 };
 
 }  // namespace soldaon::builder

@@ -121,7 +121,10 @@ bool MeaningComposer::OneLetterApart(std::u32string_view a, std::u32string_view 
     return differences == 1;
 }
 
-std::u32string MeaningComposer::ChosenGloss(char32_t reading, char32_t hanja) const {
+std::u32string MeaningComposer::ChosenGloss(char32_t reading, char32_t hanja, GlossFix* fix) const {
+    GlossFix ignored;
+    if (fix == nullptr) fix = &ignored;
+    *fix = GlossFix::kNone;
     std::vector<char32_t> readings{reading};
     for (char32_t v : OtherSounds(reading)) readings.push_back(v);
     for (char32_t r : readings) {
@@ -129,6 +132,16 @@ std::u32string MeaningComposer::ChosenGloss(char32_t reading, char32_t hanja) co
     }
     std::u32string first = FirstGloss(reading, hanja);
     if (first.empty()) return first;
+    // "흙무더기 퇴 놓을": the source ran two glosses together around the reading.
+    std::vector<std::u32string> words = SplitU32(first, U' ');
+    // A reading at the end is a noun of that sound ("검은 점"), not a second gloss.
+    for (size_t i = 1; i + 1 < words.size(); ++i) {
+        if (words[i].size() == 1 && SameOrVariant(reading, words[i][0])) {
+            words.resize(i);
+            *fix = GlossFix::kReadingCut;
+            return Join(words, U" ");
+        }
+    }
     auto uses = [&](const std::u32string& g) {
         auto it = glossUses_.find(g);
         return it == glossUses_.end() ? 0 : it->second;
@@ -136,7 +149,10 @@ std::u32string MeaningComposer::ChosenGloss(char32_t reading, char32_t hanja) co
     for (const Phrase& p : Phrases(reading, hanja)) {
         if (p.isNote || p.gloss == first || !OneLetterApart(p.gloss, first)) continue;
         // A typo is rare where its right form is common: 깆출 once, 갖출 many times.
-        if (uses(first) <= kRareUses && uses(p.gloss) > uses(first)) return p.gloss;
+        if (uses(first) <= kRareUses && uses(p.gloss) > uses(first)) {
+            *fix = GlossFix::kRespelled;
+            return p.gloss;
+        }
     }
     return first;
 }
@@ -212,13 +228,15 @@ char32_t MeaningComposer::OriginalSound(char32_t reading, char32_t unified) cons
 
 // The gloss for (reading, unified) with its fallbacks; *from is the reading whose line gave
 // the glosses (0 when none did).
-std::u32string MeaningComposer::GlossOf(char32_t reading, char32_t unified, char32_t* from) const {
+std::u32string MeaningComposer::GlossOf(char32_t reading, char32_t unified, char32_t* from,
+                                        GlossFix* fix) const {
     *from = 0;
     // The codes of one character read with and without 두음법칙 (冷 랭 and 냉, 良 량 and 양)
     // show the gloss of the original sound, the one Korean dictionaries list it under.
     const char32_t original = OriginalSound(reading, unified);
-    std::u32string gloss = original != reading ? ChosenGloss(original, unified) : std::u32string();
-    if (gloss.empty()) gloss = ChosenGloss(reading, unified);
+    std::u32string gloss =
+        original != reading ? ChosenGloss(original, unified, fix) : std::u32string();
+    if (gloss.empty()) gloss = ChosenGloss(reading, unified, fix);
     if (!gloss.empty()) {
         *from = FirstGloss(reading, unified).empty() ? original : reading;
         return gloss;
@@ -243,10 +261,16 @@ std::u32string MeaningComposer::GlossOf(char32_t reading, char32_t unified, char
 }
 
 Meaning MeaningComposer::Compose(char32_t reading, char32_t sourceChar, char32_t unified,
-                                 const std::vector<char32_t>& codeReadings) const {
+                                 const std::vector<char32_t>& codeReadings,
+                                 GlossChange* change) const {
     Meaning m;
     char32_t from = 0;
-    m.gloss = GlossOf(reading, unified, &from);
+    GlossFix fix = GlossFix::kNone;
+    m.gloss = GlossOf(reading, unified, &from, &fix);
+    if (change != nullptr) {
+        change->fix = fix;
+        change->sourceGloss = fix != GlossFix::kNone ? FirstGloss(from, unified) : U"";
+    }
 
     // The source's glosses, each with the record's reading.
     std::vector<std::u32string> glosses;
@@ -271,7 +295,10 @@ Meaning MeaningComposer::Compose(char32_t reading, char32_t sourceChar, char32_t
     std::vector<std::u32string> otherTexts;
     for (char32_t r : others) {
         if (r == reading) continue;
-        std::u32string g = FirstGloss(r, unified);
+        // The gloss the record of that reading shows, so that both say the same.
+        char32_t glossFrom = 0;
+        std::u32string g = GlossOf(r, unified, &glossFrom);
+        if (glossFrom == 0 || !SameOrVariant(glossFrom, r)) g.clear();
         otherTexts.push_back(g.empty() ? std::u32string(1, r)
                                        : std::u32string(1, r) + U'(' + g + U')');
     }

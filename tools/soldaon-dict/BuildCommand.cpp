@@ -61,7 +61,12 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         << "readings of the code page's hanja, each code read by its place\n"
         << "readings\t" << report.allReadings << "\t"
         << "readings of all records, with the further readings (츰, 폴)\n"
-        << "words\t" << w.kept << "\t"
+        << "further-readings\t" << report.furtherReadings << "\t"
+        << "records of a reading Unihan or a reviewed row gives and no code has (否 비, 帥 솔)\n"
+        << "glosses-fixed\t" << report.glossFixes.size() << "\t"
+        << "first glosses a rule set right, each on a gloss-fix line\n";
+    for (const std::string& fix : report.glossFixes) out << "gloss-fix\t" << fix << "\n";
+    out << "words\t" << w.kept << "\t"
         << "word records: 2 to 7 syllables, one code page 949 hanja each\n"
         << "words-unsupported\t" << w.unsupported << "\t"
         << "word lines left out for a syllable their hanja has no reading for, "

@@ -418,6 +418,21 @@ int Setup(const Invocation& call) {
     if (error || !std::filesystem::is_directory(dir, error)) {
         return Refuse(u"설치 폴더가 없습니다: " + Utf8ToUtf16(call.args[0]));
     }
+    // The programs name files by device paths, in which "\" separates folders: a host path
+    // holding one would name another file.
+    const std::string host = dir.lexically_normal().string();
+    if (host.find('\\') != std::string::npos) {
+        return Refuse(u"설치 폴더의 경로에 \"\\\"가 있어 쓸 수 없습니다: " + Utf8ToUtf16(host));
+    }
+    std::u16string missing;
+    for (const char* name : {"HanjaDic.dat", "HanjaDic.mem", "WordDic.dat", "WordDic.mem"}) {
+        if (!std::filesystem::is_regular_file(dir / name, error)) {
+            missing += (missing.empty() ? u"" : u", ") + Utf8ToUtf16(name);
+        }
+    }
+    if (!missing.empty()) {
+        return Refuse(u"설치 폴더에 사전 파일이 없습니다(" + missing + u"): " + Utf8ToUtf16(host));
+    }
     std::optional<std::u16string> installDir = ReadInstallDirSetting();
     if (!installDir) {
         const std::u16string value = Utf8ToUtf16(dir.lexically_normal().string());
