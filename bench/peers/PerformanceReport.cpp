@@ -219,6 +219,9 @@ void WriteGrowth(QTextStream& out, const QMap<QString, Figure>& growth) {
         {"Page", "five words of the list, from opening to closing"},
         {"Register", "register one entry, on the disk when it returns"},
         {"Delete", "delete one entry, on the disk when it returns"},
+        {"ChangeProcesses",
+         "register and delete one entry as two whole processes (`soldaon-dict add-word`, "
+         "`delete-word`; SQLite: a C program per change), synced"},
     };
     out << "\n## Growth with the dictionary's size\n\n"
         << "`soldaon_growth_bench`: word dictionaries of generated words (`bench/support/"
