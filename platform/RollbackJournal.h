@@ -15,14 +15,14 @@ namespace soldaon {
 //
 // Before a byte of a guarded file changes for the first time within the change, the bytes it
 // replaces are appended to the journal file and synced (the first time together with the
-// journal's folder, so that the journal's name lasts too); only then may the write reach the
-// file. Bytes past a file's length at the start are never kept: undoing cuts the file back to
-// that length. Commit syncs every guarded file and then empties and syncs the journal: that
-// sync is the moment the change is done. The empty journal stays for the next change, whose
-// first write then needs no sync of the folder (its name lasts already). A change that does not get there is undone, by
-// Rollback in the program that made it or by Recover at the next opening (the journal is then
-// "hot"): the old bytes are written back, the lengths restored and the files synced before
-// the journal is emptied. Both are safe to repeat when they are themselves
+// journal's folder when the journal is new, so that its name lasts too); only then may the
+// write reach the file. Bytes past a file's length at the start are never kept: undoing cuts
+// the file back to that length. Commit syncs every guarded file and then empties and syncs the
+// journal: that sync is the moment the change is done. The empty journal stays for the next
+// change, whose first write then needs no sync of the folder. A change that does not get there
+// is undone, by Rollback in the program that made it or by Recover at the next opening (the
+// journal is then "hot"): the old bytes are written back, the lengths restored and the files
+// synced before the journal is emptied. Both are safe to repeat when they are themselves
 // stopped part-way.
 //
 // Journal file layout (integers little-endian):
