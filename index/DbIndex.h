@@ -62,6 +62,10 @@ class DbIndex {
     // An entry: the key's bytes, then the record address (int32) in this many bytes.
     static constexpr int32_t kAddressSize = 4;
     static constexpr int32_t kWorkBytes = 1024000;  // the work-buffer budget of maintenance
+    // InsertEntry and RemoveEntry move the entries after the place in passes of which all but
+    // the one at the place begin and end at multiples of this many bytes of the file (or at
+    // the moved bytes' end), so that every such block is written by a single write.
+    static constexpr int64_t kPassAlign = 4096;
     static constexpr const char* kWorkFileName = "tmp.idx";
 
     enum Flags : uint8_t { kOpenBit = 1, kTemporaryBit = 2 };

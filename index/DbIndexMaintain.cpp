@@ -11,6 +11,18 @@
 
 namespace soldaon {
 
+namespace {
+
+int64_t AlignDown(int64_t at, int64_t unit) {
+    return at - at % unit;
+}
+
+int64_t AlignUp(int64_t at, int64_t unit) {
+    return AlignDown(at + unit - 1, unit);
+}
+
+}  // namespace
+
 int16_t DbIndex::FailWrite(int16_t code) {
     entryCount_ = static_cast<int32_t>(std::max<int64_t>(file_.Length(), 0) / entrySize_);
     return Fail(code);
@@ -236,17 +248,24 @@ int16_t DbIndex::InsertEntry(int32_t address) {
             return Fail(kReadError);
         }
         const int64_t chunk = static_cast<int64_t>(move.size());
-        // From the end backwards, so that no pass reads bytes an earlier pass overwrote.
-        for (int64_t remaining = tail - entrySize_; remaining > 0;) {
-            int64_t n = std::min(remaining, chunk);
-            int64_t from = start + remaining - n;
-            const auto want = static_cast<int32_t>(n);
-            if (file_.Seek(from, File::Origin::kBegin) < 0 ||
-                file_.Read(move.data(), want) != want) {
+        // From the end backwards, so that no pass reads bytes an earlier pass overwrote. The
+        // bytes [start + E, end) take the bytes E below them; every pass but the lowest begins
+        // at a multiple of kPassAlign (a pass of the whole budget still fits it), so that each
+        // aligned unit of the file is written by one pass (RollbackJournal::KeepShifted).
+        // Each pass is read and written straight, past the file's buffer, so that its write
+        // is exactly the pass.
+        if (!file_.Flush()) return FailWrite(kWriteError);
+        const int64_t lowest = start + entrySize_;
+        for (int64_t writeEnd = end; writeEnd > lowest;) {
+            const int64_t aligned = AlignUp(writeEnd - chunk, kPassAlign);
+            const int64_t writeStart =
+                std::max(lowest, aligned < writeEnd ? aligned : writeEnd - chunk);
+            const int64_t want = writeEnd - writeStart;
+            if (!file_.ReadAt(writeStart - entrySize_, move.data(), want)) {
                 return FailWrite(kReadError);
             }
-            if (!writeAt(from + entrySize_, move.data(), want)) return FailWrite(kWriteError);
-            remaining -= n;
+            if (!file_.WriteAt(writeStart, move.data(), want)) return FailWrite(kWriteError);
+            writeEnd = writeStart;
         }
         if (!writeAt(start, entryBuffer_.get(), entrySize_) || !file_.Flush() ||
             !writeAt(end, lastEntry.data(), entrySize_)) {
@@ -320,21 +339,30 @@ int16_t DbIndex::RemoveEntry(int32_t address) {
             return Fail(kReadError);
         }
         if (!file_.SetLength(shorter)) return FailWrite(kWriteError);
-        const int32_t passBytes = static_cast<int32_t>(perPass * e);
-        for (int64_t from = (static_cast<int64_t>(i) + 1) * e; from < shorter; from += passBytes) {
-            const auto want = static_cast<int32_t>(std::min<int64_t>(passBytes, shorter - from));
-            if (file_.Seek(from, File::Origin::kBegin) < 0 ||
-                file_.Read(buffer.data(), want) != want) {
+        // The bytes [i × E, shorter) take the bytes E above them, the last entry (cut off the
+        // file) filling the end within the last pass. Every pass but the first ends at a
+        // multiple of kPassAlign or at shorter, so that each aligned unit of the file is
+        // written by one pass (RollbackJournal::KeepShifted).
+        const int64_t passBytes = perPass * e;
+        const int64_t lastAt = shorter - e;  // where the last entry goes
+        for (int64_t writeStart = static_cast<int64_t>(i) * e; writeStart < shorter;) {
+            int64_t writeEnd = std::min(shorter, writeStart + passBytes);
+            if (writeEnd < shorter && AlignDown(writeEnd, kPassAlign) > writeStart) {
+                writeEnd = AlignDown(writeEnd, kPassAlign);
+            }
+            const int64_t readEnd = std::min(writeEnd, lastAt);  // [.., readEnd) from the file
+            if (readEnd > writeStart &&
+                !file_.ReadAt(writeStart + e, buffer.data(), readEnd - writeStart)) {
                 return FailWrite(kReadError);
             }
-            if (file_.Seek(from - e, File::Origin::kBegin) < 0 ||
-                file_.Write(buffer.data(), want) != want) {
+            for (int64_t b = std::max(writeStart, lastAt); b < writeEnd; ++b) {
+                buffer.data()[b - writeStart] = lastEntry.data()[b - lastAt];
+            }
+            // Straight to the file, past its buffer, so that the write is exactly the pass.
+            if (!file_.WriteAt(writeStart, buffer.data(), writeEnd - writeStart)) {
                 return FailWrite(kWriteError);
             }
-        }
-        if (file_.Seek(shorter - e, File::Origin::kBegin) < 0 ||
-            file_.Write(lastEntry.data(), static_cast<int32_t>(e)) != e || !file_.Flush()) {
-            return FailWrite(kWriteError);
+            writeStart = writeEnd;
         }
     } else if (!file_.SetLength(shorter)) {
         return FailWrite(kWriteError);

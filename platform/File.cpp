@@ -433,6 +433,23 @@ bool File::ReadAt(int64_t offset, void* buffer, int64_t count) const {
            static_cast<ssize_t>(count);
 }
 
+bool File::WriteAt(int64_t offset, const void* buffer, int64_t count) {
+    Impl& f = *impl_;
+    if (f.fd < 0 || !f.writable || offset < 0 || count < 0 || buffer == nullptr) return false;
+    if (count == 0) return true;
+    if (!f.FlushBuffer()) return false;
+    f.spareLen = 0;
+    if (offset < f.bufStart + f.bufLen && offset + count > f.bufStart) f.bufLen = 0;
+    const ssize_t n =
+        f.WriteThrough(static_cast<const uint8_t*>(buffer), static_cast<size_t>(count), offset);
+    if (n > 0) f.diskLength = std::max(f.diskLength, offset + n);
+    if (n != static_cast<ssize_t>(count)) {
+        f.failed = true;
+        return false;
+    }
+    return true;
+}
+
 bool File::Flush() {
     if (impl_->fd < 0) return false;
     return impl_->FlushBuffer();

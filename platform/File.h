@@ -68,6 +68,12 @@ class File {
     // when all were read.
     bool ReadAt(int64_t offset, void* buffer, int64_t count) const;
 
+    // Writes count bytes at offset straight to the system with one write, past this object's
+    // buffer (flushed first; a copy it holds of those bytes is dropped), without moving the
+    // position: a caller that must know where its writes begin and end (RollbackJournal's
+    // shifted ranges) gets exactly its own. True when all were written.
+    bool WriteAt(int64_t offset, const void* buffer, int64_t count);
+
     // Hands buffered writes to the operating system.
     bool Flush();
     // Flush() and then fsync: the data are on the disk when it returns true. Returns false

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -27,8 +28,10 @@ constexpr size_t kRecordHead = 16;   // slot, offset, byte count
 constexpr size_t kCrcSize = 4;
 // A record never holds more than this many old bytes; longer ranges are split.
 constexpr int64_t kMostPerRecord = 1 << 20;
-// The offset of the replacement mark.
+// The offset of the replacement mark, and of a shifted range's record.
 constexpr int64_t kReplacedMark = -1;
+constexpr int64_t kShiftedMark = -2;
+constexpr size_t kShiftHead = 20;  // from, to, shift
 // A file's sample: this many bytes at its start and as many at its end.
 constexpr int64_t kSampleBytes = 4096;
 constexpr int64_t kUnlimited = std::numeric_limits<int64_t>::max();
@@ -147,6 +150,7 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
     samples_ = std::move(samples);
     kept_.assign(files.size(), {});
     saved_.clear();
+    shifted_.clear();
     broken_ = false;
     created_ = false;
     replaced_ = -1;
@@ -209,10 +213,92 @@ void RollbackJournal::MarkKept(size_t slot, int64_t from, int64_t to) {
     kept[lo] = hi;
 }
 
-bool RollbackJournal::Keep(const std::vector<Range>& ranges, int fd) {
+int64_t RollbackJournal::Shifted::Units() const {
+    return (range.to - range.from + kShiftUnit - 1) / kShiftUnit;
+}
+
+bool RollbackJournal::Shifted::OldUnit(const File& file, int64_t k,
+                                       std::vector<uint8_t>& bytes) const {
+    const int64_t at = range.from + k * kShiftUnit;
+    const int64_t n = std::min(kShiftUnit, range.to - at);
+    std::vector<uint8_t> now(static_cast<size_t>(n));
+    if (!file.ReadAt(at, now.data(), n)) return false;
+    if (Crc(0, now.data(), now.size()) == checks[static_cast<size_t>(k)]) {
+        bytes = std::move(now);
+        return true;
+    }
+    // Moved: byte b holds the old byte of b - shift; the bytes that left the unit are kept.
+    const int64_t step = std::abs(int64_t{range.shift});
+    const int64_t out = std::min(step, n);
+    const uint8_t* kept = moved.data() + k * step;
+    bytes.assign(static_cast<size_t>(n), 0);
+    if (range.shift > 0) {
+        std::memcpy(bytes.data(), now.data() + out, static_cast<size_t>(n - out));
+        std::memcpy(bytes.data() + (n - out), kept, static_cast<size_t>(out));
+    } else {
+        std::memcpy(bytes.data() + out, now.data(), static_cast<size_t>(n - out));
+        std::memcpy(bytes.data(), kept, static_cast<size_t>(out));
+    }
+    return Crc(0, bytes.data(), bytes.size()) == checks[static_cast<size_t>(k)];
+}
+
+bool RollbackJournal::MakeShifted(const Shift& shift, Shifted& shifted, bool* readFailed) {
+    *readFailed = false;
+    if (shift.slot < 0 || static_cast<size_t>(shift.slot) >= files_.size()) return false;
+    const size_t s = static_cast<size_t>(shift.slot);
+    const int64_t step = std::abs(int64_t{shift.shift});
+    if (shift.from < 0 || shift.from % kShiftUnit != 0 || shift.to <= shift.from ||
+        shift.to > lengths_[s] || step == 0 || step >= kShiftUnit) {
+        return false;
+    }
+    const std::vector<std::pair<int64_t, int64_t>> gaps =
+        Gaps(s, shift.from, shift.to - shift.from);
+    if (gaps.size() != 1 || gaps[0] != std::make_pair(shift.from, shift.to)) return false;
+    shifted.range = shift;
+    shifted.checks.clear();
+    shifted.moved.clear();
+    // A piece of whole units at a time.
+    constexpr int64_t kPiece = kMostPerRecord - kMostPerRecord % kShiftUnit;
+    std::vector<uint8_t> piece(static_cast<size_t>(std::min(kPiece, shift.to - shift.from)));
+    for (int64_t at = shift.from; at < shift.to; at += kPiece) {
+        const int64_t n = std::min(kPiece, shift.to - at);
+        if (!files_[s]->ReadAt(at, piece.data(), n)) {
+            *readFailed = true;
+            return false;
+        }
+        for (int64_t u = 0; u < n; u += kShiftUnit) {
+            const int64_t len = std::min(kShiftUnit, n - u);
+            const uint8_t* unit = piece.data() + u;
+            shifted.checks.push_back(Crc(0, unit, static_cast<size_t>(len)));
+            const int64_t out = std::min(step, len);
+            const uint8_t* leaving = shift.shift > 0 ? unit + (len - out) : unit;
+            shifted.moved.insert(shifted.moved.end(), leaving, leaving + out);
+        }
+    }
+    MarkKept(s, shift.from, shift.to);
+    return true;
+}
+
+bool RollbackJournal::Keep(const std::vector<Range>& ranges, const std::vector<Shift>& shifts,
+                           int fd) {
     if (!active_ || broken_) return false;
+    std::vector<Shifted> moves;
+    std::vector<Range> all;
+    for (const Shift& shift : shifts) {
+        Shifted shifted;
+        bool readFailed = false;
+        if (MakeShifted(shift, shifted, &readFailed)) {
+            moves.push_back(std::move(shifted));
+        } else if (readFailed) {
+            broken_ = true;
+            return false;
+        } else {
+            all.push_back({shift.slot, shift.from, shift.to - shift.from});
+        }
+    }
+    all.insert(all.end(), ranges.begin(), ranges.end());
     std::vector<Saved> records;
-    for (const Range& range : ranges) {
+    for (const Range& range : all) {
         if (range.slot < 0 || static_cast<size_t>(range.slot) >= files_.size()) return false;
         const size_t s = static_cast<size_t>(range.slot);
         for (auto [from, to] : Gaps(s, range.offset, range.length)) {
@@ -232,31 +318,55 @@ bool RollbackJournal::Keep(const std::vector<Range>& ranges, int fd) {
     }
     // Nothing old may be overwritten, but the journal with the lengths to cut back to must
     // exist before a file grows.
-    if (records.empty() && created_) return true;
-    if (!Append(records)) {
+    if (records.empty() && moves.empty() && created_) return true;
+    if (!Append(records, moves)) {
         broken_ = true;
         return false;
     }
     for (Saved& r : records) saved_.push_back(std::move(r));
+    for (Shifted& m : moves) shifted_.push_back(std::move(m));
     return true;
 }
 
 bool RollbackJournal::Protect(int slot, int fd, int64_t offset, int64_t length) {
-    return fd >= 0 && Keep({{slot, offset, length}}, fd);
+    return fd >= 0 && Keep({{slot, offset, length}}, {}, fd);
 }
 
-bool RollbackJournal::KeepAhead(const std::vector<Range>& ranges) {
-    return Keep(ranges, -1);
+bool RollbackJournal::KeepAhead(const std::vector<Range>& ranges,
+                                const std::vector<Shift>& shifts) {
+    return Keep(ranges, shifts, -1);
 }
 
-bool RollbackJournal::Append(const std::vector<Saved>& records) {
+bool RollbackJournal::Append(const std::vector<Saved>& records,
+                             const std::vector<Shifted>& shifts) {
     std::vector<uint8_t> bytes;
     // The mark goes with the first record: Replace comes before anything is appended.
     const bool mark = replaced_ >= 0 && !created_;
     size_t size = mark ? kRecordHead + kCrcSize : 0;
     for (const Saved& r : records) size += kRecordHead + r.bytes.size() + kCrcSize;
+    std::vector<std::vector<uint8_t>> payloads;
+    for (const Shifted& m : shifts) {
+        std::vector<uint8_t>& p = payloads.emplace_back(kShiftHead);
+        StoreU64(p.data(), static_cast<uint64_t>(m.range.from));
+        StoreU64(p.data() + 8, static_cast<uint64_t>(m.range.to));
+        StoreU32(p.data() + 16, static_cast<uint32_t>(m.range.shift));
+        const int64_t step = std::abs(int64_t{m.range.shift});
+        for (int64_t k = 0; k < m.Units(); ++k) {
+            const int64_t at = m.range.from + k * kShiftUnit;
+            const int64_t out = std::min(step, std::min(kShiftUnit, m.range.to - at));
+            uint8_t check[4];
+            StoreU32(check, m.checks[static_cast<size_t>(k)]);
+            p.insert(p.end(), check, check + 4);
+            const uint8_t* kept = m.moved.data() + k * step;
+            p.insert(p.end(), kept, kept + out);
+        }
+        size += kRecordHead + p.size() + kCrcSize;
+    }
+    // The empty journal that the last change left is written again: its name lasts already.
+    bool named = false;
     if (!created_) {
-        if (!file_.Create(path_)) return false;
+        named = !Present(path_) && File::Exists(path_);
+        if (named ? !file_.Open(path_) : !file_.Create(path_)) return false;
         bytes = Header(nonce_, lengths_, limits_, samples_);
     }
     bytes.reserve(bytes.size() + size);  // one allocation for what may be megabytes
@@ -273,6 +383,9 @@ bool RollbackJournal::Append(const std::vector<Saved>& records) {
     };
     if (mark) record(replaced_, kReplacedMark, {});
     for (const Saved& r : records) record(r.slot, r.offset, r.bytes);
+    for (size_t i = 0; i < shifts.size(); ++i) {
+        record(shifts[i].range.slot, kShiftedMark, payloads[i]);
+    }
     if (file_.Seek(0, File::Origin::kEnd) < 0) return false;
     for (size_t done = 0; done < bytes.size();) {
         const int32_t n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1 << 30));
@@ -283,7 +396,7 @@ bool RollbackJournal::Append(const std::vector<Saved>& records) {
     if (!created_) {
         // The journal's name (and the replacement's) must last before any guarded file
         // changes.
-        if (!File::SyncFolder(path_)) return false;
+        if ((!named || replaced_ >= 0) && !File::SyncFolder(path_)) return false;
         created_ = true;
     }
     return true;
@@ -387,6 +500,7 @@ bool RollbackJournal::Commit() {
     file_.Close();
     active_ = false;
     saved_.clear();
+    shifted_.clear();
     return true;
 }
 
@@ -396,12 +510,13 @@ bool RollbackJournal::Rollback() {
     replacement_.Close();
     const bool undone = replaced_ < 0 || UndoReplacement(paths_[static_cast<size_t>(replaced_)],
                                                          lengths_[static_cast<size_t>(replaced_)]);
-    const bool restored = undone && Restore(paths_, lengths_, saved_);
+    const bool restored = undone && Restore(paths_, lengths_, saved_, shifted_);
     bool done = restored;
     if (restored && created_) done = Empty(file_, path_);
     file_.Close();
     active_ = false;
     saved_.clear();
+    shifted_.clear();
     return done;
 }
 
@@ -412,17 +527,36 @@ void RollbackJournal::Abandon() {
     file_.Close();
     active_ = false;
     saved_.clear();
+    shifted_.clear();
 }
 
 bool RollbackJournal::Restore(const std::vector<std::string>& paths,
                               const std::vector<int64_t>& lengths,
-                              const std::vector<Saved>& records) {
+                              const std::vector<Saved>& records,
+                              const std::vector<Shifted>& shifts) {
     bool ok = true;
     for (size_t s = 0; s < paths.size(); ++s) {
         File f;
         if (!f.Open(paths[s])) {
             ok = false;
             continue;
+        }
+        // Moved units back first, each read as the file holds it (the units are apart, so
+        // the order does not matter); a unit that cannot be told fails the recovery.
+        std::vector<uint8_t> old;
+        for (const Shifted& m : shifts) {
+            if (static_cast<size_t>(m.range.slot) != s) continue;
+            for (int64_t k = 0; k < m.Units(); ++k) {
+                const int64_t at = m.range.from + k * kShiftUnit;
+                if (!m.OldUnit(f, k, old)) {
+                    ok = false;
+                    continue;
+                }
+                const int32_t n = static_cast<int32_t>(old.size());
+                if (f.Seek(at, File::Origin::kBegin) != at || f.Write(old.data(), n) != n) {
+                    ok = false;
+                }
+            }
         }
         for (const Saved& r : records) {
             if (static_cast<size_t>(r.slot) != s) continue;
@@ -439,16 +573,18 @@ bool RollbackJournal::Restore(const std::vector<std::string>& paths,
 }
 
 bool RollbackJournal::Empty(File& journal, const std::string& journalPath) {
-    // Emptied and synced, the journal is cold whether or not its removal lasts.
+    // Emptied and synced, the journal is cold; it stays, empty, for the next change.
     if (!journal.IsOpen() && !journal.Open(journalPath)) return false;
     if (!journal.SetLength(0) || !journal.Sync()) return false;
     journal.Close();
-    File::Remove(journalPath);
     return true;
 }
 
 bool RollbackJournal::Present(const std::string& journalPath) {
-    return File::Exists(journalPath);
+    // Looked at without opening it: a reader's opening touches nothing but its own files.
+    struct stat st {};
+    if (::stat(DevicePathToHost(journalPath).c_str(), &st) != 0) return errno != ENOENT;
+    return !S_ISREG(st.st_mode) || st.st_size > 0;
 }
 
 std::string RollbackJournal::SetAsidePath(const std::string& journalPath) {
@@ -493,11 +629,34 @@ RollbackJournal::Read RollbackJournal::ReadJournal(File& journal, size_t files,
         const size_t count = LoadU32(p + 12);
         const size_t body = kRecordHead + count;
         const bool mark = offset == kReplacedMark && count == 0;
+        const bool shifted = offset == kShiftedMark && count >= kShiftHead;
         if (count > bytes.size() - at - kRecordHead - kCrcSize ||
-            LoadU32(p + body) != Crc(nonce, p, body) || slot >= files || (offset < 0 && !mark)) {
+            LoadU32(p + body) != Crc(nonce, p, body) || slot >= files ||
+            (offset < 0 && !mark && !shifted)) {
             break;
         }
-        if (mark) {
+        if (shifted) {
+            const uint8_t* q = p + kRecordHead;
+            Shifted m;
+            m.range = {static_cast<int>(slot), LoadI64(q), LoadI64(q + 8),
+                       static_cast<int32_t>(LoadU32(q + 16))};
+            const int64_t step = std::abs(int64_t{m.range.shift});
+            if (m.range.from < 0 || m.range.to <= m.range.from || step == 0 || step >= kShiftUnit) {
+                break;
+            }
+            size_t used = kShiftHead;
+            for (int64_t k = 0; k < m.Units(); ++k) {
+                const int64_t unitAt = m.range.from + k * kShiftUnit;
+                const auto out =
+                    static_cast<size_t>(std::min(step, std::min(kShiftUnit, m.range.to - unitAt)));
+                if (used + kCrcSize + out > count) break;
+                m.checks.push_back(LoadU32(q + used));
+                m.moved.insert(m.moved.end(), q + used + kCrcSize, q + used + kCrcSize + out);
+                used += kCrcSize + out;
+            }
+            if (used != count || static_cast<int64_t>(m.checks.size()) != m.Units()) break;
+            contents.shifts.push_back(std::move(m));
+        } else if (mark) {
             contents.replaced = static_cast<int>(slot);
         } else {
             contents.records.push_back(
@@ -509,50 +668,73 @@ RollbackJournal::Read RollbackJournal::ReadJournal(File& journal, size_t files,
     return Read::kHot;
 }
 
-bool RollbackJournal::Guards(const std::vector<std::string>& paths, const Contents& contents) {
+RollbackJournal::Match RollbackJournal::Guards(const std::vector<std::string>& paths,
+                                               const Contents& contents) {
+    Match all = Match::kSame;
     for (size_t s = 0; s < paths.size(); ++s) {
-        const int64_t start = contents.lengths[s];
-        // A replaced file's old content is under the replacement's name once the names were
-        // swapped (UndoReplacement tells it so too), and was never written.
-        std::string path = paths[s];
-        if (static_cast<int>(s) == contents.replaced) {
-            const std::string spare = ReplacementPath(path);
-            if (File::Exists(spare) && LengthAt(path) != start && LengthAt(spare) == start) {
-                path = spare;
-            }
+        const Match one = GuardsFile(paths, contents, s);
+        if (one == Match::kOther) return Match::kOther;
+        if (one == Match::kUnknown) all = Match::kUnknown;
+    }
+    return all;
+}
+
+RollbackJournal::Match RollbackJournal::GuardsFile(const std::vector<std::string>& paths,
+                                                   const Contents& contents, size_t s) {
+    const int64_t start = contents.lengths[s];
+    // A replaced file's old content is under the replacement's name once the names were
+    // swapped (UndoReplacement tells it so too), and was never written.
+    std::string path = paths[s];
+    if (static_cast<int>(s) == contents.replaced) {
+        const std::string spare = ReplacementPath(path);
+        if (File::Exists(spare) && LengthAt(path) != start && LengthAt(spare) == start) {
+            path = spare;
         }
-        File f;
-        if (!f.OpenReadOnly(path)) return false;
-        const int64_t length = f.Length();
-        if (length < 0 || length > contents.limits[s]) return false;
-        // The sample as it was at the start: the file's bytes, with the kept old bytes over
-        // them; a byte that neither gives (cut off and not kept) fails the check.
-        uint32_t crc = 0;
-        for (auto [from, to] : SampleRanges(start)) {
-            const size_t n = static_cast<size_t>(to - from);
-            std::vector<uint8_t> bytes(n);
-            std::vector<bool> known(n, false);
-            const int64_t present = std::clamp<int64_t>(length - from, 0, to - from);
-            if (present > 0) {
-                if (!f.ReadAt(from, bytes.data(), present)) return false;
-                std::fill(known.begin(), known.begin() + present, true);
-            }
-            for (const Saved& r : contents.records) {
-                if (static_cast<size_t>(r.slot) != s) continue;
-                const int64_t lo = std::max(from, r.offset);
-                const int64_t hi = std::min(to, r.offset + static_cast<int64_t>(r.bytes.size()));
-                for (int64_t at = lo; at < hi; ++at) {
-                    bytes[static_cast<size_t>(at - from)] =
-                        r.bytes[static_cast<size_t>(at - r.offset)];
-                    known[static_cast<size_t>(at - from)] = true;
+    }
+    File f;
+    if (!f.OpenReadOnly(path)) return Match::kOther;
+    const int64_t length = f.Length();
+    if (length < 0 || length > contents.limits[s]) return Match::kOther;
+    // The sample as it was at the start: the file's bytes, with moved units moved back and
+    // the kept old bytes over them; a byte that none of them gives (cut off and not kept)
+    // fails the check. A moved unit that cannot be told leaves the file's identity unknown.
+    uint32_t crc = 0;
+    for (auto [from, to] : SampleRanges(start)) {
+        const size_t n = static_cast<size_t>(to - from);
+        std::vector<uint8_t> bytes(n);
+        std::vector<bool> known(n, false);
+        const int64_t present = std::clamp<int64_t>(length - from, 0, to - from);
+        if (present > 0) {
+            if (!f.ReadAt(from, bytes.data(), present)) return Match::kUnknown;
+            std::fill(known.begin(), known.begin() + present, true);
+        }
+        std::vector<uint8_t> old;
+        for (const Shifted& m : contents.shifts) {
+            if (static_cast<size_t>(m.range.slot) != s) continue;
+            for (int64_t k = 0; k < m.Units(); ++k) {
+                const int64_t unitAt = m.range.from + k * kShiftUnit;
+                const int64_t unitEnd = std::min(unitAt + kShiftUnit, m.range.to);
+                if (unitEnd <= from || unitAt >= to) continue;
+                if (!m.OldUnit(f, k, old)) return Match::kUnknown;
+                for (int64_t b = std::max(from, unitAt); b < std::min(to, unitEnd); ++b) {
+                    bytes[static_cast<size_t>(b - from)] = old[static_cast<size_t>(b - unitAt)];
+                    known[static_cast<size_t>(b - from)] = true;
                 }
             }
-            if (std::find(known.begin(), known.end(), false) != known.end()) return false;
-            crc = Crc(crc, bytes.data(), bytes.size());
         }
-        if (crc != contents.samples[s]) return false;
+        for (const Saved& r : contents.records) {
+            if (static_cast<size_t>(r.slot) != s) continue;
+            const int64_t lo = std::max(from, r.offset);
+            const int64_t hi = std::min(to, r.offset + static_cast<int64_t>(r.bytes.size()));
+            for (int64_t at = lo; at < hi; ++at) {
+                bytes[static_cast<size_t>(at - from)] = r.bytes[static_cast<size_t>(at - r.offset)];
+                known[static_cast<size_t>(at - from)] = true;
+            }
+        }
+        if (std::find(known.begin(), known.end(), false) != known.end()) return Match::kOther;
+        crc = Crc(crc, bytes.data(), bytes.size());
     }
-    return true;
+    return crc == contents.samples[s] ? Match::kSame : Match::kOther;
 }
 
 RollbackJournal::Found RollbackJournal::Examine(const std::string& journalPath,
@@ -569,7 +751,15 @@ RollbackJournal::Found RollbackJournal::Examine(const std::string& journalPath,
         case Read::kHot:
             break;
     }
-    return Guards(paths, contents) ? Found::kHot : Found::kStale;
+    switch (Guards(paths, contents)) {
+        case Match::kSame:
+            return Found::kHot;
+        case Match::kOther:
+            return Found::kStale;
+        case Match::kUnknown:
+            break;
+    }
+    return Found::kUnreadable;
 }
 
 RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPath,
@@ -588,7 +778,9 @@ RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPat
         case Read::kHot:
             break;
     }
-    if (!Guards(paths, contents)) {
+    const Match match = Guards(paths, contents);
+    if (match == Match::kUnknown) return Recovery::kFailed;
+    if (match == Match::kOther) {
         // Other files took these names since the journal was written: playing it back would
         // cut them to the old lengths and write the old bytes into them. The journal is kept
         // aside, and the replacement it made, which belongs to the old files, goes.
@@ -604,7 +796,9 @@ RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPat
                          contents.lengths[static_cast<size_t>(contents.replaced)])) {
         return Recovery::kFailed;
     }
-    if (!Restore(paths, contents.lengths, contents.records)) return Recovery::kFailed;
+    if (!Restore(paths, contents.lengths, contents.records, contents.shifts)) {
+        return Recovery::kFailed;
+    }
     return Empty(journal, journalPath) ? Recovery::kRolledBack : Recovery::kFailed;
 }
 

@@ -15,13 +15,14 @@ namespace soldaon {
 //
 // Before a byte of a guarded file changes for the first time within the change, the bytes it
 // replaces are appended to the journal file and synced (the first time together with the
-// journal's folder, so that the journal's name lasts too); only then may the write reach the
-// file. Bytes past a file's length at the start are never kept: undoing cuts the file back to
-// that length. Commit syncs every guarded file and then empties and syncs the journal: that
-// sync is the moment the change is done. A change that does not get there is undone, by
-// Rollback in the program that made it or by Recover at the next opening (the journal is then
-// "hot"): the old bytes are written back, the lengths restored and the files synced before
-// the journal is emptied and removed. Both are safe to repeat when they are themselves
+// journal's folder when the journal is new, so that its name lasts too); only then may the
+// write reach the file. Bytes past a file's length at the start are never kept: undoing cuts
+// the file back to that length. Commit syncs every guarded file and then empties and syncs the
+// journal: that sync is the moment the change is done. The empty journal stays for the next
+// change, whose first write then needs no sync of the folder. A change that does not get there
+// is undone, by Rollback in the program that made it or by Recover at the next opening (the
+// journal is then "hot"): the old bytes are written back, the lengths restored and the files
+// synced before the journal is emptied. Both are safe to repeat when they are themselves
 // stopped part-way.
 //
 // Journal file layout (integers little-endian):
@@ -31,6 +32,11 @@ namespace soldaon {
 //   records: slot (4), offset (8), byte count c (4), the c old bytes, CRC-32 of the record's
 //            bytes before it, begun with the nonce (4).
 //   the replacement mark: slot (4), offset -1 (8), byte count 0 (4), CRC-32 as above (4).
+//   a shifted range: slot (4), offset -2 (8), byte count c (4), then from (8), to (8), shift
+//            (4, signed) and per unit of kShiftUnit bytes from from (the last one up to to):
+//            CRC-32 of its old bytes (4) and the min(|shift|, unit) old bytes that move out
+//            of it (the last ones for a positive shift, the first for a negative); CRC-32 as
+//            above (4).
 //
 // Replacement. A change that rewrites one guarded file whole (the index of a bulk merge) may
 // write the new content into a replacement file instead, named by ReplacementPath, so that no
@@ -98,10 +104,28 @@ class RollbackJournal {
         int64_t offset;
         int64_t length;
     };
+    // A range of slot's file that the change moves by shift bytes, |shift| < kShiftUnit: each
+    // byte b of [from, to) gets the byte that was at b - shift (an insertion into a sorted
+    // array of entries moves what follows it up by one entry, shift = E; a removal down,
+    // shift = -E). from is a multiple of kShiftUnit, to lies inside the file's length at the
+    // start, and the change writes the range in writes that begin and end at multiples of
+    // kShiftUnit or at to, so that every unit of kShiftUnit bytes from from is, at any stop,
+    // wholly as it was or wholly moved.
+    static constexpr int64_t kShiftUnit = 512;
+    struct Shift {
+        int slot;
+        int64_t from;
+        int64_t to;
+        int32_t shift;
+    };
     // Keeps the ranges at once, with one sync of the journal, before the change writes them:
     // a change that knows what it will touch saves a sync per write. Ranges past a file's
-    // length, or kept already, cost nothing. False as for Protect.
-    bool KeepAhead(const std::vector<Range>& ranges);
+    // length, or kept already, cost nothing. A shifted range is kept as what undoing the move
+    // needs rather than its bytes: per unit, the CRC-32 of its old bytes and the |shift| old
+    // bytes that move out of it (about 5% of the range); undoing tells a moved unit by its
+    // CRC and moves it back. A shift that does not meet the terms above, or overlaps what is
+    // kept, is kept as its bytes. False as for Protect.
+    bool KeepAhead(const std::vector<Range>& ranges, const std::vector<Shift>& shifts = {});
 
     // Makes slot's file one that this change replaces whole (see above): returns the
     // replacement, created empty with the file's permissions and owned by the journal, into
@@ -114,12 +138,12 @@ class RollbackJournal {
     static std::string ReplacementPath(const std::string& path);
     // Starts every guarded file's (and the replacement's) writeback at once, puts the
     // replacement in its file's place, syncs every guarded file, then empties and syncs the
-    // journal and removes it. True: the change is done and on the disk. False: it is not done;
+    // journal. True: the change is done and on the disk. False: it is not done;
     // call Rollback.
     bool Commit();
     // Undoes the change from the copies held in memory, through new openings of the paths
     // (the guarded files must be closed first, so that nothing they buffer reaches the disk
-    // afterwards). True when the files are as at Begin and the journal is gone; false leaves a
+    // afterwards). True when the files are as at Begin and the journal is empty; false leaves a
     // hot journal for Recover.
     bool Rollback();
     // Ends the change without undoing it or committing it (the guarded files must be closed
@@ -138,7 +162,8 @@ class RollbackJournal {
     // or something that cannot be read.
     enum class Found { kNone, kHot, kStale, kUnreadable };
     static Found Examine(const std::string& journalPath, const std::vector<std::string>& paths);
-    // True when a file (hot or not) lies at journalPath, or something that is not a file.
+    // True when a file that is not empty (hot or not) lies at journalPath, or something that is
+    // not a file; looked at without opening it.
     static bool Present(const std::string& journalPath);
     // Where Recover keeps a journal of other files: journalPath with "-stale" added.
     static std::string SetAsidePath(const std::string& journalPath);
@@ -153,18 +178,34 @@ class RollbackJournal {
         int64_t offset;
         std::vector<uint8_t> bytes;
     };
+    struct Shifted {
+        Shift range;
+        std::vector<uint32_t> checks;  // per unit
+        std::vector<uint8_t> moved;    // per unit, the old bytes that move out of it
+        int64_t Units() const;
+        // The old bytes of unit k, [from + k × unit, ...), rebuilt from the file as it is:
+        // as they are when the unit was never written, else moved back. False when neither
+        // gives the unit's check (a unit torn, or the file not this change's).
+        bool OldUnit(const File& file, int64_t k, std::vector<uint8_t>& bytes) const;
+    };
     // A hot journal as read from its file.
     struct Contents {
         std::vector<int64_t> lengths;
         std::vector<int64_t> limits;
         std::vector<uint32_t> samples;
         std::vector<Saved> records;
+        std::vector<Shifted> shifts;
         int replaced = -1;
     };
     enum class Read { kCold, kHot, kUnreadable };
     static Read ReadJournal(File& journal, size_t files, Contents& contents);
-    // True when every file named by paths is one that contents guards.
-    static bool Guards(const std::vector<std::string>& paths, const Contents& contents);
+    // Whether the files named by paths are the ones contents guards: kOther when any one is
+    // not; kUnknown when none is known to be other but a moved unit of one cannot be told
+    // (torn), so that the journal can neither be played back nor set aside.
+    enum class Match { kSame, kOther, kUnknown };
+    static Match Guards(const std::vector<std::string>& paths, const Contents& contents);
+    static Match GuardsFile(const std::vector<std::string>& paths, const Contents& contents,
+                            size_t slot);
 
     // The parts of [offset, offset + length) of slot inside its length at the start and not
     // kept yet.
@@ -172,12 +213,15 @@ class RollbackJournal {
                                                   int64_t length) const;
     void MarkKept(size_t slot, int64_t from, int64_t to);
     // Reads the gaps of the ranges (through fd, or through the guarded files when fd is -1),
-    // appends them and syncs.
-    bool Keep(const std::vector<Range>& ranges, int fd);
-    bool Append(const std::vector<Saved>& records);
+    // makes the records of the shifts, appends them and syncs.
+    bool Keep(const std::vector<Range>& ranges, const std::vector<Shift>& shifts, int fd);
+    // The record of a shift that meets its terms and overlaps nothing kept, read from the
+    // guarded file; false leaves it to be kept as bytes.
+    bool MakeShifted(const Shift& shift, Shifted& shifted, bool* readFailed);
+    bool Append(const std::vector<Saved>& records, const std::vector<Shifted>& shifts);
     void Unguard();
     static bool Restore(const std::vector<std::string>& paths, const std::vector<int64_t>& lengths,
-                        const std::vector<Saved>& records);
+                        const std::vector<Saved>& records, const std::vector<Shifted>& shifts);
     // Puts the replacement of slot's file in place: swapped names, or a copy in place.
     bool PutReplacementInPlace();
     // Undoes what a replacement of slot's file did to the names: swaps back when the swap
@@ -198,6 +242,7 @@ class RollbackJournal {
     std::vector<uint32_t> samples_;
     std::vector<std::map<int64_t, int64_t>> kept_;  // per slot: start -> end of kept ranges
     std::vector<Saved> saved_;
+    std::vector<Shifted> shifted_;
     int replaced_ = -1;  // the slot whose file is replaced whole, or -1
     File replacement_;
 };

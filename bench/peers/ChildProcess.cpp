@@ -85,7 +85,8 @@ ChildProcess::Result ChildProcess::Run(const std::vector<std::string>& argv,
     result.totalSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.lines = Lines(output);
-    result.ok = sawLine && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.exitedZero = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.ok = sawLine && result.exitedZero;
     return result;
 }
 

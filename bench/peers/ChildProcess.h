@@ -13,6 +13,7 @@ class ChildProcess {
   public:
     struct Result {
         bool ok = false;                 // started, wrote a line and ended with status 0
+        bool exitedZero = false;         // started and ended with status 0, lines or not
         double firstLineSeconds = 0;     // from the spawn to the first line on standard output
         double totalSeconds = 0;         // from the spawn to the end of the process
         std::vector<std::string> lines;  // standard output

@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/peers/ChildProcess.h"
 #include "bench/peers/DictionaryFiles.h"
 #include "bench/peers/SqliteWords.h"
 #include "bench/peers/WordSides.h"
@@ -228,6 +230,48 @@ void DeleteSqlite(benchmark::State& state, int32_t size) {
     }
 }
 
+// Both changes as whole processes; the time of the two, spawn to end, is the iteration's.
+// The word is the middle sample, so that the index moves its average half.
+void ChangeProcesses(benchmark::State& state, const std::vector<std::string>& add,
+                     const std::vector<std::string>& remove) {
+    for (auto _ : state) {
+        const ChildProcess::Result added = ChildProcess::Run(add);
+        const ChildProcess::Result removed = ChildProcess::Run(remove);
+        if (!added.exitedZero || !removed.exitedZero) {
+            state.SkipWithError("a change failed");
+            break;
+        }
+        state.SetIterationTime(added.totalSeconds + removed.totalSeconds);
+    }
+}
+
+// The tool of this build, or the one SOLDAON_DICT_TOOL names (to time another build of it on
+// the same dictionaries).
+std::string DictTool() {
+    const char* other = std::getenv("SOLDAON_DICT_TOOL");
+    return other != nullptr && *other != 0 ? other : SOLDAON_DICT_TOOL;
+}
+
+void ChangeProcessesOurs(benchmark::State& state, int32_t size) {
+    Dictionaries* d = Of(state, size);
+    if (d == nullptr) return;
+    const std::string dir = d->folder.path();
+    const std::string tool = DictTool();
+    const std::string word = Utf16ToUtf8(d->samples[kSampleWords / 2]);
+    const std::string form = Utf16ToUtf8(sides::NewForm(d->samples[kSampleWords / 2]));
+    ChangeProcesses(state, {tool, "--dir", dir, "add-word", word, form},
+                    {tool, "--dir", dir, "delete-word", word, form});
+}
+
+void ChangeProcessesSqlite(benchmark::State& state, int32_t size) {
+    Dictionaries* d = Of(state, size);
+    if (d == nullptr) return;
+    const std::string word = Utf16ToUtf8(d->samples[kSampleWords / 2]);
+    const std::string form = Utf16ToUtf8(sides::NewForm(d->samples[kSampleWords / 2]));
+    ChangeProcesses(state, {SOLDAON_SIDE_PEERS, "add", d->database, word, form},
+                    {SOLDAON_SIDE_PEERS, "delete", d->database, word, form});
+}
+
 // A file of 256 pages for the floors, in a folder of its own.
 struct FloorFile {
     test::TempDir folder{"soldaon-bench"};
@@ -304,13 +348,23 @@ int main(int argc, char** argv) {
             const char* name;
             void (*run)(benchmark::State&, int32_t);
         } const works[] = {
-            {"Growth_Lookup/ours", LookupOurs},     {"Growth_Lookup/sqlite", LookupSqlite},
-            {"Growth_Page/ours", PageOurs},         {"Growth_Page/sqlite", PageSqlite},
-            {"Growth_Register/ours", RegisterOurs}, {"Growth_Register/sqlite", RegisterSqlite},
-            {"Growth_Delete/ours", DeleteOurs},     {"Growth_Delete/sqlite", DeleteSqlite},
+            {"Growth_Lookup/ours", LookupOurs},
+            {"Growth_Lookup/sqlite", LookupSqlite},
+            {"Growth_Page/ours", PageOurs},
+            {"Growth_Page/sqlite", PageSqlite},
+            {"Growth_Register/ours", RegisterOurs},
+            {"Growth_Register/sqlite", RegisterSqlite},
+            {"Growth_Delete/ours", DeleteOurs},
+            {"Growth_Delete/sqlite", DeleteSqlite},
+            {"Growth_ChangeProcesses/ours", ChangeProcessesOurs},
+            {"Growth_ChangeProcesses/sqlite", ChangeProcessesSqlite},
         };
         for (const auto& w : works) {
-            benchmark::RegisterBenchmark((w.name + n).c_str(), w.run, size);
+            benchmark::internal::Benchmark* b =
+                benchmark::RegisterBenchmark((w.name + n).c_str(), w.run, size);
+            if (std::string(w.name).starts_with("Growth_ChangeProcesses")) {
+                b->UseManualTime()->Unit(benchmark::kMillisecond);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -8,6 +8,8 @@
 //   lookup DB WORD              the entries of a word, from opening to closing
 //   page DB POSITION            the five words from a position, from opening to closing
 //   change DB WORD FORM         inserts an entry and deletes it again (both synced)
+//   add DB WORD FORM            inserts an entry (synced)
+//   delete DB WORD FORM         deletes the last entry of WORD with FORM (synced)
 //   sort DIR                    std::sort of DIR/unsorted.idx in memory, CompareWideText
 //   reindex DB                  drops and creates the word index
 // Texts on the command line are UTF-8. The exit status is 0 when the work succeeded.
@@ -87,6 +89,22 @@ int Change(const std::string& db, const std::string& word, const std::string& fo
     return Say(std::to_string(row));
 }
 
+int Add(const std::string& db, const std::string& word, const std::string& form) {
+    SqliteWords words;
+    if (!words.Open(db, true)) return 1;
+    const int64_t row = words.Add(Utf8ToUtf16(word), Utf8ToUtf16(form), u"");
+    return row < 0 ? 1 : Say(std::to_string(row));
+}
+
+int Delete(const std::string& db, const std::string& word, const std::string& form) {
+    SqliteWords words;
+    if (!words.Open(db, true)) return 1;
+    // The entry's form is its own: the rows of the word are looked at from the last.
+    const std::vector<int64_t> rows = words.RowsOf(Utf8ToUtf16(word));
+    if (rows.empty() || form.empty() || !words.Delete(rows.back())) return 1;
+    return Say(std::to_string(rows.back()));
+}
+
 int Sort(const std::string& dir) {
     soldaon::File in;
     if (!in.OpenReadOnly(dir + "/unsorted.idx")) return 1;
@@ -114,6 +132,8 @@ int Run(const std::vector<std::string>& args) {
     if (mode == "lookup" && args.size() == 3) return LookUp(args[1], args[2]);
     if (mode == "page" && args.size() == 3) return Page(args[1], std::atoi(args[2].c_str()));
     if (mode == "change" && args.size() == 4) return Change(args[1], args[2], args[3]);
+    if (mode == "add" && args.size() == 4) return Add(args[1], args[2], args[3]);
+    if (mode == "delete" && args.size() == 4) return Delete(args[1], args[2], args[3]);
     if (mode == "sort" && args.size() == 2) return Sort(args[1]);
     if (mode == "reindex" && args.size() == 2) return Reindex(args[1]);
     std::fprintf(stderr, "usage: soldaon_side_peers MODE ARGS... (see the source)\n");

@@ -219,6 +219,9 @@ void WriteGrowth(QTextStream& out, const QMap<QString, Figure>& growth) {
         {"Page", "five words of the list, from opening to closing"},
         {"Register", "register one entry, on the disk when it returns"},
         {"Delete", "delete one entry, on the disk when it returns"},
+        {"ChangeProcesses",
+         "register and delete one entry as two whole processes (`soldaon-dict add-word`, "
+         "`delete-word`; SQLite: a C program per change), synced"},
     };
     out << "\n## Growth with the dictionary's size\n\n"
         << "`soldaon_growth_bench`: word dictionaries of generated words (`bench/support/"
@@ -253,8 +256,13 @@ void WriteGrowth(QTextStream& out, const QMap<QString, Figure>& growth) {
         out << Count(size) << " entries: " << QString::number(19.0 * size / 2 / 1e6, 'f', 1)
             << " MB" << (size == sizes.last() ? "" : ", ");
     }
-    out << "), where SQLite's B-tree writes a few pages whatever the size. Lookups and list "
-           "pages are binary searches and direct reads and stay O(log n) and O(1).";
+    out << "), where SQLite's B-tree writes a few pages whatever the size. That part is the "
+           "format's. Ours on top of it: the rollback journal keeps the moved entries as a moved "
+           "range (per 512-byte unit a CRC-32 and the 19 bytes that leave it, about 4.5 % of the "
+           "moved bytes, written and synced once), a synced change makes five syncs (the "
+           "journal, the three files, the journal emptied) where SQLite with synchronous=FULL "
+           "makes four, and the process opens, checks and closes the three files. Lookups and "
+           "list pages are binary searches and direct reads and stay O(log n) and O(1).";
     for (const Work& w : kGrowthWorks) {
         if (sqliteFasterFrom.contains(w.name)) {
             out << " SQLite is faster at \"" << w.what << "\" from "

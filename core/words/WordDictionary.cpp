@@ -41,6 +41,11 @@ constexpr int kIndexSlot = 1;
 constexpr int kMemoSlot = 2;
 constexpr int64_t kMemoPayload = WordSchema::kMemoBlockSize - MemoFile::kLinkSize;
 constexpr int64_t kMaxTextBlocks = (WordSchema::kMaxTextBytes + 1) / kMemoPayload + 1;
+constexpr int32_t kIndexEntry = WordSchema::kEntrySize;
+
+int64_t AlignUp(int64_t at, int64_t unit) {
+    return (at + unit - 1) / unit * unit;
+}
 
 // The text in code page 949, zero-filled, cut to leave at least one zero byte; returns its
 // byte length.
@@ -400,16 +405,22 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
     LimitGrowth(1, static_cast<int64_t>(text.size()) / kMemoPayload + 2);
     // What the addition will write over, kept with one sync: the two headers, the free slot
-    // and the free blocks it will take, and the index entries that move up.
+    // and the free blocks it will take, and the index entries that move up by one entry,
+    // kept as a move from the first whole unit they fill on (RollbackJournal::Shift).
     int32_t position = NearestPosition(word);
     if (position < 0) position = 0;
+    const int64_t at = int64_t{position} * kIndexEntry;
+    const int64_t indexEnd = int64_t{Index()->EntryCount()} * kIndexEntry;
+    const int64_t movedFrom =
+        std::min(indexEnd, AlignUp(at + kIndexEntry, RollbackJournal::kShiftUnit));
     std::vector<RollbackJournal::Range> ranges = {
         {kTableSlot, 0, DbTable::kHeaderSize},
         {kTableSlot, table_->FreeHead(), WordSchema::kRecord.RecordSize()},
-        {kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
-         int64_t{Index()->EntryCount() - position} * WordSchema::kEntrySize}};
+        {kIndexSlot, at, movedFrom - at}};
     AddMemoRanges(memo_->FreeHead(), static_cast<int64_t>(text.size()) / kMemoPayload + 2, ranges);
-    if (!journal_.KeepAhead(ranges)) return EndChange(WordStatus::kWriteFailed);
+    std::vector<RollbackJournal::Shift> shifts;
+    if (movedFrom < indexEnd) shifts.push_back({kIndexSlot, movedFrom, indexEnd, kIndexEntry});
+    if (!journal_.KeepAhead(ranges, shifts)) return EndChange(WordStatus::kWriteFailed);
     table_->ClearRec();
     word_->SetText(wordBytes);
     // A write the system refused is reported as such, whichever step it stopped; either way
@@ -578,14 +589,21 @@ WordStatus WordDictionary::DeleteEntry(int32_t position) {
     LimitGrowth(0, 0);
     changed_.push_back({address, false, HanjaWordLog::CodesOf(old.form)});
     // What the deletion will write over, kept with one sync: the two headers, the slot, the
-    // index entries that move down, and the text's blocks.
+    // last index entry (the index is cut first), the entries that move down by one entry,
+    // kept as a move from the first whole unit on (RollbackJournal::Shift), and the text's
+    // blocks.
+    const int64_t at = int64_t{position} * kIndexEntry;
+    const int64_t shorter = int64_t{Index()->EntryCount() - 1} * kIndexEntry;
+    const int64_t movedFrom = std::min(shorter, AlignUp(at, RollbackJournal::kShiftUnit));
     std::vector<RollbackJournal::Range> ranges = {
         {kTableSlot, 0, DbTable::kHeaderSize},
         {kTableSlot, address, WordSchema::kRecord.RecordSize()},
-        {kIndexSlot, int64_t{position} * WordSchema::kEntrySize,
-         int64_t{Index()->EntryCount() - position} * WordSchema::kEntrySize}};
+        {kIndexSlot, at, movedFrom - at},
+        {kIndexSlot, shorter, kIndexEntry}};
     AddMemoRanges(memoAddress, kMaxTextBlocks, ranges);
-    if (!journal_.KeepAhead(ranges)) return EndChange(WordStatus::kWriteFailed);
+    std::vector<RollbackJournal::Shift> shifts;
+    if (movedFrom < shorter) shifts.push_back({kIndexSlot, movedFrom, shorter, -kIndexEntry});
+    if (!journal_.KeepAhead(ranges, shifts)) return EndChange(WordStatus::kWriteFailed);
     if (int16_t deleted = table_->DelRec(address); deleted != kOk) {
         return EndChange(deleted == kWriteError ? WordStatus::kWriteFailed
                                                 : WordStatus::kDeleteFailed);

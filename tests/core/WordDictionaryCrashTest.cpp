@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -24,9 +25,13 @@
 #include "core/app/Notices.h"
 #include "core/words/WordDictionary.h"
 #include "core/words/WordSchema.h"
+#include "index/Compare.h"
+#include "index/DbIndex.h"
 #include "platform/ByteOrder.h"
+#include "platform/CodePage949.h"
 #include "platform/FileFaults.h"
 #include "platform/FileLock.h"
+#include "platform/RollbackJournal.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/WordFaults.h"
 #include "tests/support/WordSamples.h"
@@ -57,10 +62,11 @@ class WordDictionaryCrashTest : public ::testing::Test {
     WordDictionaryPaths Paths() const { return WordDictionaryPaths::In(folder_.dir()); }
     std::string File(const char* name) const { return folder_.File(name); }
 
-    // A dozen entries, not in key order, texts of one to five blocks; with holes, when asked,
-    // in the table's and the memo file's free chains.
+    // A dozen entries, not in key order, texts of one to five blocks, among 300 short ones
+    // (so that a change moves many units of the index); with holes, when asked, in the
+    // table's and the memo file's free chains.
     void MakeDictionary(bool withHoles) {
-        const std::vector<WordRecord> records = test::MixedWordRecords();
+        const std::vector<WordRecord> records = test::MixedWordRecordsAmongMany();
         ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder_.path(), records));
         if (withHoles) {
             for (int32_t p : {9, 4, 1}) {
@@ -451,6 +457,92 @@ TEST_F(WordDictionaryCrashTest, ALeftoverReplacementIndexIsRemovedByTheNextChang
     }
     EXPECT_FALSE(std::filesystem::exists(File("WordDic.idx.new")));
     EXPECT_EQ(ReadAll(), before_);
+}
+
+// The index's own moves on an index longer than one of its passes (DbIndex::kWorkBytes), kept
+// by the journal as moved ranges, as the store's changes keep them: a stop after every single
+// write is undone byte for byte. A pass that began or ended inside a unit would leave it half
+// moved, and the journal could not tell it.
+TEST_F(WordDictionaryCrashTest, AMoveOfAnIndexLongerThanOnePassIsUndoneFromEveryStop) {
+    constexpr int32_t kCount = 60'000;  // 1.14 MB, two passes
+    constexpr int64_t kE = WordSchema::kEntrySize;
+    constexpr int64_t kUnit = RollbackJournal::kShiftUnit;
+    Bytes original(static_cast<size_t>(kCount * kE), 0);
+    for (int32_t i = 0; i < kCount; ++i) {
+        const std::u16string word = {static_cast<char16_t>(u'가' + i / 400),
+                                     static_cast<char16_t>(u'가' + i % 400)};
+        const std::string key = cp949::Encode(word);
+        std::memcpy(original.data() + i * kE, key.data(), key.size());
+        StoreI32(original.data() + i * kE + WordSchema::kKeyLength, 8 + 19 * i);
+    }
+    const std::string path = File("moves.idx");
+    const std::string journalPath = File("moves.jnl");
+    struct Move {
+        const char* name;
+        bool insert;
+        int32_t position;
+    };
+    for (const Move& move : {Move{"an insertion at the start", true, 0},
+                             Move{"an insertion in the middle", true, kCount / 2},
+                             Move{"a removal near the start", false, 3}}) {
+        SCOPED_TRACE(move.name);
+        const int64_t at = move.position * kE;
+        const int32_t address = move.insert ? 8 + 19 * kCount : 8 + 19 * move.position;
+        Bytes after = original;
+        if (move.insert) {
+            Bytes entry(original.begin() + at, original.begin() + at + kE);
+            StoreI32(entry.data() + WordSchema::kKeyLength, address);
+            after.insert(after.begin() + at, entry.begin(), entry.end());
+        } else {
+            after.erase(after.begin() + at, after.begin() + at + kE);
+        }
+        int stops = 0;
+        for (int64_t n = 0;; ++n) {
+            SCOPED_TRACE("stopped after change " + std::to_string(n));
+            WriteBytes(path, original);
+            bool stopped = false;
+            bool committed = false;  // the journal emptied: done, whatever stopped after it
+            {
+                RollbackJournal journal(journalPath);
+                uint8_t key[WordSchema::kKeyLength] = {};
+                std::memcpy(key, original.data() + at, sizeof key);
+                DbIndex index(path, 0, WordSchema::kKeyLength, key, CompareWideText);
+                ASSERT_TRUE(journal.Begin({&index.file()}, {path}));
+                std::vector<RollbackJournal::Range> ranges;
+                std::vector<RollbackJournal::Shift> shifts;
+                const int64_t end = kCount * kE;
+                if (move.insert) {
+                    const int64_t movedFrom = (at + kE + kUnit - 1) / kUnit * kUnit;
+                    ranges.push_back({0, at, movedFrom - at});
+                    shifts.push_back({0, movedFrom, end, static_cast<int32_t>(kE)});
+                } else {
+                    const int64_t movedFrom = (at + kUnit - 1) / kUnit * kUnit;
+                    ranges.push_back({0, at, movedFrom - at});
+                    ranges.push_back({0, end - kE, kE});
+                    shifts.push_back({0, movedFrom, end - kE, -static_cast<int32_t>(kE)});
+                }
+                faults::StopChangesAfter(n);
+                const bool kept = journal.KeepAhead(ranges, shifts);
+                const int16_t moved = !kept         ? -1
+                                      : move.insert ? index.InsertEntry(address)
+                                                    : index.RemoveEntry(address);
+                committed = moved == 0 && journal.Commit();
+                stopped = faults::ChangesStopped();
+                faults::AllowAllChanges();
+            }
+            if (!stopped) {
+                EXPECT_EQ(ReadBytes(path), after);
+                break;
+            }
+            ++stops;
+            const RollbackJournal::Recovery recovered =
+                RollbackJournal::Recover(journalPath, {path});
+            EXPECT_NE(recovered, RollbackJournal::Recovery::kFailed);
+            EXPECT_NE(recovered, RollbackJournal::Recovery::kSetAside);
+            ASSERT_TRUE(ReadBytes(path) == (committed ? after : original));
+        }
+        EXPECT_GT(stops, 4);
+    }
 }
 
 }  // namespace

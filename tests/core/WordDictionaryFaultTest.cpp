@@ -43,7 +43,7 @@ using Entry = std::tuple<std::u16string, std::u16string, std::u16string>;
 using Entries = test::WordEntries;
 using Files = std::map<std::string, std::string>;
 
-const std::vector<WordRecord> kRecords = test::MixedWordRecords();
+const std::vector<WordRecord> kRecords = test::MixedWordRecordsAmongMany();
 
 // What the fault runs found, summed over a test.
 struct Tally {

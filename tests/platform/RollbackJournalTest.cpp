@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,7 @@ TEST_F(RollbackJournalTest, OnlyAFileWithOneNameIsReplacedAndItKeepsItsPermissio
         b.Close();
         EXPECT_EQ(ReadBytes(paths_[0]), fresh);
         EXPECT_FALSE(File::Exists(RollbackJournal::ReplacementPath(path)));
-        EXPECT_FALSE(File::Exists(journal_));
+        EXPECT_FALSE(RollbackJournal::Present(journal_));
         struct stat st {};
         ASSERT_EQ(::stat(paths_[0].c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -125,7 +127,7 @@ TEST_F(RollbackJournalTest, CommitKeepsTheChangeAndLeavesNoJournal) {
     a.Close();
     b.Close();
     EXPECT_EQ(Now(), changed);
-    EXPECT_FALSE(File::Exists(journal_));
+    EXPECT_FALSE(RollbackJournal::Present(journal_));  // left empty for the next change
     EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
     EXPECT_EQ(Now(), changed);
 }
@@ -151,7 +153,7 @@ TEST_F(RollbackJournalTest, RollbackAndRecoverPutEveryByteAndLengthBack) {
                       RollbackJournal::Recovery::kRolledBack);
         }
         EXPECT_EQ(Now(), original_);
-        EXPECT_FALSE(File::Exists(journal_));
+        EXPECT_FALSE(RollbackJournal::Present(journal_));
     }
 }
 
@@ -231,6 +233,58 @@ TEST_F(RollbackJournalTest, AJournalOfOtherFilesIsSetAsideAndNeverPlayedBack) {
         EXPECT_FALSE(File::Exists(journal_));
         EXPECT_EQ(ReadBytes(RollbackJournal::SetAsidePath(journal_)), stopped);
         EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
+    }
+}
+
+// A moved range is undone from any mix of units as they were and units wholly moved (what a
+// power cut may leave of writes that begin and end at unit boundaries), for a move up and a
+// move down; a unit that is neither cannot be told, and the recovery fails with the journal
+// kept for another try.
+TEST_F(RollbackJournalTest, AMovedRangeIsUndoneFromAnyMixOfMovedUnits) {
+    constexpr int64_t kUnit = RollbackJournal::kShiftUnit;
+    constexpr int64_t kFrom = kUnit;
+    constexpr int64_t kTo = 16 * kUnit + 300;  // a short last unit
+    Bytes start(static_cast<size_t>(kTo + kUnit));
+    std::mt19937 rng(7);
+    for (uint8_t& b : start) b = static_cast<uint8_t>(rng());
+    for (const int32_t shift : {19, -19}) {
+        SCOPED_TRACE("shift " + std::to_string(shift));
+        Bytes moved = start;
+        for (int64_t b = kFrom; b < kTo; ++b)
+            moved[static_cast<size_t>(b)] = start[static_cast<size_t>(b - shift)];
+        WriteBytes(paths_[0], start);
+        {
+            RollbackJournal journal(journal_);
+            File a;
+            ASSERT_TRUE(a.Open(paths_[0]));
+            ASSERT_TRUE(journal.Begin({&a}, {paths_[0]}));
+            ASSERT_TRUE(journal.KeepAhead({}, {{0, kFrom, kTo, shift}}));
+            a.Close();
+            journal.Abandon();
+        }
+        const Bytes hot = ReadBytes(journal_);
+        EXPECT_LT(hot.size(), static_cast<size_t>((kTo - kFrom) / 10));  // not the range's bytes
+        for (int trial = 0; trial < 20; ++trial) {
+            Bytes mixed = start;
+            for (int64_t u = kFrom; u < kTo; u += kUnit) {
+                if (rng() % 2 == 0) continue;
+                std::copy(moved.begin() + u, moved.begin() + std::min(u + kUnit, kTo),
+                          mixed.begin() + u);
+            }
+            WriteBytes(paths_[0], mixed);
+            WriteBytes(journal_, hot);
+            EXPECT_EQ(RollbackJournal::Recover(journal_, {paths_[0]}),
+                      RollbackJournal::Recovery::kRolledBack);
+            ASSERT_EQ(ReadBytes(paths_[0]), start);
+        }
+        Bytes torn = moved;
+        std::copy(start.begin() + 3 * kUnit, start.begin() + 3 * kUnit + kUnit / 2,
+                  torn.begin() + 3 * kUnit);
+        WriteBytes(paths_[0], torn);
+        WriteBytes(journal_, hot);
+        EXPECT_EQ(RollbackJournal::Recover(journal_, {paths_[0]}),
+                  RollbackJournal::Recovery::kFailed);
+        EXPECT_EQ(ReadBytes(journal_), hot);
     }
 }
 

@@ -32,6 +32,19 @@ inline std::vector<WordRecord> MixedWordRecords() {
     };
 }
 
+// MixedWordRecords and 300 entries of 나 and a second syllable, which sort among them (after
+// 가방, before 다리): enough that the index spans a dozen of the journal's units of a moved
+// range (RollbackJournal::kShiftUnit) and more than one of the index's aligned blocks
+// (DbIndex::kPassAlign). A change near the start moves most of the index, one near the end
+// moves little of it.
+inline std::vector<WordRecord> MixedWordRecordsAmongMany() {
+    std::vector<WordRecord> records = MixedWordRecords();
+    for (int i = 0; i < 300; ++i) {
+        records.push_back({std::u16string{u'나', static_cast<char16_t>(u'가' + i)}, u"羅可@"});
+    }
+    return records;
+}
+
 // (word, form, explanation) of every entry, as the store gives them.
 using WordEntries = std::multiset<std::tuple<std::u16string, std::u16string, std::u16string>>;
 
