@@ -90,6 +90,7 @@ QString HelpGuide::Text(const MainWindow& window) {
         "<tr><td>Enter</td><td>목록의 고른 줄을 카드로 열기</td></tr>"
         "<tr><td>Ctrl+Tab, Ctrl+Shift+Tab</td><td>다음 쪽, 앞 쪽</td></tr>"
         "<tr><td>Alt+왼쪽, Alt+오른쪽</td><td>카드 창에서 뒤로, 앞으로</td></tr>"
+        "<tr><td>Esc, Ctrl+W</td><td>카드 창 닫기</td></tr>"
         "<tr><td>Ctrl+Z, Delete, Esc</td><td>그리기 창에서 마지막 획 지우기, 모두 지우기, "
         "닫기</td></tr>");
     return QString::fromStdU16String(kGuide) + QStringLiteral("<h3>단축키</h3><table>") + rows +
