@@ -13,12 +13,13 @@ namespace soldaon {
 namespace {
 
 constexpr int kMaxPiecesPerGlyph = 3;
-constexpr float kMaxGlyphWidth = 1.5f;      // in line heights
-constexpr float kSkipPiece = 0.35f;         // cost of leaving a piece of ink unread
-constexpr float kSkipGuess = 0.1f;          // cost of a guess laid on no glyph
-constexpr float kLoneSignCost = 0.15f;      // a sign only one recogniser saw
-constexpr float kBaseline = 0.3f;           // a glyph read with a worse match than this costs
-constexpr float kNarrowestWordGap = 0.15f;  // in line heights
+constexpr float kMaxGlyphWidth = 1.5f;           // in line heights
+constexpr float kSkipPiece = 0.35f;              // cost of leaving a piece of ink unread
+constexpr float kSkipGuess = 0.1f;               // cost of a guess laid on no glyph
+constexpr float kLoneSignCost = 0.15f;           // a sign only one recogniser saw
+constexpr float kHangulBeforeHanjaCost = 0.15f;  // a hanja right after a Hangul syllable
+constexpr float kBaseline = 0.3f;                // a glyph read with a worse match than this costs
+constexpr float kNarrowestWordGap = 0.15f;       // in line heights
 constexpr float kWidestWordGap = 0.4f;
 constexpr float kNone = -std::numeric_limits<float>::infinity();
 
@@ -179,50 +180,74 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         }
     }
 
-    // The line cut into glyphs once more, each read as what matches it best.
-
-    std::vector<float> best(static_cast<size_t>(n + 1), kNone);
-    std::vector<int> step(best.size(), 0);  // pieces of the last glyph; 0 = a skipped piece
-    std::vector<char32_t> chosen(best.size(), 0);
-    best[0] = 0;
+    // The line cut into glyphs once more, each read as what matches it best. The state also
+    // holds the script of the glyph before: in mixed text a word's hanja come first and its
+    // Hangul endings after them (國民에게), so a Hangul syllable directly before a hanja in
+    // one word is what a misread hanja looks like (초權 for 主權) and costs extra.
+    enum Script : size_t { kOther, kHangul, kHanja, kScripts };
+    auto scriptOf = [](char32_t c) {
+        return IsHanjaCode(c) ? kHanja : IsHangulSyllable(c) ? kHangul : kOther;
+    };
+    auto cellOf = [](int i, size_t script) { return static_cast<size_t>(i) * kScripts + script; };
+    struct Step {
+        int pieces = 0;  // pieces of the last glyph; 0 = a skipped piece
+        size_t before = kOther;
+        char32_t character = 0;
+    };
+    std::vector<float> best(static_cast<size_t>(n + 1) * kScripts, kNone);
+    std::vector<Step> steps(best.size());
+    best[cellOf(0, kOther)] = 0;
     for (int i = 0; i < n; ++i) {
-        if (best[static_cast<size_t>(i)] == kNone) continue;
-        const float here = best[static_cast<size_t>(i)];
-        const float skipped = here - kSkipPiece * widthOf(i, 1);
-        if (skipped > best[static_cast<size_t>(i + 1)]) {
-            best[static_cast<size_t>(i + 1)] = skipped;
-            step[static_cast<size_t>(i + 1)] = 0;
-        }
-        for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m) {
-            auto found = seen.find({i, m});
-            if (found == seen.end()) continue;
-            const std::vector<char32_t>& firsts = found->second;
-            for (char32_t c : found->second) {
-                // Letters, digits and bars are what the recognisers make of the parts of a
-                // syllable (이 as "o|", 기 as "7|"): one is believed only when both
-                // recognisers saw it there.
-                const bool sign = (c < 0x80 && std::isalnum(static_cast<int>(c))) || c == U'|' ||
-                                  c == U'\\' || c == U'/';
-                const bool agreed = std::count(firsts.begin(), firsts.end(), c) >= 2;
-                const float prior = sign && !agreed ? kLoneSignCost : 0.0f;
-                const float score = here + (match(i, m, c) - kBaseline) * widthOf(i, m) - prior;
-                if (score > best[static_cast<size_t>(i + m)]) {
-                    best[static_cast<size_t>(i + m)] = score;
-                    step[static_cast<size_t>(i + m)] = m;
-                    chosen[static_cast<size_t>(i + m)] = c;
+        const bool joined = i > 0 && static_cast<float>(pieces[static_cast<size_t>(i)].left -
+                                                        pieces[static_cast<size_t>(i - 1)].right) <
+                                         kNarrowestWordGap * static_cast<float>(height);
+        for (size_t before = 0; before < kScripts; ++before) {
+            const float here = best[cellOf(i, before)];
+            if (here == kNone) continue;
+            const float skipped = here - kSkipPiece * widthOf(i, 1);
+            if (skipped > best[cellOf(i + 1, before)]) {
+                best[cellOf(i + 1, before)] = skipped;
+                steps[cellOf(i + 1, before)] = {0, before, 0};
+            }
+            for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m) {
+                auto found = seen.find({i, m});
+                if (found == seen.end()) continue;
+                const std::vector<char32_t>& firsts = found->second;
+                for (char32_t c : found->second) {
+                    // Letters, digits and bars are what the recognisers make of the parts of a
+                    // syllable (이 as "o|", 기 as "7|"): one is believed only when both
+                    // recognisers saw it there.
+                    const bool sign = (c < 0x80 && std::isalnum(static_cast<int>(c))) ||
+                                      c == U'|' || c == U'\\' || c == U'/';
+                    const bool agreed = std::count(firsts.begin(), firsts.end(), c) >= 2;
+                    const size_t script = scriptOf(c);
+                    float score = here + (match(i, m, c) - kBaseline) * widthOf(i, m);
+                    if (sign && !agreed) score -= kLoneSignCost;
+                    if (joined && before == kHangul && script == kHanja)
+                        score -= kHangulBeforeHanjaCost;
+                    const size_t to = cellOf(i + m, script);
+                    if (score > best[to]) {
+                        best[to] = score;
+                        steps[to] = {m, before, c};
+                    }
                 }
             }
         }
     }
+    size_t last = kOther;
+    for (size_t script = 0; script < kScripts; ++script)
+        if (best[cellOf(n, script)] > best[cellOf(n, last)]) last = script;
     std::vector<ReadGlyph> glyphs;
     for (int i = n; i > 0;) {
-        const int m = step[static_cast<size_t>(i)];
+        const Step step = steps[cellOf(i, last)];
+        last = step.before;
+        const int m = step.pieces;
         if (m == 0) {
             --i;
             continue;
         }
         ReadGlyph glyph;
-        glyph.character = chosen[static_cast<size_t>(i)];
+        glyph.character = step.character;
         glyph.left = pieces[static_cast<size_t>(i - m)].left;
         glyph.right = pieces[static_cast<size_t>(i - 1)].right;
         glyph.match = match(i - m, m, glyph.character);
