@@ -143,7 +143,8 @@ const uint8_t* DbIndex::KeySource() {
 
 void DbIndex::FoldKey(int32_t count) {
     uint8_t* key = entryBuffer_.get();
-    for (int32_t i = 0; i < count; ++i) key[i] = FoldTable[key[i]];
+    const FoldBytes& fold = FoldTable();
+    for (int32_t i = 0; i < count; ++i) key[i] = fold[key[i]];
 }
 
 void DbIndex::BuildEntry(int32_t address) {

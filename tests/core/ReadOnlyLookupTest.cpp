@@ -100,12 +100,13 @@ TEST_F(ReadOnlyLookupTest, AHanjaSearchOpensEachFileOnceAndWritesNothing) {
     ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), records));
     faults::AllowAllChanges();
     faults::CountReadsFromZero();
-    const HanjaLookup found = FindHanjaIn(folder_.dir(), kByReading, u"가", u"");
+    std::vector<FoundHanja> foundRecords;
+    const HanjaLookup found = FindHanjaIn(folder_.dir(), kByReading, u"가", u"", foundRecords);
     EXPECT_EQ(found.status, HanjaStatus::kFound);
     EXPECT_EQ(found.matches, 2);
-    ASSERT_EQ(HanjaResults().size(), 2u);
-    EXPECT_EQ(HanjaResults()[0].substr(0, 1), u"可");
-    EXPECT_EQ(HanjaResults()[1].substr(0, 1), u"家");
+    ASSERT_EQ(foundRecords.size(), 2u);
+    EXPECT_EQ(foundRecords[0].hanja, u"可");
+    EXPECT_EQ(foundRecords[1].hanja, u"家");
     ExpectReadOnce("HanjaDic.dat");
     ExpectReadOnce("HanjaDic.mem");
     ExpectReadOnce("HanjaDic1.idx");

@@ -636,10 +636,11 @@ TEST_F(ShippedDataTest, EveryWordIsSpelledWithReadingsOfItsHanja) {
 TEST_F(ShippedDataTest, CommonHanjaComeFirstAlsoAfterTheIndexIsRebuilt) {
     auto readingHan = [&] {
         std::vector<std::u16string> hanja;
-        if (FindHanjaIn(Utf8ToUtf16(*dir_), kByReading, u"한", u"").matches <= 0) {
+        std::vector<FoundHanja> records;
+        if (FindHanjaIn(Utf8ToUtf16(*dir_), kByReading, u"한", u"", records).matches <= 0) {
             return hanja;
         }
-        for (const std::u16string& line : HanjaResults()) hanja.push_back(line.substr(0, 1));
+        for (const FoundHanja& record : records) hanja.push_back(record.hanja);
         return hanja;
     };
     auto place = [](const std::vector<std::u16string>& list, const char16_t* h) {

@@ -159,10 +159,11 @@ TEST_F(SoldaonDictTest, HanjaLookupsPrintTheResultLinesAsTabSeparatedParts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         // The lines the store itself makes, in its order.
-        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter).matches, 0);
+        std::vector<FoundHanja> records;
+        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter, records).matches, 0);
         std::vector<std::string> expected;
-        for (const std::u16string& line : HanjaResults()) {
-            std::vector<std::u16string> parts = SplitResultLine(line);
+        for (const FoundHanja& record : records) {
+            std::vector<std::u16string> parts = SplitResultLine(JoinResultLine(record));
             std::string text = U8(parts[0]);
             for (size_t i = 1; i < parts.size(); ++i) text += "\t" + U8(parts[i]);
             expected.push_back(text);

@@ -156,17 +156,17 @@ int PrintHanja(const Invocation& call, int mode, const std::u16string& key,
                const std::u16string& filter) {
     std::optional<std::u16string> dir = DictionaryFolder(call);
     if (!dir) return kFailed;
-    HanjaResults().clear();
-    // The search shows the message of a file it cannot use.
-    const HanjaLookup search = FindHanjaIn(*dir, mode, key, filter);
-    for (const std::u16string& line : HanjaResults()) {
-        const std::vector<std::u16string> parts = SplitResultLine(line);
+    std::vector<FoundHanja> records;
+    const HanjaLookup search = FindHanjaIn(*dir, mode, key, filter, records);
+    for (const FoundHanja& record : records) {
+        const std::vector<std::u16string> parts = SplitResultLine(JoinResultLine(record));
         std::u16string out = EscapeField(parts[0]);
         for (size_t k = 1; k < parts.size(); ++k) out += u'\t' + EscapeField(parts[k]);
         Print(out);
     }
+    if (const char16_t* message = HanjaLookupMessage(search)) ShowNoticeText(message);
     if (search.Failed()) return kFailed;
-    if (search.status == HanjaStatus::kNothingFound || HanjaResults().empty()) {
+    if (search.status == HanjaStatus::kNothingFound || records.empty()) {
         ShowNotice(kNoHanja);
         return kNothing;
     }
