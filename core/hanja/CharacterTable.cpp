@@ -104,7 +104,10 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
         const int32_t address = index->ReadEntry(p);
         if (address < 0 || table.GotoRec(address) != 0) return Status::kTableError;
         std::array<uint8_t, kMeaningBuffer> bytes{};
-        memo.ReadText(table.Field(Field::kMeaning)->GetInt32(), bytes.data(), kMeaningBuffer);
+        if (memo.ReadText(table.Field(Field::kMeaning)->GetInt32(), bytes.data(), kMeaningBuffer) <
+            0) {
+            return Status::kMemoError;
+        }
         const std::u16string meaning = cp949::Decode(bytes.data(), bytes.size());
         const size_t at = meaning.find(u'@');
         if (at == std::u16string::npos) return Status::kBadText;

@@ -318,7 +318,8 @@ void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
     for (size_t s = 0; s < spellings.size(); ++s) {
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(spellings[s], first, last);
+        // An index that cannot be read ends the word hits, as an entry that cannot be read does.
+        if (words.FindWord(spellings[s], first, last) != WordStatus::kOk) break;
         for (int32_t p = first; p >= 0 && p <= last; ++p) {
             WordEntry entry;
             if (words.EntryAt(p, entry) != WordStatus::kOk) break;

@@ -63,7 +63,7 @@ TEST_F(ReadOnlyLookupTest, AWordLookupOpensEachFileOnceAndWritesNothing) {
             ASSERT_EQ(words.Open(Access::kRead, texts), WordStatus::kOk);
             int32_t first = -1;
             int32_t last = -1;
-            words.FindWord(u"하늘", first, last);
+            EXPECT_EQ(words.FindWord(u"하늘", first, last), WordStatus::kOk);
             ASSERT_GE(first, 0);
             EXPECT_EQ(last - first + 1, 2);
             std::u16string word;

@@ -386,8 +386,9 @@ TEST_F(ShippedDataTest, ReadingIndexFindsEveryRecordOfAReading) {
     const std::string key = Cp(u"가");
     int32_t first = -1;
     int32_t last = -1;
-    table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
-                              static_cast<int32_t>(key.size()), first, last);
+    EXPECT_EQ(table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
+                                        static_cast<int32_t>(key.size()), first, last),
+              0);
     ASSERT_GE(first, 0);
     size_t expected = 0;
     for (const ReadRecord& r : *records_) expected += r.reading == key ? 1u : 0u;
@@ -421,12 +422,13 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
         std::string key = Cp(word);
         int32_t first = -1;
         int32_t last = -1;
-        table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
-                                  static_cast<int32_t>(key.size()), first, last);
+        EXPECT_EQ(table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
+                                            static_cast<int32_t>(key.size()), first, last),
+                  0);
         for (int32_t n = first; n >= 0 && n <= last; ++n) {
             if (table.FindRec(0, n) != 0) break;
             char buffer[512] = {};
-            memo.ReadText(table.Field(1)->GetInt32(), buffer, sizeof buffer);
+            EXPECT_GE(memo.ReadText(table.Field(1)->GetInt32(), buffer, sizeof buffer), 0);
             memos.insert(buffer);
         }
         return memos;

@@ -229,7 +229,7 @@ TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
                   WordStatus::kOk);
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(u"한자", first, last);
+        EXPECT_EQ(words.FindWord(u"한자", first, last), WordStatus::kOk);
         WordEntry entry;
         ASSERT_EQ(words.EntryAt(first, entry), WordStatus::kOk);
         EXPECT_EQ(entry.explanation, u"첫 줄\r\n둘째 줄 \\ 끝");
@@ -290,7 +290,7 @@ TEST_F(SoldaonDictTest, CheckNamesAnUnfinishedChangeInsteadOfTheFaultsItLeaves) 
         const uint8_t header[8] = {11, 0, 0, 0, 9, 0, 0, 0};
         ASSERT_EQ(files[0].Write(header, 8), 8);
         ASSERT_TRUE(files[0].Flush());
-        for (File& f : files) f.Close();
+        for (File& f : files) ASSERT_TRUE(f.Close());
         journal.Abandon();
     }
     ToolRun run = InDir({"check"});

@@ -259,7 +259,10 @@ int Word(const Invocation& call) {
     }
     int32_t first = -1;
     int32_t last = -1;
-    words.FindWord(word, first, last);
+    if (const WordStatus found = words.FindWord(word, first, last); found != WordStatus::kOk) {
+        ShowWordStatus(found);
+        return kFailed;
+    }
     if (first < 0) return SayString(kNoWord, kNothing);
     for (int32_t p = first; p <= last; ++p) {
         WordEntry entry;
@@ -319,7 +322,10 @@ int DeleteWord(const Invocation& call) {
     }
     int32_t first = -1;
     int32_t last = -1;
-    words.FindWord(word, first, last);
+    if (const WordStatus found = words.FindWord(word, first, last); found != WordStatus::kOk) {
+        ShowWordStatus(found);
+        return kFailed;
+    }
     if (first < 0) return SayString(kNoWord, kNothing);
     for (int32_t p = first; p <= last; ++p) {
         WordEntry entry;
@@ -357,7 +363,7 @@ int Check(const Invocation& call) {
     const std::string journalPath = paths.Journal();
     File journal;
     const bool hot = journal.OpenReadOnly(journalPath) && journal.Length() > 0;
-    journal.Close();
+    (void)journal.Close();  // read-only: there is nothing to lose in closing
     const bool stale =
         hot && RollbackJournal::Examine(journalPath, {paths.table, paths.index, paths.memo}) ==
                    RollbackJournal::Found::kStale;
