@@ -259,7 +259,7 @@ TEST_F(RollbackJournalTest, AMovedRangeIsUndoneFromAnyMixOfMovedUnits) {
             ASSERT_TRUE(a.Open(paths_[0]));
             ASSERT_TRUE(journal.Begin({&a}, {paths_[0]}));
             ASSERT_TRUE(journal.KeepAhead({}, {{0, kFrom, kTo, shift}}));
-            a.Close();
+            ASSERT_TRUE(a.Close());
             journal.Abandon();
         }
         const Bytes hot = ReadBytes(journal_);
