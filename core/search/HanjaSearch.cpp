@@ -227,19 +227,29 @@ std::vector<SearchHit> HanjaSearch::Find(std::u16string_view text, size_t limit)
 }
 
 void HanjaSearch::FindHanja(const std::u32string& points, std::vector<SearchHit>& hits) {
-    // Each character as the dictionary holds it: itself, or its first variant there.
+    // Each character as the dictionary holds it: itself, or its first variant there; else a
+    // character allowed in names that only the side table holds (学, after its 學).
+    auto inDictionary = [&](char32_t c) {
+        const std::vector<const HanjaRecord*> records = table_.RecordsOf(c);
+        return !records.empty() && !records.front()->supplementary;
+    };
     std::u32string held;
+    std::u32string namesOnly;
     for (char32_t c : points) {
         const size_t before = held.size();
-        if (table_.Holds(c)) {
+        if (inDictionary(c)) {
             held += c;
             continue;
         }
         for (char32_t v : VariantsOf(c)) {
-            if (table_.Holds(v)) {
+            if (inDictionary(v)) {
                 held += v;
                 break;
             }
+        }
+        if (table_.Holds(c)) {
+            namesOnly += c;
+            if (held.size() == before) held += c;
         }
         if (held.size() == before) held += U'\0';  // not a hanja of the dictionary
     }
@@ -290,6 +300,16 @@ void HanjaSearch::FindHanja(const std::u32string& points, std::vector<SearchHit>
         hit.record = best;
         hit.matched = best->gloss;
         hit.score = kCharacterScore + static_cast<double>(i) * 1e-3;
+        hits.push_back(std::move(hit));
+    }
+    // A name character the dictionary holds as a variant comes right after that variant.
+    for (size_t i = 0; i < namesOnly.size(); ++i) {
+        if (shown.find(namesOnly[i]) != std::u32string::npos) continue;
+        shown += namesOnly[i];
+        SearchHit hit;
+        hit.record = table_.RecordsOf(namesOnly[i]).front();
+        hit.matched = hit.record->gloss;
+        hit.score = kCharacterScore + static_cast<double>(held.size() + i) * 1e-3;
         hits.push_back(std::move(hit));
     }
 }
