@@ -30,7 +30,7 @@ std::optional<std::u16string> ReadUtf16File(const std::string& devicePath) {
         if (got <= 0) break;
         bytes.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(got));
     }
-    file.Close();
+    (void)file.Close();  // read-only: there is nothing to lose in closing
     std::u16string units;
     units.reserve(bytes.size() / 2);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {

@@ -206,6 +206,8 @@ void HanjaLookupPage::ClearDisplay() {
 }
 
 void HanjaLookupPage::ShowFound(const HanjaLookup& search) {
+    // The search shows nothing itself: the page tells of a file it could not use.
+    if (const char16_t* message = HanjaLookupMessage(search)) ShowNoticeText(message);
     switch (search.status) {
         case HanjaStatus::kFound:
             if (CGridCtrl* grid = Grid()) FillHanjaGrid(*grid);

@@ -10,8 +10,8 @@ namespace soldaon {
 
 namespace {
 
-// The bound of the running index operation; 0 outside every CompareBound.
-int16_t g_compareBound = 0;
+// The bound of the running index operation of this thread; 0 outside every CompareBound.
+thread_local int16_t t_compareBound = 0;
 
 int Sign(int v) {
     return (v > 0) - (v < 0);
@@ -24,26 +24,26 @@ int Order(T a, T b) {
 
 // Length of the text at p: up to its zero byte, and never more than the bound when one is set.
 size_t TextLength(const uint8_t* p) {
-    if (g_compareBound > 0) {
-        const void* zero = std::memchr(p, 0, static_cast<size_t>(g_compareBound));
+    if (t_compareBound > 0) {
+        const void* zero = std::memchr(p, 0, static_cast<size_t>(t_compareBound));
         return zero != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - p)
-                               : static_cast<size_t>(g_compareBound);
+                               : static_cast<size_t>(t_compareBound);
     }
     return std::strlen(reinterpret_cast<const char*>(p));
 }
 
 }  // namespace
 
-CompareBound::CompareBound(int16_t keyLength) : saved_(g_compareBound) {
-    g_compareBound = keyLength;
+CompareBound::CompareBound(int16_t keyLength) : saved_(t_compareBound) {
+    t_compareBound = keyLength;
 }
 
 CompareBound::~CompareBound() {
-    g_compareBound = saved_;
+    t_compareBound = saved_;
 }
 
 int16_t CompareBound::Current() {
-    return g_compareBound;
+    return t_compareBound;
 }
 
 int CompareWideText(const void* first, const void* second) {
@@ -53,9 +53,9 @@ int CompareWideText(const void* first, const void* second) {
     // the bound is the key length, so neither text is measured before it is walked.
     const uint8_t* aEnd;
     const uint8_t* bEnd;
-    if (g_compareBound > 0) {
-        aEnd = a + g_compareBound;
-        bEnd = b + g_compareBound;
+    if (t_compareBound > 0) {
+        aEnd = a + t_compareBound;
+        bEnd = b + t_compareBound;
     } else {
         aEnd = a + TextLength(a);
         bEnd = b + TextLength(b);
@@ -93,8 +93,8 @@ int CompareWideText(const void* first, const void* second) {
 }
 
 int CompareKeyBytes(const void* first, const void* second) {
-    if (g_compareBound <= 0) return 0;
-    return Sign(std::memcmp(first, second, static_cast<size_t>(g_compareBound)));
+    if (t_compareBound <= 0) return 0;
+    return Sign(std::memcmp(first, second, static_cast<size_t>(t_compareBound)));
 }
 
 int CompareText(const void* first, const void* second) {

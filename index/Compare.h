@@ -16,7 +16,8 @@ using Comparator = int (*)(const void* first, const void* second);
 // SortEntries hold one of their index's K while they compare, so that a key that fills all K
 // bytes without a zero byte is never read past. The bound before it is put back when it ends,
 // so outside every CompareBound there is none: the text comparators read each text to its zero
-// byte, whatever ran before, and CompareKeyBytes compares nothing. Process-wide; one thread.
+// byte, whatever ran before, and CompareKeyBytes compares nothing. Each thread has its own
+// bound: an index operation on one thread never bounds another's comparisons.
 class CompareBound {
   public:
     explicit CompareBound(int16_t keyLength);

@@ -45,7 +45,8 @@ DbIndex::DbIndex(const std::string& fileName, const DbIndex& model)
 }
 
 DbIndex::~DbIndex() {
-    Close();
+    // A destructor cannot report; the table closes its indexes itself and takes their results.
+    (void)Close();
 }
 
 void DbIndex::Init(int8_t keyType, int16_t keyLength, Comparator compare) {
@@ -89,16 +90,23 @@ void DbIndex::OpenFile() {
     entryCount_ = static_cast<int32_t>(file_.Length() / entrySize_);
 }
 
-void DbIndex::Close() {
-    if (closed_) return;
+int16_t DbIndex::Close() {
+    if (closed_) return kOk;
     closed_ = true;
+    int16_t result = kOk;
     if (IsOpen()) {
-        file_.Flush();
-        file_.Close();
+        // Entries appended without their flush reach the system here. One that cannot leaves the
+        // file shorter than the count the table keeps, so the next AttachIndex rebuilds it.
+        const bool flushed = file_.Flush();
+        const bool closed = file_.Close();
+        if (!flushed || !closed) result = Fail(kWriteError);
         flags_ &= static_cast<uint8_t>(~kOpenBit);
     }
     entryBuffer_.reset();
-    if (IsTemporary()) File::Remove(fileName_);
+    // A temporary file left behind holds nothing anyone reads: the next temporary index of its
+    // name is attached without comparing counts and rewritten by its sort.
+    if (IsTemporary()) (void)File::Remove(fileName_);
+    return result;
 }
 
 void DbIndex::SetTemporary(bool on) {
@@ -143,7 +151,8 @@ const uint8_t* DbIndex::KeySource() {
 
 void DbIndex::FoldKey(int32_t count) {
     uint8_t* key = entryBuffer_.get();
-    for (int32_t i = 0; i < count; ++i) key[i] = FoldTable[key[i]];
+    const FoldBytes& fold = FoldTable();
+    for (int32_t i = 0; i < count; ++i) key[i] = fold[key[i]];
 }
 
 void DbIndex::BuildEntry(int32_t address) {
@@ -194,7 +203,7 @@ int16_t DbIndex::CompareAt(const uint8_t* searchKey, int32_t n, int32_t slot) {
         position_ = n;
         std::memcpy(entryBuffer_.get(), copy, e);
     } else {
-        ReadEntry(n);
+        (void)ReadEntry(n);  // a failed read is in readFailed_
         if (kept && !readFailed_) {
             std::memcpy(copy, entryBuffer_.get(), e);
             treeHeld_[at] = true;
@@ -237,7 +246,7 @@ int32_t DbIndex::Search(const uint8_t* searchKey, int exact) {
 }
 
 bool DbIndex::Matches(int32_t n, const uint8_t* workKey) {
-    ReadEntry(n);
+    (void)ReadEntry(n);  // a failed read is in readFailed_
     if (readFailed_) return false;
     // CompareText reads neither text past the K key bytes.
     const CompareBound bound(keyLength_);

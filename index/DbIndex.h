@@ -91,19 +91,22 @@ class DbIndex {
     DbIndex(const DbIndex&) = delete;
     DbIndex& operator=(const DbIndex&) = delete;
 
-    void Close();
+    // Flushes and closes the file (a temporary index removes it). Returns 0, or kWriteError when
+    // buffered entries could not reach the system.
+    [[nodiscard]] int16_t Close();
 
     void BuildEntry(int32_t address);
-    int32_t ReadEntry(int32_t n);
-    int32_t Find(const uint8_t* searchKey, int exact);
-    int16_t FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last);
+    [[nodiscard]] int32_t ReadEntry(int32_t n);
+    [[nodiscard]] int32_t Find(const uint8_t* searchKey, int exact);
+    [[nodiscard]] int16_t FindRange(const uint8_t* keyText, int32_t byteCount, int32_t& first,
+                                    int32_t& last);
 
-    int16_t AppendEntry(int32_t address);
+    [[nodiscard]] int16_t AppendEntry(int32_t address);
     // AppendEntry without its flush, for a refill that appends one entry per record in a row
     // (Reindex, Pack) and flushes once at its end: the entry reaches the operating system at
     // the next flush, sort or close of the index, and every read of this index sees it at once.
-    int16_t AppendEntryUnflushed(int32_t address);
-    int16_t InsertEntry(int32_t address);
+    [[nodiscard]] int16_t AppendEntryUnflushed(int32_t address);
+    [[nodiscard]] int16_t InsertEntry(int32_t address);
     // Merges count entries (each EntrySize() bytes: key, then record address), given in
     // ascending comparator order, into the index in one pass from its end backwards: each goes
     // before the entries already there with an equal key, and equal new ones keep their order.
@@ -112,63 +115,65 @@ class DbIndex {
     // comparisons: the old entries between two new ones move as one block. The file
     // grows with its first write: run it under a rollback journal, which undoes a merge that
     // stops part-way. Codes as InsertEntry's.
-    int16_t MergeEntries(const uint8_t* entries, int32_t count);
+    [[nodiscard]] int16_t MergeEntries(const uint8_t* entries, int32_t count);
     // The same merge written whole into out, an empty file open for writing, front to back:
     // this index and its file are left as they are. For a change that replaces the index file
     // with out afterwards (RollbackJournal::Replace), so that no old entry needs keeping.
     // Codes as MergeEntries', and kBadAddress when out is not open and empty.
-    int16_t MergeEntriesInto(const uint8_t* entries, int32_t count, File& out) const;
-    int16_t RemoveEntry(int32_t address);
-    int16_t SortEntries();
-    int16_t RewriteEntry();
+    [[nodiscard]] int16_t MergeEntriesInto(const uint8_t* entries, int32_t count, File& out) const;
+    [[nodiscard]] int16_t RemoveEntry(int32_t address);
+    [[nodiscard]] int16_t SortEntries();
+    [[nodiscard]] int16_t RewriteEntry();
 
     // What the table reads and sets directly.
     // The open bit. Operations also need the file itself open: an index whose file the table
     // has closed behaves as a closed index until Reopen.
-    bool IsOpen() const { return (flags_ & kOpenBit) != 0; }
-    bool IsTemporary() const { return (flags_ & kTemporaryBit) != 0; }
-    bool IsReadOnly() const { return readOnly_; }
+    [[nodiscard]] bool IsOpen() const { return (flags_ & kOpenBit) != 0; }
+    [[nodiscard]] bool IsTemporary() const { return (flags_ & kTemporaryBit) != 0; }
+    [[nodiscard]] bool IsReadOnly() const { return readOnly_; }
     void SetTemporary(bool on);
-    int32_t EntryCount() const { return entryCount_; }
+    [[nodiscard]] int32_t EntryCount() const { return entryCount_; }
     void SetEntryCount(int32_t n);
     File& file() { return file_; }
-    const std::string& FileName() const { return fileName_; }
+    [[nodiscard]] const std::string& FileName() const { return fileName_; }
     // Reopens the file for reading and writing (create=false) or created empty (create=true);
     // sets the open bit on success and clears it on failure. A read-only index reopens for
     // reading only, and is never created.
-    bool Reopen(bool create);
+    [[nodiscard]] bool Reopen(bool create);
 
     int8_t KeyType() const { return keyType_; }
-    int16_t KeyLength() const { return keyLength_; }
-    int16_t EntrySize() const { return entrySize_; }
-    int32_t Position() const { return position_; }
+    [[nodiscard]] int16_t KeyLength() const { return keyLength_; }
+    [[nodiscard]] int16_t EntrySize() const { return entrySize_; }
+    [[nodiscard]] int32_t Position() const { return position_; }
     const uint8_t* EntryBuffer() const { return entryBuffer_.get(); }
     Comparator comparator() const { return comparator_; }
 
   private:
     void Init(int8_t keyType, int16_t keyLength, Comparator comparator);
     void OpenFile();  // allocates the entry buffer and opens or creates the file
-    bool Usable() const { return IsOpen() && entryBuffer_ != nullptr && file_.IsOpen(); }
+    [[nodiscard]] bool Usable() const {
+        return IsOpen() && entryBuffer_ != nullptr && file_.IsOpen();
+    }
     // The check of every change: kOk, kFileNotOpen, or kWriteError on a read-only index.
-    int16_t CanChange() const;
+    [[nodiscard]] int16_t CanChange() const;
     // The comparison of Search with entry n, which has slot in the kept entries (-1: none):
     // the entry is read into the entry buffer, from memory when it is kept.
-    int16_t CompareAt(const uint8_t* searchKey, int32_t n, int32_t slot);
+    [[nodiscard]] int16_t CompareAt(const uint8_t* searchKey, int32_t n, int32_t slot);
     const uint8_t* KeySource();
     void FoldKey(int32_t count);
     // Find and FindRange without their read-failure bookkeeping.
-    int32_t Search(const uint8_t* searchKey, int exact);
+    [[nodiscard]] int32_t Search(const uint8_t* searchKey, int exact);
     void Range(const uint8_t* keyText, int32_t byteCount, int32_t& first, int32_t& last);
     // The matching test of FindRange: entry n's key text equals the work key's text.
-    bool Matches(int32_t n, const uint8_t* workKey);
+    [[nodiscard]] bool Matches(int32_t n, const uint8_t* workKey);
     // After a failed write: takes the count from the whole entries on disk, returns code.
-    int16_t FailWrite(int16_t code);
+    [[nodiscard]] int16_t FailWrite(int16_t code);
     // After a failed write-back of SortEntries: empties the index, returns code.
-    int16_t Abandon(int16_t code);
+    [[nodiscard]] int16_t Abandon(int16_t code);
     // The first entry, from entry 0 on, whose record address is address, as RemoveEntry looks
     // for it; entryCount_ when none is. Leaves the entry buffer and position as reading the
     // entries one by one up to there would: at the entry found, or at the last entry.
-    int32_t EntryHolding(int32_t address);
+    [[nodiscard]] int32_t EntryHolding(int32_t address);
 
     int8_t keyType_ = 0;
     int32_t entryCount_ = 0;

@@ -305,7 +305,8 @@ int32_t DbIndex::EntryHolding(int32_t address) {
         }
         if (got < want) break;  // a short file: no entry past it holds the address
     }
-    if (entryCount_ > 0) ReadEntry(found < entryCount_ ? found : entryCount_ - 1);
+    // Only the buffer and the position matter here; a read that fails zeroes the buffer.
+    if (entryCount_ > 0) (void)ReadEntry(found < entryCount_ ? found : entryCount_ - 1);
     return found;
 }
 

@@ -50,8 +50,9 @@ class RunReader {
     void Refill() {
         int64_t left = last_ + e_ - next_;
         int32_t want = static_cast<int32_t>(left < chunkBytes_ ? left : chunkBytes_);
-        file_->Seek(next_, File::Origin::kBegin);
-        have_ = file_->Read(chunk_, want) / e_ * e_;
+        have_ = file_->Seek(next_, File::Origin::kBegin) == next_
+                    ? file_->Read(chunk_, want) / e_ * e_
+                    : 0;
         at_ = 0;
         if (have_ == 0) exhausted_ = true;  // a short work file ends the run
     }

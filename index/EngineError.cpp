@@ -5,7 +5,9 @@ namespace soldaon {
 
 namespace {
 
-int16_t g_lastError = kOk;
+// Each thread has its own, so that an opening on a worker never changes what the window's
+// thread reads back about its own.
+thread_local int16_t t_lastError = kOk;
 
 constexpr const char* kTexts[] = {
     "Not enough memory!",
@@ -23,15 +25,15 @@ constexpr const char* kTexts[] = {
 }  // namespace
 
 int16_t LastError() {
-    return g_lastError;
+    return t_lastError;
 }
 
 void SetLastError(int16_t code) {
-    g_lastError = code;
+    t_lastError = code;
 }
 
 int16_t Fail(int16_t code) {
-    g_lastError = code;
+    t_lastError = code;
     return code;
 }
 

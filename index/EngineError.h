@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-// The engine's result codes and its one process-wide last-error code. They belong to the
-// engine as a whole; index/ and store/ (tables, indexes and memo files alike) set and read
-// them. Every operation that can fail returns 0 (or a count, an address, a position) for
-// success and one of these negative codes for failure; no two failures share a code.
+// The engine's result codes and its last-error code. They belong to the engine as a whole;
+// index/ and store/ (tables, indexes and memo files alike) set and read them. The last-error
+// code is kept per thread: it tells a thread about its own last failure only. Every operation that
+// can fail returns 0 (or a count, an address, a position) for success and one of these negative
+// codes for failure; no two failures share a code.
 namespace soldaon {
 
 enum EngineCode : int16_t {

@@ -282,7 +282,8 @@ struct File::Impl {
 File::File() : impl_(std::make_unique<Impl>()) {}
 
 File::~File() {
-    Close();
+    // A destructor cannot report: an owner that cares about the last writes closes first.
+    (void)Close();
 }
 
 File::File(File&& other) noexcept : impl_(std::move(other.impl_)) {
@@ -292,30 +293,34 @@ File::File(File&& other) noexcept : impl_(std::move(other.impl_)) {
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         // The two swap: other keeps this object's closed state and its buffers, so that a
-        // move costs no new buffers.
-        Close();
+        // move costs no new buffers. An owner that cares about its writes closes first.
+        (void)Close();
         std::swap(impl_, other.impl_);
     }
     return *this;
 }
 
 bool File::Open(const std::string& devicePath) {
-    Close();
+    // An owner that cares about the previous opening's writes closes it first.
+    (void)Close();
     return impl_->OpenWith(devicePath, O_RDWR);
 }
 
 bool File::OpenReadOnly(const std::string& devicePath) {
-    Close();
+    // An owner that cares about the previous opening's writes closes it first.
+    (void)Close();
     return impl_->OpenWith(devicePath, O_RDONLY);
 }
 
 bool File::Create(const std::string& devicePath) {
-    Close();
+    // An owner that cares about the previous opening's writes closes it first.
+    (void)Close();
     return impl_->OpenWith(devicePath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
 }
 
 bool File::CreateNew(const std::string& devicePath) {
-    Close();
+    // An owner that cares about the previous opening's writes closes it first.
+    (void)Close();
     return impl_->OpenWith(devicePath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 

@@ -38,35 +38,35 @@ class File {
     File& operator=(const File&) = delete;
 
     // Opens an existing file for reading and writing; never creates it.
-    bool Open(const std::string& devicePath);
+    [[nodiscard]] bool Open(const std::string& devicePath);
     // Opens an existing file for reading only.
-    bool OpenReadOnly(const std::string& devicePath);
+    [[nodiscard]] bool OpenReadOnly(const std::string& devicePath);
     // Creates the file empty (truncating an existing one) and opens it for reading and
     // writing. Refuses to follow a symbolic link at the last component.
-    bool Create(const std::string& devicePath);
+    [[nodiscard]] bool Create(const std::string& devicePath);
     // Creates a new file that must not exist yet (exclusive create, no link followed).
-    bool CreateNew(const std::string& devicePath);
+    [[nodiscard]] bool CreateNew(const std::string& devicePath);
 
-    bool IsOpen() const;
+    [[nodiscard]] bool IsOpen() const;
     // The system's descriptor of this opening (-1 when closed), for a lock taken on the very
     // opening that reads the file (FileLock). Reading or writing through it bypasses the buffer.
-    int Descriptor() const;
+    [[nodiscard]] int Descriptor() const;
 
     // Moves the position; returns the new position, or -1 (position unchanged) when the
     // result would be negative or the file is not open.
-    int64_t Seek(int64_t offset, Origin origin);
-    int64_t Position() const;
+    [[nodiscard]] int64_t Seek(int64_t offset, Origin origin);
+    [[nodiscard]] int64_t Position() const;
 
     // Reads up to count bytes at the position; returns the number read (0 at the end of the
     // file or on failure) and advances the position by it.
-    int32_t Read(void* buffer, int32_t count);
+    [[nodiscard]] int32_t Read(void* buffer, int32_t count);
     // Writes count bytes at the position; returns the number written and advances by it.
-    int32_t Write(const void* buffer, int32_t count);
+    [[nodiscard]] int32_t Write(const void* buffer, int32_t count);
 
     // Reads count bytes at offset as the system holds them, past this object's buffer and
     // without moving the position: what is on the disk before buffered writes reach it. True
     // when all were read.
-    bool ReadAt(int64_t offset, void* buffer, int64_t count) const;
+    [[nodiscard]] bool ReadAt(int64_t offset, void* buffer, int64_t count) const;
 
     // Writes count bytes at offset straight to the system with one write, past this object's
     // buffer (flushed first; a copy it holds of those bytes is dropped), without moving the
@@ -75,11 +75,11 @@ class File {
     bool WriteAt(int64_t offset, const void* buffer, int64_t count);
 
     // Hands buffered writes to the operating system.
-    bool Flush();
+    [[nodiscard]] bool Flush();
     // Flush() and then fsync: the data are on the disk when it returns true. Returns false
     // when any write of this open file failed, even one that an earlier call reported; a
     // failed fsync counts as such a write, since what the system held may be lost.
-    bool Sync();
+    [[nodiscard]] bool Sync();
 
     // Flush() and then asks the system to start writing the file to the disk, without waiting.
     // A later Sync() then waits for less, and the writes of several files overlap. Failures
@@ -93,32 +93,34 @@ class File {
     // True once a write, flush or length change of this open file has failed (short or
     // refused); opening a file clears it. A buffered write that cannot reach the system is
     // lost, and this is how its owner learns of it.
-    bool WriteFailed() const;
+    [[nodiscard]] bool WriteFailed() const;
 
     // Cuts or extends (with zero bytes) the file; the position is kept.
-    bool SetLength(int64_t length);
+    [[nodiscard]] bool SetLength(int64_t length);
     // Current length, including buffered writes past the end on disk; -1 when not open.
-    int64_t Length() const;
+    [[nodiscard]] int64_t Length() const;
 
     // Flushes and closes; closing a closed file does nothing.
-    bool Close();
+    [[nodiscard]] bool Close();
 
-    static bool Remove(const std::string& devicePath);
+    [[nodiscard]] static bool Remove(const std::string& devicePath);
     // Renames in one step, replacing an existing file of the new name, and then syncs the
     // folders involved so that the new name lasts. False when the rename or a sync fails.
-    static bool Rename(const std::string& fromDevicePath, const std::string& toDevicePath);
+    [[nodiscard]] static bool Rename(const std::string& fromDevicePath,
+                                     const std::string& toDevicePath);
     // Swaps the two names in one step: each then names the other's file. Nothing is synced:
     // the swap lasts once the folder is (SyncFolder). kUnsupported: the system or the file
     // system cannot swap names, and nothing changed.
     enum class Exchanged { kDone, kUnsupported, kFailed };
-    static Exchanged Exchange(const std::string& aDevicePath, const std::string& bDevicePath);
+    [[nodiscard]] static Exchanged Exchange(const std::string& aDevicePath,
+                                            const std::string& bDevicePath);
     // Puts the folder that holds devicePath on the disk: the names created, renamed or
     // removed in it so far last.
-    static bool SyncFolder(const std::string& devicePath);
-    static bool Exists(const std::string& devicePath);
+    [[nodiscard]] static bool SyncFolder(const std::string& devicePath);
+    [[nodiscard]] static bool Exists(const std::string& devicePath);
     // True when the path names a regular file or nothing at all; false for a FIFO, a device,
     // a folder, or a path that cannot be looked at.
-    static bool IsRegularOrMissing(const std::string& devicePath);
+    [[nodiscard]] static bool IsRegularOrMissing(const std::string& devicePath);
 
   private:
     struct Impl;

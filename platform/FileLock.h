@@ -39,12 +39,13 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
 
     // Releases any lock held, then locks the file named by devicePath in the given mode.
-    Result Acquire(const std::string& devicePath, Mode mode, std::chrono::milliseconds wait);
+    [[nodiscard]] Result Acquire(const std::string& devicePath, Mode mode,
+                                 std::chrono::milliseconds wait);
     // The same on the opening of file, which must be open: a reader that opens the file
     // first, locks that opening and only then reads it opens the file once.
-    Result Acquire(const File& file, Mode mode, std::chrono::milliseconds wait);
+    [[nodiscard]] Result Acquire(const File& file, Mode mode, std::chrono::milliseconds wait);
     void Release();
-    bool IsHeld() const { return fd_ >= 0; }
+    [[nodiscard]] bool IsHeld() const { return fd_ >= 0; }
 
   private:
     int fd_ = -1;

@@ -154,7 +154,7 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
     broken_ = false;
     created_ = false;
     replaced_ = -1;
-    replacement_.Close();
+    (void)replacement_.Close();  // cleanup: the next opening deals with what stays
     std::random_device seed;
     nonce_ = static_cast<uint32_t>(seed());
     active_ = true;
@@ -424,8 +424,8 @@ File* RollbackJournal::Replace(int slot) {
     const std::string path = ReplacementPath(paths_[static_cast<size_t>(slot)]);
     if (!replacement_.Create(path) || replacement_.Length() != 0 ||
         ::fchmod(replacement_.Descriptor(), st.st_mode & 07777) != 0) {
-        replacement_.Close();
-        File::Remove(path);
+        (void)replacement_.Close();  // cleanup: the next opening deals with what stays
+        (void)File::Remove(path);    // cleanup: the next opening deals with what stays
         return nullptr;
     }
     replaced_ = slot;
@@ -460,7 +460,7 @@ bool RollbackJournal::PutReplacementInPlace() {
     }
     if (target.Length() > length && !target.SetLength(length)) return false;
     if (!target.Flush()) return false;
-    replacement_.Close();
+    (void)replacement_.Close();  // cleanup: the next opening deals with what stays
     return File::Remove(path);
 }
 
@@ -492,12 +492,13 @@ bool RollbackJournal::Commit() {
     if (created_ && !Empty(file_, path_)) return false;
     if (replacement_.IsOpen()) {
         // The old content, under the replacement's name since the swap.
-        replacement_.Close();
-        File::Remove(ReplacementPath(paths_[static_cast<size_t>(replaced_)]));
+        (void)replacement_.Close();  // cleanup: the next opening deals with what stays
+        (void)File::Remove(ReplacementPath(paths_[static_cast<size_t>(
+            replaced_)]));  // cleanup: the next opening deals with what stays
     }
     Unguard();
     files_.clear();
-    file_.Close();
+    (void)file_.Close();  // cleanup: the next opening deals with what stays
     active_ = false;
     saved_.clear();
     shifted_.clear();
@@ -507,13 +508,13 @@ bool RollbackJournal::Commit() {
 bool RollbackJournal::Rollback() {
     if (!active_) return false;
     files_.clear();
-    replacement_.Close();
+    (void)replacement_.Close();  // cleanup: the next opening deals with what stays
     const bool undone = replaced_ < 0 || UndoReplacement(paths_[static_cast<size_t>(replaced_)],
                                                          lengths_[static_cast<size_t>(replaced_)]);
     const bool restored = undone && Restore(paths_, lengths_, saved_, shifted_);
     bool done = restored;
     if (restored && created_) done = Empty(file_, path_);
-    file_.Close();
+    (void)file_.Close();  // cleanup: the next opening deals with what stays
     active_ = false;
     saved_.clear();
     shifted_.clear();
@@ -523,8 +524,8 @@ bool RollbackJournal::Rollback() {
 void RollbackJournal::Abandon() {
     if (!active_) return;
     files_.clear();
-    replacement_.Close();
-    file_.Close();
+    (void)replacement_.Close();  // cleanup: the next opening deals with what stays
+    (void)file_.Close();         // cleanup: the next opening deals with what stays
     active_ = false;
     saved_.clear();
     shifted_.clear();
@@ -576,7 +577,7 @@ bool RollbackJournal::Empty(File& journal, const std::string& journalPath) {
     // Emptied and synced, the journal is cold; it stays, empty, for the next change.
     if (!journal.IsOpen() && !journal.Open(journalPath)) return false;
     if (!journal.SetLength(0) || !journal.Sync()) return false;
-    journal.Close();
+    (void)journal.Close();  // cleanup: the next opening deals with what stays
     return true;
 }
 
@@ -594,7 +595,8 @@ std::string RollbackJournal::SetAsidePath(const std::string& journalPath) {
 void RollbackJournal::RemoveLeftovers(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         const std::string spare = ReplacementPath(path);
-        if (File::Exists(spare)) File::Remove(spare);
+        if (File::Exists(spare))
+            (void)File::Remove(spare);  // cleanup: the next opening deals with what stays
     }
 }
 
@@ -770,8 +772,8 @@ RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPat
     Contents contents;
     switch (ReadJournal(journal, paths.size(), contents)) {
         case Read::kCold:
-            journal.Close();
-            File::Remove(journalPath);
+            (void)journal.Close();            // cleanup: the next opening deals with what stays
+            (void)File::Remove(journalPath);  // cleanup: the next opening deals with what stays
             return Recovery::kNone;
         case Read::kUnreadable:
             return Recovery::kFailed;
@@ -784,9 +786,10 @@ RollbackJournal::Recovery RollbackJournal::Recover(const std::string& journalPat
         // Other files took these names since the journal was written: playing it back would
         // cut them to the old lengths and write the old bytes into them. The journal is kept
         // aside, and the replacement it made, which belongs to the old files, goes.
-        journal.Close();
+        (void)journal.Close();  // cleanup: the next opening deals with what stays
         if (contents.replaced >= 0) {
-            File::Remove(ReplacementPath(paths[static_cast<size_t>(contents.replaced)]));
+            (void)File::Remove(ReplacementPath(paths[static_cast<size_t>(
+                contents.replaced)]));  // cleanup: the next opening deals with what stays
         }
         return File::Rename(journalPath, SetAsidePath(journalPath)) ? Recovery::kSetAside
                                                                     : Recovery::kFailed;

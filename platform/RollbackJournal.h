@@ -84,8 +84,9 @@ class RollbackJournal {
     // Starts a change of the given files: open, with nothing buffered, each with the device
     // path it was opened by. File i becomes slot i and is guarded (File::Guard) from now on.
     // Writes nothing yet. False when a change is already under way or a file is not open.
-    bool Begin(const std::vector<File*>& files, const std::vector<std::string>& paths);
-    bool Active() const { return active_; }
+    [[nodiscard]] bool Begin(const std::vector<File*>& files,
+                             const std::vector<std::string>& paths);
+    [[nodiscard]] bool Active() const { return active_; }
     // The most length slot's file may reach during this change (its length at the start when
     // less); a journal whose file is found longer at recovery guards other files. Call it
     // before the first write. False when no change is under way or the journal has begun.
@@ -96,7 +97,7 @@ class RollbackJournal {
     // the first call writes the journal's header, whatever the range.
     // False when they cannot be kept; the change then cannot go on, and every later call
     // fails too.
-    bool Protect(int slot, int fd, int64_t offset, int64_t length);
+    [[nodiscard]] bool Protect(int slot, int fd, int64_t offset, int64_t length);
 
     // Bytes of a guarded file, [offset, offset + length) of slot.
     struct Range {
@@ -125,7 +126,8 @@ class RollbackJournal {
     // bytes that move out of it (about 5% of the range); undoing tells a moved unit by its
     // CRC and moves it back. A shift that does not meet the terms above, or overlaps what is
     // kept, is kept as its bytes. False as for Protect.
-    bool KeepAhead(const std::vector<Range>& ranges, const std::vector<Shift>& shifts = {});
+    [[nodiscard]] bool KeepAhead(const std::vector<Range>& ranges,
+                                 const std::vector<Shift>& shifts = {});
 
     // Makes slot's file one that this change replaces whole (see above): returns the
     // replacement, created empty with the file's permissions and owned by the journal, into
@@ -133,19 +135,19 @@ class RollbackJournal {
     // file is not a regular file with one name, the replacement cannot be made, or the
     // journal has begun writing: the change then writes the file in place. Call it before the
     // first KeepAhead or write, at most once per change.
-    File* Replace(int slot);
+    [[nodiscard]] File* Replace(int slot);
     // The name of a file's replacement.
-    static std::string ReplacementPath(const std::string& path);
+    [[nodiscard]] static std::string ReplacementPath(const std::string& path);
     // Starts every guarded file's (and the replacement's) writeback at once, puts the
     // replacement in its file's place, syncs every guarded file, then empties and syncs the
     // journal. True: the change is done and on the disk. False: it is not done;
     // call Rollback.
-    bool Commit();
+    [[nodiscard]] bool Commit();
     // Undoes the change from the copies held in memory, through new openings of the paths
     // (the guarded files must be closed first, so that nothing they buffer reaches the disk
     // afterwards). True when the files are as at Begin and the journal is empty; false leaves a
     // hot journal for Recover.
-    bool Rollback();
+    [[nodiscard]] bool Rollback();
     // Ends the change without undoing it or committing it (the guarded files must be closed
     // first, which ends their guard). The journal on the disk, if any, stays hot.
     void Abandon();
@@ -156,17 +158,19 @@ class RollbackJournal {
     // when the files are not the ones it guards (it is then renamed to SetAsidePath, and the
     // replacement it names is removed, the files untouched), kFailed when the journal cannot
     // be read or a file cannot be restored (the journal then stays).
-    static Recovery Recover(const std::string& journalPath, const std::vector<std::string>& paths);
+    [[nodiscard]] static Recovery Recover(const std::string& journalPath,
+                                          const std::vector<std::string>& paths);
     // What lies at journalPath, read without changing anything: nothing (or a cold journal),
     // a hot journal of these files, a hot journal of other files (which Recover sets aside),
     // or something that cannot be read.
     enum class Found { kNone, kHot, kStale, kUnreadable };
-    static Found Examine(const std::string& journalPath, const std::vector<std::string>& paths);
+    [[nodiscard]] static Found Examine(const std::string& journalPath,
+                                       const std::vector<std::string>& paths);
     // True when a file that is not empty (hot or not) lies at journalPath, or something that is
     // not a file; looked at without opening it.
-    static bool Present(const std::string& journalPath);
+    [[nodiscard]] static bool Present(const std::string& journalPath);
     // Where Recover keeps a journal of other files: journalPath with "-stale" added.
-    static std::string SetAsidePath(const std::string& journalPath);
+    [[nodiscard]] static std::string SetAsidePath(const std::string& journalPath);
     // Removes the replacements of the paths that a finished or undone change left behind (a
     // removal that failed, or did not last through a power cut). Only with no hot journal, and
     // with the files locked against every other change.
@@ -182,11 +186,11 @@ class RollbackJournal {
         Shift range;
         std::vector<uint32_t> checks;  // per unit
         std::vector<uint8_t> moved;    // per unit, the old bytes that move out of it
-        int64_t Units() const;
+        [[nodiscard]] int64_t Units() const;
         // The old bytes of unit k, [from + k × unit, ...), rebuilt from the file as it is:
         // as they are when the unit was never written, else moved back. False when neither
         // gives the unit's check (a unit torn, or the file not this change's).
-        bool OldUnit(const File& file, int64_t k, std::vector<uint8_t>& bytes) const;
+        [[nodiscard]] bool OldUnit(const File& file, int64_t k, std::vector<uint8_t>& bytes) const;
     };
     // A hot journal as read from its file.
     struct Contents {
@@ -198,7 +202,7 @@ class RollbackJournal {
         int replaced = -1;
     };
     enum class Read { kCold, kHot, kUnreadable };
-    static Read ReadJournal(File& journal, size_t files, Contents& contents);
+    [[nodiscard]] static Read ReadJournal(File& journal, size_t files, Contents& contents);
     // Whether the files named by paths are the ones contents guards: kOther when any one is
     // not; kUnknown when none is known to be other but a moved unit of one cannot be told
     // (torn), so that the journal can neither be played back nor set aside.
@@ -214,20 +218,24 @@ class RollbackJournal {
     void MarkKept(size_t slot, int64_t from, int64_t to);
     // Reads the gaps of the ranges (through fd, or through the guarded files when fd is -1),
     // makes the records of the shifts, appends them and syncs.
-    bool Keep(const std::vector<Range>& ranges, const std::vector<Shift>& shifts, int fd);
+    [[nodiscard]] bool Keep(const std::vector<Range>& ranges, const std::vector<Shift>& shifts,
+                            int fd);
     // The record of a shift that meets its terms and overlaps nothing kept, read from the
     // guarded file; false leaves it to be kept as bytes.
-    bool MakeShifted(const Shift& shift, Shifted& shifted, bool* readFailed);
-    bool Append(const std::vector<Saved>& records, const std::vector<Shifted>& shifts);
+    [[nodiscard]] bool MakeShifted(const Shift& shift, Shifted& shifted, bool* readFailed);
+    [[nodiscard]] bool Append(const std::vector<Saved>& records,
+                              const std::vector<Shifted>& shifts);
     void Unguard();
-    static bool Restore(const std::vector<std::string>& paths, const std::vector<int64_t>& lengths,
-                        const std::vector<Saved>& records, const std::vector<Shifted>& shifts);
+    [[nodiscard]] static bool Restore(const std::vector<std::string>& paths,
+                                      const std::vector<int64_t>& lengths,
+                                      const std::vector<Saved>& records,
+                                      const std::vector<Shifted>& shifts);
     // Puts the replacement of slot's file in place: swapped names, or a copy in place.
-    bool PutReplacementInPlace();
+    [[nodiscard]] bool PutReplacementInPlace();
     // Undoes what a replacement of slot's file did to the names: swaps back when the swap
     // happened, else removes the replacement. True when nothing of it is left.
-    static bool UndoReplacement(const std::string& path, int64_t startLength);
-    static bool Empty(File& journal, const std::string& journalPath);
+    [[nodiscard]] static bool UndoReplacement(const std::string& path, int64_t startLength);
+    [[nodiscard]] static bool Empty(File& journal, const std::string& journalPath);
 
     std::string path_;
     File file_;

@@ -31,8 +31,9 @@ SideFile::SideFile(std::string stem) : stem_(std::move(stem)) {}
 
 SideFile::~SideFile() {
     if (!created_) return;
-    file_.Close();
-    File::Remove(path_);
+    // A side file not published is scratch; one left behind is removed by RemoveLeftovers.
+    (void)file_.Close();
+    (void)File::Remove(path_);
 }
 
 int SideFile::RemoveLeftovers(const std::string& stem) {
@@ -66,7 +67,7 @@ bool SideFile::Create() {
     if (!file_.CreateNew(path_)) return false;
     created_ = true;
     // Where the file system has no locks the file is still this object's own by its name.
-    lock_.Acquire(file_, FileLock::Mode::kExclusive, std::chrono::milliseconds(0));
+    (void)lock_.Acquire(file_, FileLock::Mode::kExclusive, std::chrono::milliseconds(0));
     return true;
 }
 

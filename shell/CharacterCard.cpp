@@ -16,6 +16,7 @@
 
 #include "core/handwriting/StrokeMedians.h"
 #include "core/hanja/HanjaCodes.h"
+#include "core/hanja/NameCharacters.h"
 #include "hanja/RadicalArtwork.h"
 #include "shell/LookupData.h"
 #include "shell/LookupNavigator.h"
@@ -151,7 +152,8 @@ bool CharacterCard::ShowCharacter(const QString& c) {
         QStringLiteral("나머지 %1획 · 총 %2획").arg(info_.remaining).arg(info_.total));
     QStringList marks;
     if (info_.educationList != 0) marks << QStringLiteral("교육용 기초 한자");
-    if (info_.nameList != 0) marks << QStringLiteral("인명용 한자");
+    const std::u16string names = NameListText(info_.educationList, info_.nameList);
+    if (!names.empty()) marks << Q(names);
     levels_->setText(marks.join(QStringLiteral(" · ")));
     levels_->setVisible(!marks.isEmpty());
     english_->setText(Q(info_.english));

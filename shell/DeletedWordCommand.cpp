@@ -71,7 +71,8 @@ void DeletedWordCommand::redo() {
         if (status == WordStatus::kOk) {
             int32_t first = -1;
             int32_t last = -1;
-            words.FindWord(word_.toStdU16String(), first, last);
+            status = words.FindWord(word_.toStdU16String(), first, last);
+            if (status != WordStatus::kOk) ShowWordStatus(status);
             int32_t position = -1;
             for (int32_t p = first; p >= 0 && p <= last; ++p) {
                 WordEntry entry;

@@ -23,7 +23,7 @@ bool DictionaryApp::CheckHanjaFont(bool (*installedFontHasHanja)()) {
     File font;
     if (!font.OpenReadOnly(kHanjaFontFile)) return false;
     const int64_t length = font.Length();
-    font.Close();
+    (void)font.Close();  // read-only: there is nothing to lose in closing
     if (length >= kHanjaFontMinLength || installedFontHasHanja()) return false;
     ShowNoticeText(msg::kNoHanjaFont);
     return true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/Notices.h"
 #include "core/app/Settings.h"
 #include "core/hanja/ReadingCandidates.h"
 #include "core/hanja/UnifiedIdeograph.h"
@@ -49,7 +50,11 @@ std::optional<QString> ReadingOf(const QComboBox& readings, const QString& hanja
     for (int i = 0; i < readings.count(); ++i) {
         std::vector<HanjaCandidate> candidates;
         const QString reading = readings.itemText(i);
-        if (FindReadingCandidates(*dir, reading.toStdU16String(), candidates) < 0) break;
+        const HanjaLookup found = FindReadingCandidates(*dir, reading.toStdU16String(), candidates);
+        if (found.Failed()) {
+            if (const char16_t* message = HanjaLookupMessage(found)) ShowNoticeText(message);
+            break;
+        }
         for (const HanjaCandidate& c : candidates) {
             if (c.hanja == exact) return reading;
             if (!other && UnifiedIdeographs(c.hanja) == unified) other = reading;

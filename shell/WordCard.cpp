@@ -38,7 +38,7 @@ std::u16string StoredExplanation(const std::u16string& folder, const std::u16str
     }
     int32_t first = -1;
     int32_t last = -1;
-    words.FindWord(word, first, last);
+    if (words.FindWord(word, first, last) != WordStatus::kOk) return {};
     for (int32_t p = first; p >= 0 && p <= last; ++p) {
         WordEntry entry;
         if (words.EntryAt(p, entry) != WordStatus::kOk) break;

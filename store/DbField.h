@@ -30,25 +30,25 @@ class DbField {
     static constexpr int kRecordSlack = 8;
 
     // Bytes one unit of the type code takes in the record (0 for a code that is no FieldType).
-    static int UnitSize(int type);
+    [[nodiscard]] static int UnitSize(int type);
     // Bytes of the value of a field of this type code declared with this width (0 for a code
     // that is no FieldType).
-    static int ValueLength(int type, int width);
+    [[nodiscard]] static int ValueLength(int type, int width);
 
     DbField(uint8_t type, int16_t offset, int16_t length);
     DbField(const DbField&) = delete;
     DbField& operator=(const DbField&) = delete;
 
-    uint8_t Type() const { return type_; }
-    int16_t Offset() const { return offset_; }
-    int16_t Length() const { return length_; }
+    [[nodiscard]] uint8_t Type() const { return type_; }
+    [[nodiscard]] int16_t Offset() const { return offset_; }
+    [[nodiscard]] int16_t Length() const { return length_; }
     // The value's place in the record buffer; null while the table is not open.
     uint8_t* Value() const { return value_; }
     // Points the field at its value inside recordBuffer (null detaches it).
     void Attach(uint8_t* recordBuffer);
 
     // Text: the bytes up to the first zero byte, or all Length() bytes when there is none.
-    std::string GetText() const;
+    [[nodiscard]] std::string GetText() const;
     // Zero-fills the value and copies the first min(text length, Length()) bytes, where the
     // text ends at its first zero byte or at the end of the view. Returns the count copied.
     int SetText(std::string_view text);
@@ -60,16 +60,16 @@ class DbField {
     // Zero-fills the Length() bytes of the value.
     void Clear();
 
-    int GetUInt8() const;
-    int GetInt8() const;
+    [[nodiscard]] int GetUInt8() const;
+    [[nodiscard]] int GetInt8() const;
     void SetInt8(int value);
-    int GetUInt16() const;
-    int GetInt16() const;
+    [[nodiscard]] int GetUInt16() const;
+    [[nodiscard]] int GetInt16() const;
     void SetInt16(int value);
-    int32_t GetInt32() const;
+    [[nodiscard]] int32_t GetInt32() const;
     void SetInt32(int32_t value);
     // Two little-endian 32-bit words, low word first.
-    int64_t GetInt64() const;
+    [[nodiscard]] int64_t GetInt64() const;
     void SetInt64(int64_t value);
     // Year as 16-bit little-endian, then month, then day.
     void SetDate(int year, int month, int day);

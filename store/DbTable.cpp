@@ -138,7 +138,9 @@ int16_t DbTable::OpenWith(bool writable, File* opened) {
         }
         isOpen_ = 1;
         readOnly_ = !writable;
-        ReadHeader();
+        // Nothing is buffered yet, so the flush in it cannot fail; the checks below judge the
+        // header it reads.
+        (void)ReadHeader();
     }
     const size_t bufferSize = static_cast<size_t>(recordSize_) + DbField::kRecordSlack;
     if (!recordBuffer_) {
@@ -260,11 +262,16 @@ int16_t DbTable::RepairChain(std::unique_ptr<uint8_t[]>* freeMap) {
 
 void DbTable::Close() {
     if (!isOpen_) return;
-    file_.Close();
+    // Every write of the table and of its indexes is flushed by the operation that made it
+    // (refills flush at their end), so closing has nothing left to lose.
+    (void)file_.Close();
     isOpen_ = 0;
     readOnly_ = false;
     chainMap_.reset();
-    for (int i = 0; i < indexCount_; ++i) indexes_[static_cast<size_t>(i)].reset();
+    for (int i = 0; i < indexCount_; ++i) {
+        (void)indexes_[static_cast<size_t>(i)]->Close();
+        indexes_[static_cast<size_t>(i)].reset();
+    }
     indexCount_ = 0;
     for (int i = 0; i < fieldCount_; ++i) fields_[static_cast<size_t>(i)]->Attach(nullptr);
     recordBuffer_.reset();
@@ -391,6 +398,8 @@ int16_t DbTable::AttachIndexCopy(const std::string& name, const DbIndex& source)
 
 void DbTable::DetachIndex(int i) {
     if (i < 0 || i >= indexCount_) return;
+    // As at Close: the index's writes were flushed by the operations that made them.
+    (void)indexes_[static_cast<size_t>(i)]->Close();
     indexes_[static_cast<size_t>(i)].reset();
     for (int j = i; j + 1 < indexCount_; ++j) {
         indexes_[static_cast<size_t>(j)] = std::move(indexes_[static_cast<size_t>(j + 1)]);
@@ -551,8 +560,8 @@ int16_t DbTable::DelRec(int32_t address) {
 
 int16_t DbTable::Undo(int16_t code) {
     // The header as the disk holds it; the file layer dropped what it could not write. What
-    // the chain now holds is for the next opening to find.
-    ReadHeader();
+    // the chain now holds is for the next opening to find. The failure reported is code.
+    (void)ReadHeader();
     chainMap_.reset();
     SetLastError(code);
     return code;

@@ -72,22 +72,22 @@ class DbTable {
 
     // maxFields is taken as a byte; at most min(maxFields, 128) fields can be declared.
     DbTable(std::string fileName, int maxFields);
-    virtual ~DbTable();
+    ~DbTable();
     DbTable(const DbTable&) = delete;
     DbTable& operator=(const DbTable&) = delete;
 
     // Flushes the file, then reads the head and the count from offset 0. Returns 0, or
     // kWriteError when the flush failed (the header is read all the same).
-    virtual int16_t ReadHeader();
+    [[nodiscard]] int16_t ReadHeader();
     // Writes the head and the count at offset 0 and flushes. Returns 0 or kWriteError.
-    virtual int16_t WriteHeader();
+    [[nodiscard]] int16_t WriteHeader();
 
     // Opens the existing file for reading and writing (never creates it), allocates the
     // record buffer and checks the file against its header (see the class comment). A file
     // shorter than the 8-byte header becomes an empty table. Returns 0; kNoMemory when the
     // record buffer (or the chain check's work map) cannot be allocated; kCannotOpen when the file
     // cannot be opened or no field is declared; kWriteError when a repair cannot be written.
-    virtual int16_t Open();
+    [[nodiscard]] int16_t Open();
     // Opens the existing file for reading only: lookups, FindRec and GotoRec; AddRec, DelRec
     // and UpdateRec fail with kWriteError. Nothing is ever written to the table: a header that
     // Open would repair is reported as kDamagedFile, and the free chain, which no lookup
@@ -95,14 +95,14 @@ class DbTable {
     // index attached to it is still brought into step with the records when its count differs
     // (the index file alone is written); a table whose chain or count would need a repair for
     // that gives kDamagedFile. Otherwise as Open.
-    virtual int16_t OpenReadOnly();
+    [[nodiscard]] int16_t OpenReadOnly();
     // OpenReadOnly on the table's file as the caller has already opened it for reading (to lock
     // that opening before anything is read): the table takes the opening over, and whatever
     // the file has buffered of it (a probe's header) serves the table's first reads. A closed
     // file gives kCannotOpen.
-    int16_t OpenReadOnly(File&& opened);
-    virtual void Close();
-    bool IsReadOnly() const { return readOnly_; }
+    [[nodiscard]] int16_t OpenReadOnly(File&& opened);
+    void Close();
+    [[nodiscard]] bool IsReadOnly() const { return readOnly_; }
 
     // Attaches the index file name with the next index number. Returns 0; kTooManyIndexes when
     // ten indexes are attached; kCannotCreateIndex when the file can be neither opened nor
@@ -111,67 +111,70 @@ class DbTable {
     // count differs from the index's entry count the index is brought into step: rebuilt with
     // Reindex when the table has records, emptied when it has none; a rebuild that fails gives
     // its result (the index then stays attached, out of step, for the next opening to rebuild).
-    virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
-                                KeyFunction keyFunction, Comparator comparator);
-    virtual int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
-                                const uint8_t* keyLocation, Comparator comparator);
+    [[nodiscard]] int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                      KeyFunction keyFunction, Comparator comparator);
+    [[nodiscard]] int16_t AttachIndex(const std::string& name, int8_t keyType, int16_t keyLength,
+                                      const uint8_t* keyLocation, Comparator comparator);
     // Attaches the existing index file name opened read-only (DbIndex::Opening::kReadOnly),
     // for lookups only: it is never created, rebuilt or written. Returns 0; kCannotCreateIndex
     // when it cannot be opened for reading; kDamagedFile when it does not hold exactly one
     // entry per record (only a writer may bring it into step; nothing is attached then);
     // kTooManyIndexes, kNoMemory and kFileNotOpen as AttachIndex.
-    int16_t AttachIndexReadOnly(const std::string& name, int8_t keyType, int16_t keyLength,
-                                const uint8_t* keyLocation, Comparator comparator);
+    [[nodiscard]] int16_t AttachIndexReadOnly(const std::string& name, int8_t keyType,
+                                              int16_t keyLength, const uint8_t* keyLocation,
+                                              Comparator comparator);
     // As AttachIndex, but the index is temporary (its file is deleted when it is closed,
     // DelRec leaves it alone) and entry counts are not compared.
-    virtual int16_t AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,
-                                    KeyFunction keyFunction, Comparator comparator);
-    virtual int16_t AttachTempIndex(const std::string& name, int8_t keyType, int16_t keyLength,
-                                    const uint8_t* keyLocation, Comparator comparator);
+    [[nodiscard]] int16_t AttachTempIndex(const std::string& name, int8_t keyType,
+                                          int16_t keyLength, KeyFunction keyFunction,
+                                          Comparator comparator);
+    [[nodiscard]] int16_t AttachTempIndex(const std::string& name, int8_t keyType,
+                                          int16_t keyLength, const uint8_t* keyLocation,
+                                          Comparator comparator);
     // Attaches a second index with the key definition of source under a new file name; no
     // count comparison.
-    virtual int16_t AttachIndexCopy(const std::string& name, const DbIndex& source);
+    [[nodiscard]] int16_t AttachIndexCopy(const std::string& name, const DbIndex& source);
     // Closes and destroys index i; later indexes move down one number.
-    virtual void DetachIndex(int i);
+    void DetachIndex(int i);
 
     // Reads the record of entry n of index i. Returns 0; kEmptyTable on an empty table; the
     // negative result of ReadEntry; kBadAddress when there is no index i.
-    virtual int16_t FindRec(int i, int32_t n);
+    [[nodiscard]] int16_t FindRec(int i, int32_t n);
     // Reads the slot at address into the record buffer. Returns 0; kFileNotOpen on a closed
     // table; kBadAddress for a negative address; kReadError when the file holds less than a
     // whole slot there.
-    virtual int16_t GotoRec(int32_t address);
+    [[nodiscard]] int16_t GotoRec(int32_t address);
     // Writes the record buffer over the slot at address. Returns 0; kEmptyTable on an empty
     // table; kBadAddress when address is not a slot of the file; kWriteError.
-    virtual int16_t UpdateRec(int32_t address);
+    [[nodiscard]] int16_t UpdateRec(int32_t address);
     // Writes the record buffer into a free slot, or at the end when none is free, and returns
     // its address (at least 8); kFileNotOpen on a closed table; kWriteError. Indexes are not
     // touched.
-    virtual int32_t AddRec();
+    [[nodiscard]] int32_t AddRec();
     // Adds count records (each RecSize() bytes, laid out as the record buffer) as one AddRec
     // after another would, with the same bytes in the file: into free slots while there are
     // any, the rest appended at the end in one write with the header written once. addresses
     // (count of them) receives each record's address. Returns 0, or AddRec's failure. The
     // appended records reach the file together: run it under a rollback journal, which undoes
     // an addition stopped part-way. Indexes are not touched.
-    int32_t AddRecs(const uint8_t* records, int32_t count, int32_t* addresses);
+    [[nodiscard]] int32_t AddRecs(const uint8_t* records, int32_t count, int32_t* addresses);
     // Removes the record's entry from every permanent index, then puts its slot at the head
     // of the free chain. Returns 0; kEmptyTable on an empty table; kBadAddress when address is
     // not a slot of the file or is a free slot (on the chain); the result of RemoveEntry when
     // an index cannot remove its entry (the slot then stays); kWriteError.
-    virtual int16_t DelRec(int32_t address);
-    virtual int32_t RecCount() const;
-    virtual int RecSize() const;
+    [[nodiscard]] int16_t DelRec(int32_t address);
+    [[nodiscard]] int32_t RecCount() const;
+    [[nodiscard]] int RecSize() const;
     // Declares the next field before Open: its value lies at the current record size, which
     // grows by width units of the type. Returns the field, or null with the last error
     // kTooManyFields when the field list is full, the table is open, width is below 1 or the
     // record size would pass 32767 bytes; kUnknownType for a type outside 1 to 10.
-    virtual DbField* AddField(int type, int width);
+    [[nodiscard]] DbField* AddField(int type, int width);
     // Zeroes every field's value.
-    virtual void ClearRec();
+    void ClearRec();
     // Copy RecSize() bytes into or out of the record buffer; nothing without a buffer.
-    virtual void SetRec(const void* bytes);
-    virtual void GetRec(void* bytes);
+    void SetRec(const void* bytes);
+    void GetRec(void* bytes);
 
     // Rebuilds index i from the live records (its count argument is not used). The new index
     // is built and sorted in a file beside the old one (the index file's name with its last
@@ -183,7 +186,7 @@ class DbTable {
     // read-only); kDamagedFile on a read-only table whose chain or count would need a repair.
     // The record count becomes the number of records found (slots in flight count as records;
     // a read-only table keeps its own).
-    virtual int16_t Reindex(int i, int32_t count);
+    [[nodiscard]] int16_t Reindex(int i, int32_t count);
     // Rewrites the table without free slots, in the key order of index i, and rebuilds every
     // attached index. The original file stays in place until the new one is complete on disk;
     // the attached index files are then emptied, and the new table takes the table's name in
@@ -194,59 +197,61 @@ class DbTable {
     // rebuild that fails (the table is packed, that index is left empty for the next
     // AttachIndex to rebuild); kCannotOpen when the packed file cannot be reopened (the table
     // is then closed).
-    virtual int16_t Pack(int i);
-    // Closes the table and deletes its file.
-    virtual void Drop();
+    [[nodiscard]] int16_t Pack(int i);
+    // Closes the table and deletes its file: 0, or kWriteError when the file cannot be removed.
+    [[nodiscard]] int16_t Drop();
 
     // The packed file's name: the file name with its last character raised by one.
-    static std::string PackFileName(const std::string& fileName);
+    [[nodiscard]] static std::string PackFileName(const std::string& fileName);
 
-    bool IsOpen() const { return isOpen_ != 0; }
+    [[nodiscard]] bool IsOpen() const { return isOpen_ != 0; }
     // Puts the table file's data on the disk. False when the table is not open, the sync
     // fails, or any write of the table file since Open was lost.
-    bool SyncFile() { return isOpen_ != 0 && file_.Sync(); }
+    [[nodiscard]] bool SyncFile() { return isOpen_ != 0 && file_.Sync(); }
     // The table's file, for a journal that guards its changes.
     File& file() { return file_; }
     // True once a write of the table file since Open was refused or cut short.
-    bool WriteFailed() const { return file_.WriteFailed(); }
-    const std::string& FileName() const { return fileName_; }
-    int FieldCount() const { return fieldCount_; }
-    DbField* Field(int i) const;
-    int IndexCount() const { return indexCount_; }
-    DbIndex* Index(int i) const;
-    int32_t FreeHead() const { return freeHead_; }
-    int32_t CurrentAddress() const { return currentAddress_; }
+    [[nodiscard]] bool WriteFailed() const { return file_.WriteFailed(); }
+    [[nodiscard]] const std::string& FileName() const { return fileName_; }
+    [[nodiscard]] int FieldCount() const { return fieldCount_; }
+    [[nodiscard]] DbField* Field(int i) const;
+    [[nodiscard]] int IndexCount() const { return indexCount_; }
+    [[nodiscard]] DbIndex* Index(int i) const;
+    [[nodiscard]] int32_t FreeHead() const { return freeHead_; }
+    [[nodiscard]] int32_t CurrentAddress() const { return currentAddress_; }
     const uint8_t* RecordBuffer() const { return recordBuffer_.get(); }
 
   private:
     // Opens the file by name, or takes over opened when it is given (read-only).
-    int16_t OpenWith(bool writable, File* opened = nullptr);
+    [[nodiscard]] int16_t OpenWith(bool writable, File* opened = nullptr);
     // Keeps the map of the free chain true after a slot joined (free) or left it.
     void MarkInChainMap(int64_t address, bool free);
-    int16_t Attach(std::unique_ptr<DbIndex> index, bool compareCounts);
+    [[nodiscard]] int16_t Attach(std::unique_ptr<DbIndex> index, bool compareCounts);
     // Writes link into the first bytes of slot and flushes: 0 or kWriteError.
-    int16_t WriteLink(int64_t slot, int32_t link);
+    [[nodiscard]] int16_t WriteLink(int64_t slot, int32_t link);
     // After a failed write of AddRec or DelRec: rereads the header and returns code.
-    int16_t Undo(int16_t code);
-    int16_t CheckHeader();
-    bool IsSlot(int64_t address, int64_t length) const;
+    [[nodiscard]] int16_t Undo(int16_t code);
+    [[nodiscard]] int16_t CheckHeader();
+    [[nodiscard]] bool IsSlot(int64_t address, int64_t length) const;
     // True when address is one of the slots on the free chain.
-    bool IsOnChain(int64_t address, int64_t length);
-    int64_t SlotCount(int64_t length) const;
+    [[nodiscard]] bool IsOnChain(int64_t address, int64_t length);
+    [[nodiscard]] int64_t SlotCount(int64_t length) const;
     // Walks the free chain and repairs it and the count as the class comment says. When
     // freeMap is given it receives one bit per slot, set for the slots on the chain. Returns
     // 0; kNoMemory when the map cannot be allocated; kWriteError; kDamagedFile when the table
     // is read-only and would need a repair.
-    int16_t RepairChain(std::unique_ptr<uint8_t[]>* freeMap);
-    bool IsFreeIn(const uint8_t* freeMap, int64_t address) const;
-    int16_t WritePackedFile(const std::string& packName, DbIndex& order);
+    [[nodiscard]] int16_t RepairChain(std::unique_ptr<uint8_t[]>* freeMap);
+    [[nodiscard]] bool IsFreeIn(const uint8_t* freeMap, int64_t address) const;
+    [[nodiscard]] int16_t WritePackedFile(const std::string& packName, DbIndex& order);
     // Puts the slots in flight onto the free chain when index names exactly the counted
     // records; otherwise counts every slot off the chain as a record. Returns 0 or the failure
     // of RepairChain or of a write.
-    int16_t SettleInFlight(DbIndex& index);
+    [[nodiscard]] int16_t SettleInFlight(DbIndex& index);
     // Rebuilds index i from the live records into a file beside it, sorted unless sort is
     // false, and puts that file in its place in one rename.
-    int16_t RebuildIndex(int i, bool sort);
+    [[nodiscard]] int16_t RebuildIndex(int i, bool sort);
+    // Rebuilds every index after a pack that left the table as it was.
+    void RebuildAfterFailedPack();
 
     File file_;
     std::array<std::unique_ptr<DbField>, kMaxFields> fields_;

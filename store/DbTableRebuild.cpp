@@ -16,6 +16,17 @@ namespace soldaon {
 
 namespace {
 
+// Gives up a rebuild's side file: it is this rebuild's own name, read by nobody, and the
+// rebuild reports its own failure.
+void AbandonSide(DbIndex& side, const std::string& sideName) {
+    (void)side.Close();
+    (void)File::Remove(sideName);
+}
+
+}  // namespace
+
+namespace {
+
 // A name beside fileName that no file has yet: its packed name followed by a random tag.
 std::string SideFileName(const std::string& fileName) {
     std::random_device random;
@@ -59,8 +70,7 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
     DbIndex side(sideName, *index);
     side.SetTemporary(false);
     if (!side.IsOpen() || !side.Reopen(true)) {
-        side.Close();
-        File::Remove(sideName);
+        AbandonSide(side, sideName);
         return Fail(kCannotCreateIndex);
     }
     side.SetEntryCount(0);
@@ -71,37 +81,34 @@ int16_t DbTable::RebuildIndex(int i, bool sort) {
         if (IsFreeIn(freeMap.get(), address)) continue;
         if (file_.Seek(address, File::Origin::kBegin) < 0 ||
             file_.Read(recordBuffer_.get(), recordSize_) != recordSize_) {
-            side.Close();
-            File::Remove(sideName);
+            AbandonSide(side, sideName);
             return Fail(kReadError);
         }
         if (int16_t appended = side.AppendEntryUnflushed(static_cast<int32_t>(address));
             appended != kOk) {
-            side.Close();
-            File::Remove(sideName);
+            AbandonSide(side, sideName);
             return appended;
         }
         ++found;
     }
     if (readOnly_ && found != recordCount_) {
         // Slots that are neither free nor counted: only a writer may settle them.
-        side.Close();
-        File::Remove(sideName);
+        AbandonSide(side, sideName);
         return Fail(kDamagedFile);
     }
     int16_t sorted = sort ? side.SortEntries() : int16_t{kOk};
     if (sorted != 0) {
-        side.Close();
-        File::Remove(sideName);
+        AbandonSide(side, sideName);
         return sorted;
     }
-    const bool written = side.file().Sync();
-    side.Close();
+    const bool written = side.file().Sync() && side.Close() == kOk;
 
-    index->file().Close();
+    // The old file is about to be replaced: nothing it still buffers is wanted.
+    (void)index->file().Close();
     if (!written || !File::Rename(sideName, index->FileName())) {
-        File::Remove(sideName);
-        index->Reopen(false);
+        (void)File::Remove(sideName);  // this rebuild's own name; nobody else reads it
+        // An index that cannot be reopened stays closed, and the failure below says so.
+        (void)index->Reopen(false);
         return Fail(kCannotCreateIndex);
     }
     if (!index->Reopen(false)) return Fail(kCannotCreateIndex);
@@ -137,7 +144,7 @@ int16_t DbTable::WritePackedFile(const std::string& packName, DbIndex& order) {
     }
     ok = packed.Close() && ok;
     if (!ok) {
-        File::Remove(packName);
+        (void)File::Remove(packName);  // the next Pack's Create truncates one left behind
         return kPackCannotCreate;
     }
     return kOk;
@@ -177,20 +184,22 @@ int16_t DbTable::Pack(int i) {
         if (!index->file().SetLength(0) || !index->file().Sync()) {
             // An index that cannot be emptied cannot stand beside the packed table; the table
             // stays as it is and every index is rebuilt from it.
-            File::Remove(packName);
-            for (int m = 0; m < indexCount_; ++m) RebuildIndex(m, true);
+            (void)File::Remove(packName);  // the next Pack's Create truncates one left behind
+            RebuildAfterFailedPack();
             return Fail(kWriteError);
         }
         index->SetEntryCount(0);
     }
-    file_.Close();
+    // Every write of the table has been flushed by the operation that made it, so closing the
+    // old file before the rename has nothing left to lose.
+    (void)file_.Close();
     if (!File::Rename(packName, fileName_)) {
-        File::Remove(packName);
+        (void)File::Remove(packName);  // the next Pack's Create truncates one left behind
         if (!file_.Open(fileName_)) {
             Close();
             return kCannotOpen;
         }
-        for (int n = 0; n < indexCount_; ++n) RebuildIndex(n, true);
+        RebuildAfterFailedPack();
         return kPackCannotCreate;
     }
     if (!file_.Open(fileName_)) {
@@ -209,9 +218,17 @@ int16_t DbTable::Pack(int i) {
     return result;
 }
 
-void DbTable::Drop() {
+int16_t DbTable::Drop() {
     if (IsOpen()) Close();
-    File::Remove(fileName_);
+    return File::Remove(fileName_) ? int16_t{kOk} : Fail(kWriteError);
+}
+
+void DbTable::RebuildAfterFailedPack() {
+    for (int n = 0; n < indexCount_; ++n) {
+        // An index whose rebuild fails is left empty or out of step with the table, so the next
+        // AttachIndex rebuilds it; the pack reports its own failure.
+        (void)RebuildIndex(n, true);
+    }
 }
 
 }  // namespace soldaon

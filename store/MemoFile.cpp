@@ -59,7 +59,7 @@ int16_t MemoFile::OpenWith(uint8_t mode, bool writable) {
         return Fail(kCannotOpen);
     }
     auto fail = [&](int16_t code) {
-        file_.Close();
+        (void)file_.Close();  // the opening failed; code says why
         return Fail(code);
     };
     int64_t length = file_.Length();
@@ -91,14 +91,16 @@ int16_t MemoFile::OpenWith(uint8_t mode, bool writable) {
 }
 
 void MemoFile::Close() {
-    if (file_.IsOpen()) file_.Close();
+    // Every write of the memo file is flushed by the operation that made it, so closing has
+    // nothing left to lose.
+    if (file_.IsOpen()) (void)file_.Close();
     freeMap_.reset();
     freeMapBlocks_ = 0;
 }
 
-void MemoFile::Drop() {
+int16_t MemoFile::Drop() {
     Close();
-    File::Remove(fileName_);
+    return File::Remove(fileName_) ? int16_t{kOk} : Fail(kWriteError);
 }
 
 int16_t MemoFile::WriteHeader() {

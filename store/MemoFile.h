@@ -56,30 +56,30 @@ class MemoFile {
 
     // Works only while the file is closed; a value of 8 or less gives 8.
     void SetBlockSize(int32_t size);
-    int32_t BlockSize() const { return blockSize_; }
+    [[nodiscard]] int32_t BlockSize() const { return blockSize_; }
 
     // Opens the existing file for reading and writing (never creates it) and reads the head.
     // A file shorter than its 4-byte head is made an empty memo file (head 4, length 4); an
     // incomplete last block (left by an interrupted AddText) is made whole with zero bytes.
     // Returns 0; kCannotOpen when the file cannot be opened; kReadError; kWriteError when a
     // repair cannot be written (the file is then closed).
-    int16_t Open(uint8_t mode);
+    [[nodiscard]] int16_t Open(uint8_t mode);
     // Opens the existing file for reading only; writes nothing, ever, and reads nothing yet: the
     // head, which only changes use, is not read (FreeHead() is 0). A file shorter than its head
     // or ending inside a block is reported as kDamagedFile (and closed), since only a writer may
     // repair it. Returns 0, kCannotOpen or kDamagedFile.
-    int16_t OpenReadOnly(uint8_t mode);
+    [[nodiscard]] int16_t OpenReadOnly(uint8_t mode);
     void Close();
-    bool IsOpen() const { return file_.IsOpen(); }
+    [[nodiscard]] bool IsOpen() const { return file_.IsOpen(); }
     // Puts the memo file's data on the disk. False when the file is not open, the sync fails,
     // or any write since Open was lost.
-    bool SyncFile() { return file_.IsOpen() && file_.Sync(); }
+    [[nodiscard]] bool SyncFile() { return file_.IsOpen() && file_.Sync(); }
     // The memo file itself, for a journal that guards its changes.
     File& file() { return file_; }
     // True once a write since Open was refused or cut short.
-    bool WriteFailed() const { return file_.WriteFailed(); }
-    int32_t FreeHead() const { return freeHead_; }
-    uint8_t Mode() const { return mode_; }
+    [[nodiscard]] bool WriteFailed() const { return file_.WriteFailed(); }
+    [[nodiscard]] int32_t FreeHead() const { return freeHead_; }
+    [[nodiscard]] uint8_t Mode() const { return mode_; }
 
     // Every change of a file opened with OpenReadOnly gives kWriteError before anything else.
     //
@@ -88,17 +88,18 @@ class MemoFile {
     // grow; kNoMemory; kWriteError. Text mode: the text ends at its first zero byte, and never
     // runs past length bytes when length is positive (the dictionaries pass 0). Counted mode:
     // length bytes are stored (a negative length fails with kBadAddress).
-    int32_t AddText(const void* text, int32_t length);
+    [[nodiscard]] int32_t AddText(const void* text, int32_t length);
     // The same for a text held in a view: in text mode it ends at its first zero byte or at
     // the end of the view; in counted mode the whole view is stored.
-    int32_t AddText(std::string_view text);
+    [[nodiscard]] int32_t AddText(std::string_view text);
     // Adds the texts as one AddText after another would, with the same bytes in the file:
     // texts go into free blocks while there are any, and the rest, appended at the end, are
     // written in one write and the head once. addresses receives each text's first block.
     // Returns 0, or AddText's failure (addresses then holds the texts added before it). The
     // appended texts reach the file together: run it under a rollback journal, which undoes
     // an addition stopped part-way.
-    int32_t AddTexts(const std::vector<std::string_view>& texts, std::vector<int32_t>& addresses);
+    [[nodiscard]] int32_t AddTexts(const std::vector<std::string_view>& texts,
+                                   std::vector<int32_t>& addresses);
 
     // Reads the text at address into buffer, which holds bufferSize bytes. Text mode: returns
     // the number of text bytes read, and the buffer holds them followed by a zero byte.
@@ -108,35 +109,37 @@ class MemoFile {
     // fits, followed by a zero byte in text mode); kBrokenChain (the chain links outside the
     // file, off a block boundary, or loops: the buffer holds the bytes read up to there,
     // followed by a zero byte in text mode).
-    int32_t ReadText(int32_t address, void* buffer, int32_t bufferSize);
+    [[nodiscard]] int32_t ReadText(int32_t address, void* buffer, int32_t bufferSize);
 
     // Puts the whole chain at address in front of the free chain. Returns 0; and, changing
     // nothing: kFileNotOpen; kBadAddress when address is not a block of the file; kBrokenChain
     // when the chain loops, leaves the file or shares a block with the free chain (a text
     // freed twice); kReadError. kWriteError when a write fails.
-    int16_t DelText(int32_t address);
+    [[nodiscard]] int16_t DelText(int32_t address);
 
     // Closes the file if it is open and deletes it.
-    void Drop();
+    [[nodiscard]] int16_t Drop();
 
   private:
-    int16_t OpenWith(uint8_t mode, bool writable);
+    [[nodiscard]] int16_t OpenWith(uint8_t mode, bool writable);
     // Maps the free chain's blocks into freeMap_ (null without memory for it).
     void MapFreeChain(int64_t length);
-    bool IsMarkedFree(int64_t block) const;
+    [[nodiscard]] bool IsMarkedFree(int64_t block) const;
     // Keeps freeMap_ true after a block joined (free) or left the free chain.
     void MarkFree(int64_t block, bool free);
-    int16_t WriteHeader();
+    [[nodiscard]] int16_t WriteHeader();
     // Takes one block for AddText as the format prescribes; returns its offset, kBadAddress
     // when the head is not a usable block (the free chain is then dropped) or the file cannot
     // grow, or kWriteError.
-    int32_t TakeBlock();
-    int32_t StoreBytes(const uint8_t* bytes, size_t count);
+    [[nodiscard]] int32_t TakeBlock();
+    [[nodiscard]] int32_t StoreBytes(const uint8_t* bytes, size_t count);
     // True when offset is the start of a block that begins inside a file of this length.
-    bool IsBlockStart(int64_t offset, int64_t length) const;
-    int64_t BlocksIn(int64_t length) const;
-    int32_t ReadTextChain(int32_t address, uint8_t* out, int32_t size, int64_t length);
-    int32_t ReadCountedChain(int32_t address, uint8_t* out, int32_t size, int64_t length);
+    [[nodiscard]] bool IsBlockStart(int64_t offset, int64_t length) const;
+    [[nodiscard]] int64_t BlocksIn(int64_t length) const;
+    [[nodiscard]] int32_t ReadTextChain(int32_t address, uint8_t* out, int32_t size,
+                                        int64_t length);
+    [[nodiscard]] int32_t ReadCountedChain(int32_t address, uint8_t* out, int32_t size,
+                                           int64_t length);
 
     int32_t freeHead_ = 0;
     std::string fileName_;

@@ -34,11 +34,11 @@ class TableProbe {
     };
 
     // Probes the table file at path whose records are recordSize bytes (at least 1).
-    static Result Probe(const std::string& path, int32_t recordSize);
+    [[nodiscard]] static Result Probe(const std::string& path, int32_t recordSize);
     // The same on a file the caller has open (for reading, with nothing of it buffered
     // that the file no longer holds), so that a reader that goes on to use the table through
     // that opening opens it only once: the header read here stays in the file's buffer.
-    static Result Probe(File& table, int32_t recordSize);
+    [[nodiscard]] static Result Probe(File& table, int32_t recordSize);
 };
 
 }  // namespace soldaon

@@ -194,7 +194,12 @@ void CPageRegister::Register() {
             return;
         }
         const FormReadingResult readings = CheckFormReadings(installDir_, word, hanjaText_);
-        if (readings.kind == FormReadingResult::Kind::kLookupFailed) return;
+        if (readings.kind == FormReadingResult::Kind::kLookupFailed) {
+            if (const char16_t* message = HanjaLookupMessage(readings.lookup)) {
+                ShowNoticeText(message);
+            }
+            return;
+        }
         if (readings.kind == FormReadingResult::Kind::kMismatch) {
             ShowNoticeText(FormMismatchMessage(word, hanjaText_, readings.place));
             return;

@@ -384,7 +384,10 @@ void CPageWord::Search(bool reportMiss) {
     }
     int32_t first = -1;
     int32_t last = -1;
-    words.FindWord(wordText_, first, last);
+    if (const WordStatus found = words.FindWord(wordText_, first, last); found != WordStatus::kOk) {
+        ShowWordStatus(found);
+        return;
+    }
     if (first < 0) {
         if (reportMiss) ShowNotice(kNotFoundString);
         return;

@@ -169,9 +169,11 @@ void HanjaConvertDialog::LoadCandidates() {
     candidateCount_ = 0;
 
     std::vector<HanjaCandidate> candidates;
-    const int found = FindReadingCandidates(
+    const HanjaLookup search = FindReadingCandidates(
         installDir_, std::u16string_view(word_).substr(static_cast<size_t>(current_), 1),
         candidates);
+    if (const char16_t* message = HanjaLookupMessage(search)) ShowNoticeText(message);
+    const int found = search.Failed() ? -1 : search.matches;
     if (found == 0) {
         ShowNotice(kNotFoundString);
         if (target_ != nullptr) target_->SetHanjaText(result_);

@@ -59,7 +59,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
 }
 
 int FindHanjaMode(const std::string& key) {
-    const int n = soldaon::FindHanja(0, Utf8ToUtf16(key), u"").matches;
+    const int n = soldaon::FindHanja(soldaon::kByReading, Utf8ToUtf16(key), u"").matches;
     if (n <= 0 || soldaon::HanjaResults().empty()) return 1;
     return Say(Utf16ToUtf8(soldaon::HanjaResults().front()));
 }

@@ -657,8 +657,9 @@ BENCHMARK(HanjaByReading_Warm_Libhangul)
 void HanjaByReading_NoSettings_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
     Shared& s = Data();
+    std::vector<FoundHanja> records;
     for (auto _ : state) {
-        if (FindHanjaIn(s.installDir, 0, kReading, u"").matches <= 0) {
+        if (FindHanjaIn(s.installDir, 0, kReading, u"", records).matches <= 0) {
             state.SkipWithError("FindHanjaIn found nothing");
             break;
         }

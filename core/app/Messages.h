@@ -11,6 +11,8 @@ inline constexpr char16_t kHanjaMemoError[] = u"의미 데이터 파일에 오�
 inline constexpr char16_t kReadingIndexError[] = u"독음 인덱스 파일에 오류가 있습니다.";
 inline constexpr char16_t kRadicalIndexError[] = u"부수 인덱스 파일에 오류가 있습니다.";
 inline constexpr char16_t kStrokesIndexError[] = u"총획 인덱스 파일에 오류가 있습니다.";
+inline constexpr char16_t kHanjaBusy[] =
+    u"다른 프로그램이 한자사전을 쓰고 있습니다. 잠시 후 다시 하세요.";
 inline constexpr char16_t kWordDataError[] = u"단어사전 데이터 파일에 오류가 있습니다.";
 inline constexpr char16_t kWordMemoError[] = u"단어사전 뜻풀이 데이터 파일에 오류가 있습니다.";
 inline constexpr char16_t kWordLength[] = u"2자 이상 7자 이하의 한글 단어를 입력하세요";

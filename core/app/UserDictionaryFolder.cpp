@@ -21,9 +21,9 @@ namespace {
 
 constexpr std::array<const char*, 2> kWordFiles = {"WordDic.idx", "WordDic.mem"};
 constexpr char kWordTable[] = "WordDic.dat";
-constexpr std::array<const char*, 7> kHanjaFiles = {
+constexpr std::array<const char*, 8> kHanjaFiles = {
     "HanjaDic1.idx",   "HanjaDic2.idx", "HanjaDic3.idx", "HanjaDic.mem",
-    "HanjaLevels.dat", "Readme.txt",    "WordRank.txt"};
+    "HanjaLevels.dat", "Readme.txt",    "WordRank.txt",  "NameHanja.txt"};
 constexpr char kHanjaTable[] = "HanjaDic.dat";
 constexpr char kLockFile[] = ".prepare.lock";
 // A first start copies some 17 MB; a second program waits for it rather than copying too.

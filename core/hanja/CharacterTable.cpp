@@ -10,6 +10,7 @@
 #include "core/hanja/HanjaCodes.h"
 #include "core/hanja/HanjaLevels.h"
 #include "core/hanja/HanjaSchema.h"
+#include "core/hanja/NameCharacters.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
 #include "store/DbTable.h"
@@ -82,6 +83,8 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
     records_.clear();
     byCharacter_.clear();
     byReading_.clear();
+    supplementaryByReading_.clear();
+    dictionaryRecords_ = 0;
 
     DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
     // Read-only, as every reader of the hanja dictionary: damage is reported, never repaired.
@@ -104,7 +107,10 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
         const int32_t address = index->ReadEntry(p);
         if (address < 0 || table.GotoRec(address) != 0) return Status::kTableError;
         std::array<uint8_t, kMeaningBuffer> bytes{};
-        memo.ReadText(table.Field(Field::kMeaning)->GetInt32(), bytes.data(), kMeaningBuffer);
+        if (memo.ReadText(table.Field(Field::kMeaning)->GetInt32(), bytes.data(), kMeaningBuffer) <
+            0) {
+            return Status::kMemoError;
+        }
         const std::u16string meaning = cp949::Decode(bytes.data(), bytes.size());
         const size_t at = meaning.find(u'@');
         if (at == std::u16string::npos) return Status::kBadText;
@@ -137,6 +143,34 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
         byCharacter_[records_[i].character].push_back(i);
         byReading_[records_[i].reading[0]].push_back(i);
     }
+    dictionaryRecords_ = records_.size();
+    // The name characters are an addition too, and only those the dictionary lacks.
+    NameCharacters names;
+    if (names.Load(installDir)) {
+        for (const NameCharacter& n : names.characters()) {
+            if (byCharacter_.count(n.character) != 0) continue;
+            for (size_t k = 0; k < n.readings.size(); ++k) {
+                HanjaRecord record;
+                record.hanja = ToUtf16(n.character);
+                record.character = n.character;
+                record.reading = n.readings[k];
+                record.gloss = n.glosses[k];
+                record.radical = n.radical;
+                record.remaining = n.remaining;
+                record.total = n.total;
+                record.order = -1;
+                record.educationList = n.educationList;
+                record.nameList = n.nameList;
+                record.supplementary = true;
+                byCharacter_[record.character].push_back(records_.size());
+                records_.push_back(std::move(record));
+            }
+        }
+        // Reading lists: the dictionary's in index order, then these (RecordsRead).
+        for (size_t i = dictionaryRecords_; i < records_.size(); ++i) {
+            supplementaryByReading_[records_[i].reading[0]].push_back(i);
+        }
+    }
     return Status::kOk;
 }
 
@@ -152,9 +186,16 @@ std::vector<const HanjaRecord*> CharacterTable::RecordsRead(std::u16string_view 
     std::vector<const HanjaRecord*> out;
     if (syllable.size() != 1) return out;
     const auto it = byReading_.find(syllable[0]);
-    if (it == byReading_.end()) return out;
-    // The reading page lists the last matching index entry first.
-    for (auto i = it->second.rbegin(); i != it->second.rend(); ++i) out.push_back(&records_[*i]);
+    if (it != byReading_.end()) {
+        // The reading page lists the last matching index entry first.
+        for (auto i = it->second.rbegin(); i != it->second.rend(); ++i) {
+            out.push_back(&records_[*i]);
+        }
+    }
+    const auto more = supplementaryByReading_.find(syllable[0]);
+    if (more != supplementaryByReading_.end()) {
+        for (size_t i : more->second) out.push_back(&records_[i]);
+    }
     return out;
 }
 

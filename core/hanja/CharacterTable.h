@@ -14,8 +14,10 @@
 // Load reads HanjaDic.dat in the order of the reading index HanjaDic1.idx (the order the
 // reading page shows, common hanja first within a reading), through the engine, with each
 // code's lists from the side table HanjaLevels.dat where the folder has one, and closes
-// every file before it returns. The table is then a plain value: no file stays open, and a
-// table that failed to load is empty.
+// every file before it returns. The characters of the side table NameHanja.txt that the
+// dictionary does not hold join it as supplementary records, one per reading, after the
+// dictionary's. The table is then a plain value: no file stays open, and a table that failed
+// to load is empty.
 namespace soldaon {
 
 struct HanjaRecord {
@@ -32,6 +34,10 @@ struct HanjaRecord {
     // the list for personal names, 0 when on none or when the dictionary has no such table.
     int educationList = 0;
     int nameList = 0;
+    // A character allowed in names that the dictionary does not hold, from the side table
+    // NameHanja.txt (core/hanja/NameCharacters.h): no code, no place in any index (order −1),
+    // no explanation; the pages never see it, the lookups that read this table do.
+    bool supplementary = false;
 
     // The glosses of the explanation's first part ("즐거울 락, 즐길 락" → 즐거울, 즐길), with
     // the 대표훈 first when it is not among them.
@@ -54,7 +60,7 @@ class CharacterTable {
     // The records of the character behind c at all its codes, in reading-index order.
     std::vector<const HanjaRecord*> RecordsOf(char32_t c) const;
     // The records read syllable, in the order the reading page shows them (the reverse of the
-    // reading index's).
+    // reading index's), the supplementary ones after them in code point order.
     std::vector<const HanjaRecord*> RecordsRead(std::u16string_view syllable) const;
     // Whether the dictionary holds c (at any code).
     bool Holds(char32_t c) const { return byCharacter_.count(Unify(c)) != 0; }
@@ -64,7 +70,9 @@ class CharacterTable {
 
     std::vector<HanjaRecord> records_;
     std::unordered_map<char32_t, std::vector<size_t>> byCharacter_;
-    std::unordered_map<char16_t, std::vector<size_t>> byReading_;
+    std::unordered_map<char16_t, std::vector<size_t>> byReading_;  // the dictionary's records
+    std::unordered_map<char16_t, std::vector<size_t>> supplementaryByReading_;
+    size_t dictionaryRecords_ = 0;  // records_ before the supplementary ones
 };
 
 }  // namespace soldaon

@@ -3,15 +3,18 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/hanja/HanjaResults.h"
 
 // The hanja dictionary: five read-only files in the installation directory (HanjaDic.dat,
 // HanjaDic.mem and the three indexes HanjaDic1.idx by reading, HanjaDic2.idx by radical
 // index, HanjaDic3.idx by total strokes) and its one search.
 //
 // A search opens the table, the memo file and the one index of its mode, and closes them
-// again on every path before it returns; nothing stays open between calls. Its only lasting
-// effect is on HanjaResults() (core/hanja/HanjaResults.h), and, when the index of its mode is
-// missing or does not match the table, the rebuilt index file.
+// again on every path before it returns; nothing stays open between calls. It shows nothing:
+// a page shows the message of a failed search (HanjaLookupMessage). Searches into records of
+// their own may run on several threads at once.
 namespace soldaon {
 
 enum HanjaSearchMode : int {
@@ -20,10 +23,9 @@ enum HanjaSearchMode : int {
     kByStrokes = 2,  // key: total strokes in decimal
 };
 
-// What a search came to. Each failure names the file it found unusable, so that a caller
-// can tell them apart without looking at the messages shown.
+// What a search came to. Each failure names the file it found unusable.
 enum class HanjaStatus {
-    kFound,         // index entries hold the key (HanjaResults() holds their lines)
+    kFound,         // index entries hold the key (the records are given)
     kNothingFound,  // no index entry holds the key
     kNoInstallDir,  // FindHanja only: InstallDir cannot be read
     kBadMode,       // a mode outside 0 to 2
@@ -38,8 +40,10 @@ enum class HanjaStatus {
 
 struct HanjaLookup {
     HanjaStatus status = HanjaStatus::kNothingFound;
-    // kFound: the number of index entries whose key equals the key (in mode 1 also those that
-    // the filter then drops); 0 otherwise.
+    int mode = kByReading;
+    // The number of index entries whose key equals the key (in mode 1 also those that the
+    // filter then drops), once the search has found them, also when it then fails on one of
+    // their records; 0 before.
     int32_t matches = 0;
 
     bool Failed() const {
@@ -47,23 +51,28 @@ struct HanjaLookup {
     }
 };
 
-// Searches the dictionary in the folder named by InstallDir. When InstallDir cannot be read,
-// shows "설치가 잘못 되었습니다. 다시 인스톨 하세요" and returns kNoInstallDir.
+// The message a page shows for the search's result: "설치가 잘못 되었습니다. 다시 인스톨
+// 하세요", "사전 데이터 파일에 오류가 있습니다.", "의미 데이터 파일에 오류가 있습니다.", the
+// index's own of its mode, or the wait's; null for kFound, kNothingFound and kBadMode.
+const char16_t* HanjaLookupMessage(const HanjaLookup& lookup);
+
+// The hanja pages' search, on the user-interface thread: the dictionary in the folder named
+// by InstallDir (kNoInstallDir when it cannot be read), its lines in HanjaResults(). The list
+// takes the lines of a search that got to its records (kFound, or a failure part-way, which
+// keeps the lines made before it); one that finds nothing or fails before leaves it as it
+// was.
 HanjaLookup FindHanja(int mode, const std::u16string& key, const std::u16string& filter);
 
-// The same search in the folder installDir (the text the file names are appended to).
+// The same search in the folder installDir (the text the file names are appended to), into
+// records: one per record found, in the reverse of the index order (only those read before
+// a failure part-way), and nothing else: a search that finds nothing or fails before it reads
+// a record leaves records empty. The records' strings keep their room from one search to the
+// next.
 //
 // The hanja dictionary is read-only: the search opens the table and the memo file for reading
 // and never writes to them, and a damaged one is reported, never repaired. Only the index of
 // the mode is written, when it is missing or out of step with the table and is rebuilt.
-//
-// On kFound HanjaResults() holds one line per record, in the reverse of the index order. A
-// search that fails part-way keeps the lines made before the failure; one that finds nothing,
-// or fails before it reads a record, leaves HanjaResults() as it was. Each failure but kBadMode
-// is shown with the message of its file through ShowNoticeText ("사전 데이터 파일에 오류가
-// 있습니다.", "의미 데이터 파일에 오류가 있습니다." or the index's own); nothing is shown for
-// kFound or kNothingFound.
 HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u16string& key,
-                        const std::u16string& filter);
+                        const std::u16string& filter, std::vector<FoundHanja>& records);
 
 }  // namespace soldaon

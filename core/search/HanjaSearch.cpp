@@ -227,19 +227,29 @@ std::vector<SearchHit> HanjaSearch::Find(std::u16string_view text, size_t limit)
 }
 
 void HanjaSearch::FindHanja(const std::u32string& points, std::vector<SearchHit>& hits) {
-    // Each character as the dictionary holds it: itself, or its first variant there.
+    // Each character as the dictionary holds it: itself, or its first variant there; else a
+    // character allowed in names that only the side table holds (学, after its 學).
+    auto inDictionary = [&](char32_t c) {
+        const std::vector<const HanjaRecord*> records = table_.RecordsOf(c);
+        return !records.empty() && !records.front()->supplementary;
+    };
     std::u32string held;
+    std::u32string namesOnly;
     for (char32_t c : points) {
         const size_t before = held.size();
-        if (table_.Holds(c)) {
+        if (inDictionary(c)) {
             held += c;
             continue;
         }
         for (char32_t v : VariantsOf(c)) {
-            if (table_.Holds(v)) {
+            if (inDictionary(v)) {
                 held += v;
                 break;
             }
+        }
+        if (table_.Holds(c)) {
+            namesOnly += c;
+            if (held.size() == before) held += c;
         }
         if (held.size() == before) held += U'\0';  // not a hanja of the dictionary
     }
@@ -292,6 +302,16 @@ void HanjaSearch::FindHanja(const std::u32string& points, std::vector<SearchHit>
         hit.score = kCharacterScore + static_cast<double>(i) * 1e-3;
         hits.push_back(std::move(hit));
     }
+    // A name character the dictionary holds as a variant comes right after that variant.
+    for (size_t i = 0; i < namesOnly.size(); ++i) {
+        if (shown.find(namesOnly[i]) != std::u32string::npos) continue;
+        shown += namesOnly[i];
+        SearchHit hit;
+        hit.record = table_.RecordsOf(namesOnly[i]).front();
+        hit.matched = hit.record->gloss;
+        hit.score = kCharacterScore + static_cast<double>(held.size() + i) * 1e-3;
+        hits.push_back(std::move(hit));
+    }
 }
 
 void HanjaSearch::FindReading(char16_t syllable, std::vector<SearchHit>& hits) {
@@ -318,7 +338,8 @@ void HanjaSearch::FindWords(const std::vector<std::u16string>& spellings,
     for (size_t s = 0; s < spellings.size(); ++s) {
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(spellings[s], first, last);
+        // An index that cannot be read ends the word hits, as an entry that cannot be read does.
+        if (words.FindWord(spellings[s], first, last) != WordStatus::kOk) break;
         for (int32_t p = first; p >= 0 && p <= last; ++p) {
             WordEntry entry;
             if (words.EntryAt(p, entry) != WordStatus::kOk) break;

@@ -117,7 +117,11 @@ Card CardFor(const CharacterTable& table, WordDictionary* words, const Lookup& l
         card.readings = ReadByCharacterText(ReadByCharacter(table, lookup.word, lookup.text));
         int32_t first = -1;
         int32_t last = -1;
-        if (words != nullptr) words->FindWord(lookup.word, first, last);
+        // An index that cannot be read leaves the card without an explanation (first and last
+        // stay -1), as an entry that cannot be read does.
+        if (words != nullptr && words->FindWord(lookup.word, first, last) != WordStatus::kOk) {
+            first = last = -1;
+        }
         for (int32_t p = first; p >= 0 && p <= last; ++p) {
             WordEntry entry;
             if (words->EntryAt(p, entry) != WordStatus::kOk) break;

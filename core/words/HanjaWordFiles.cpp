@@ -127,7 +127,8 @@ bool HanjaWordFiles::Publish(const Generation& generation) const {
         const bool older = name == "WordHanja.dat" || name == "WordHanja.idx";
         if ((generationFile || older) && !it->is_symlink()) old.push_back(name);
     }
-    for (const std::string& name : old) File::Remove(folder_ + "/" + name);
+    // Old generations nobody reads any more; one that stays is removed by the next sweep.
+    for (const std::string& name : old) (void)File::Remove(folder_ + "/" + name);
     SideFile::RemoveLeftovers(TableStem());
     SideFile::RemoveLeftovers(IndexStem());
     return true;

@@ -71,7 +71,9 @@ class SideTable {
                                          static_cast<uint8_t>(code)};
         int32_t first = -1;
         int32_t last = -1;
-        table_.Index(0)->FindRange(key.data(), 2, first, last);
+        // An index that cannot be read lists no word of the code, as an unreadable entry below
+        // ends the list.
+        if (table_.Index(0)->FindRange(key.data(), 2, first, last) != 0) first = last = -1;
         for (int32_t e = first; e >= 0 && e <= last; ++e) {
             const int32_t address = table_.Index(0)->ReadEntry(e);
             if (address < 0 || table_.GotoRec(address) != 0) return false;
@@ -229,8 +231,9 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, int32_t stam
     const bool indexPlaced = File::Rename(index.path(), generation.index);
     if (indexPlaced) index.Published();
     if (!indexPlaced || !files.Publish(generation)) {
-        File::Remove(generation.table);
-        if (indexPlaced) File::Remove(generation.index);
+        // Unpublished files of this rebuild: the next sweep removes what stays.
+        (void)File::Remove(generation.table);
+        if (indexPlaced) (void)File::Remove(generation.index);
         return Status::kIndexError;
     }
     return Status::kOk;

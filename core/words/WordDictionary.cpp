@@ -262,14 +262,15 @@ WordStatus WordDictionary::WordAt(int32_t position, std::u16string& word) {
     return WordStatus::kOk;
 }
 
-void WordDictionary::FindWord(std::u16string_view word, int32_t& first, int32_t& last) {
+WordStatus WordDictionary::FindWord(std::u16string_view word, int32_t& first, int32_t& last) {
     first = -1;
     last = -1;
     DbIndex* index = Index();
-    if (index == nullptr) return;
+    if (index == nullptr) return WordStatus::kNotOpen;
     SearchKey key;
     const int32_t length = ToSearchKey(word, key);
-    index->FindRange(key.data(), length, first, last);
+    return index->FindRange(key.data(), length, first, last) == 0 ? WordStatus::kOk
+                                                                  : WordStatus::kIndexError;
 }
 
 std::vector<std::pair<size_t, int32_t>> WordDictionary::MatchWords(
@@ -365,7 +366,8 @@ WordStatus WordDictionary::RecordAt(int32_t address, std::u16string& word, WordE
     }
     // A slot beyond the end of the file reads nothing: the cleared record has no text.
     table_->ClearRec();
-    table_->GotoRec(address);
+    // A slot past the end leaves the cleared record, as the comment says; nothing else fails.
+    (void)table_->GotoRec(address);
     word = cp949::Decode(word_->GetText());
     return ReadCurrentText(entry);
 }
@@ -681,10 +683,11 @@ WordStatus WordDictionary::EndChange(WordStatus result) {
     // The engine's objects go first, so that nothing they still buffer reaches the files
     // after the old bytes are back.
     CloseFiles();
-    journal_.Rollback();
+    const bool undone = journal_.Rollback();
     // Opened again as before, so that the caller goes on as after any failed action; a change
     // that could not be undone here is undone by that opening, or by the next one.
-    Open(access_, texts_);
+    const WordStatus reopened = Open(access_, texts_);
+    if (!undone && reopened != WordStatus::kOk) return WordStatus::kRecoveryFailed;
     return result;
 }
 

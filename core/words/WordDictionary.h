@@ -100,7 +100,9 @@ class WordDictionary {
     // The word of the record at index position p.
     WordStatus WordAt(int32_t position, std::u16string& word);
     // The first and last index positions of the entries whose word equals word, or -1 and -1.
-    void FindWord(std::u16string_view word, int32_t& first, int32_t& last);
+    // Returns kOk (also when there is none), kNotOpen, or kIndexError when the index cannot be
+    // read (first and last -1).
+    [[nodiscard]] WordStatus FindWord(std::u16string_view word, int32_t& first, int32_t& last);
     // For every index entry whose word is one of words: (the word's number in words, the
     // entry's index position), in index order, and for one entry in the order of words. One
     // pass over the index, comparing the stored bytes, so the time grows as the index's size

@@ -291,15 +291,18 @@ bool Replace(const WordDictionaryPaths& paths, const Contents& fresh) {
                   (n == 0 || files[i].ReadAt(0, back.data(), n)) && back == bytes;
     }
     if (written && journal.Commit()) return true;
-    for (File& f : files) f.Close();
-    journal.Rollback();
+    // Closed unflushed: the rollback puts the old bytes back by name, and a journal it cannot
+    // undo stays hot for the next opening to recover.
+    for (File& f : files) (void)f.Close();
+    (void)journal.Rollback();
     return false;
 }
 
 void RemoveAll(const WordDictionaryPaths& paths) {
-    File::Remove(paths.table);
-    File::Remove(paths.index);
-    File::Remove(paths.memo);
+    // A file that stays is found by the next check of the folder.
+    (void)File::Remove(paths.table);
+    (void)File::Remove(paths.index);
+    (void)File::Remove(paths.memo);
 }
 
 std::u16string Number(int64_t n) {
@@ -377,7 +380,7 @@ WordRepair::Outcome WordRepair::Run(const WordDictionaryPaths& paths,
         // and their copies are not needed; while it cannot be undone, they stay.
         if (RollbackJournal::Recover(paths.Journal(), {paths.table, paths.index, paths.memo}) !=
             RollbackJournal::Recovery::kFailed) {
-            for (const std::string& copy : copies) File::Remove(copy);
+            for (const std::string& copy : copies) (void)File::Remove(copy);  // spare copies only
         }
         RemoveAll(fresh);
         outcome.status = WordStatus::kWriteFailed;

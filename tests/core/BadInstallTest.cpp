@@ -52,6 +52,15 @@ class BadInstallTest : public ::testing::Test {
         unsetenv("SOLDAON_DEVICE_ROOT");
     }
 
+    // FindHanja as a page runs it: the search shows nothing, the page its result's message.
+    HanjaLookup Search(int mode, const std::u16string& key, const std::u16string& filter) {
+        const size_t shown = notices_.notices().size();
+        const HanjaLookup search = FindHanja(mode, key, filter);
+        EXPECT_EQ(notices_.notices().size(), shown) << "the search showed a notice itself";
+        if (const char16_t* message = HanjaLookupMessage(search)) ShowNoticeText(message);
+        return search;
+    }
+
     TempDir folder_;    // the installation folder, when there is one
     TempDir settings_;  // where the settings store keeps InstallDir
     TempDir root_;      // the device root
@@ -101,7 +110,7 @@ TEST_F(BadInstallTest, InstallDirThatNamesNoDictionary) {
         const auto rootBefore = SnapshotOf(root_.path());
         notices_.clear();
         for (int mode : {kByReading, kByRadical, kByStrokes}) {
-            EXPECT_EQ(FindHanja(mode, mode == kByReading ? u"가" : u"30", u"2").status, c.result);
+            EXPECT_EQ(Search(mode, mode == kByReading ? u"가" : u"30", u"2").status, c.result);
         }
         EXPECT_EQ(notices_.notices(), std::vector<std::u16string>(3, c.message));
         EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
@@ -134,7 +143,7 @@ TEST_F(BadInstallTest, MissingFilesAreReportedBeforeAnyIndexIsMade) {
         }
         const auto before = SnapshotOf(folder_.path());
         notices_.clear();
-        EXPECT_TRUE(FindHanja(kByReading, u"가", u"").Failed());
+        EXPECT_TRUE(Search(kByReading, u"가", u"").Failed());
         EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
         EXPECT_EQ(SnapshotOf(folder_.path()), before);
     }
@@ -189,7 +198,7 @@ TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
         const Bytes damaged = test::ReadBytes(path);
         const bool isIndex = std::string(c.file) == "HanjaDic1.idx";
         notices_.clear();
-        const HanjaLookup first = FindHanja(kByReading, u"가", u"");
+        const HanjaLookup first = Search(kByReading, u"가", u"");
         if (c.matches == -1) {
             EXPECT_TRUE(first.Failed());
             EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
@@ -207,11 +216,11 @@ TEST_F(BadInstallTest, DamagedFilesAreReportedAndOnlyAnIndexIsRebuilt) {
             EXPECT_EQ(test::ReadBytes(path), damaged) << "a lookup wrote to it";
         }
         const auto afterFirst = SnapshotOf(folder_.path());
-        const HanjaLookup second = FindHanja(kByReading, u"가", u"");
+        const HanjaLookup second = Search(kByReading, u"가", u"");
         EXPECT_EQ(second.status, first.status);
         EXPECT_EQ(second.matches, first.matches);
         EXPECT_EQ(SnapshotOf(folder_.path()), afterFirst);
-        for (int mode : {kByRadical, kByStrokes}) FindHanja(mode, u"30", u"2");
+        for (int mode : {kByRadical, kByStrokes}) Search(mode, u"30", u"2");
         if (!isIndex) {
             EXPECT_EQ(test::ReadBytes(path), damaged) << "a lookup wrote to it";
         }

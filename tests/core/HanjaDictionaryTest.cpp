@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app/Messages.h"
@@ -12,16 +14,17 @@
 #include "core/hanja/HanjaResults.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/DictionaryFixture.h"
+#include "tests/support/HanjaLines.h"
 
 namespace soldaon {
 namespace {
 
-using test::HanjaRecord;
 using test::TempDir;
+using Record = test::HanjaRecord;
 
 // Three hanja read 가 (one meaning text ending with "@", one beginning with it), one with two
 // "@", radical 30 shared by three records, and total strokes 3 next to 30.
-const std::vector<HanjaRecord> kRecords = {
+const std::vector<Record> kRecords = {
     {u"가", u"家", u"40", u"7", u"10", u"집@집 가. 가정, 가족"},
     {u"가", u"佳", u"9", u"6", u"8", u"아름다울@"},
     {u"가", u"可", u"30", u"2", u"5", u"@옳을 가"},
@@ -33,7 +36,7 @@ const std::vector<HanjaRecord> kRecords = {
 constexpr int kRecordSize = 20;
 
 // The result line a record gives: hanja, total, reading, gloss, remaining, radical, explanation.
-std::u16string LineOf(const HanjaRecord& r) {
+std::u16string LineOf(const Record& r) {
     const size_t at = r.meaning.find(u'@');
     const std::u16string parts[] = {r.hanja,
                                     r.total,
@@ -61,7 +64,6 @@ class HanjaDictionaryTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
         ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), kRecords));
-        HanjaResults().clear();
     }
 
     // The lines that the entries of index file k (1 to 3) give from first to last, in reverse.
@@ -76,24 +78,35 @@ class HanjaDictionaryTest : public ::testing::Test {
         return lines;
     }
 
-    // The number of matches, 0 for none, -1 for a failure.
+    // Searches into records_ and their lines into lines_: the number of matches, 0 for none,
+    // -1 for a failure.
     int Find(int mode, const std::u16string& key, const std::u16string& filter = u"") {
-        return Count(FindHanjaIn(folder_.dir(), mode, key, filter));
+        return Count(Search(mode, key, filter));
+    }
+    HanjaLookup Search(int mode, const std::u16string& key, const std::u16string& filter) {
+        const HanjaLookup search = FindHanjaIn(folder_.dir(), mode, key, filter, records_);
+        lines_.clear();
+        for (const FoundHanja& record : records_) lines_.push_back(JoinResultLine(record));
+        return search;
     }
     static int Count(const HanjaLookup& search) { return search.Failed() ? -1 : search.matches; }
 
     TempDir folder_;
+    // The search shows nothing itself: every test checks that no notice was shown.
     NoticeRecorder notices_;
+    std::vector<FoundHanja> records_;
+    std::vector<std::u16string> lines_;
+
+    void TearDown() override { EXPECT_TRUE(notices_.notices().empty()); }
 };
 
 TEST_F(HanjaDictionaryTest, ReadingGivesEveryMatchInReverseIndexOrderWithSevenParts) {
     EXPECT_EQ(Find(kByReading, u"가"), 3);
     // 가 sorts before 각, 구 and 난, so its three entries are the first of the reading index.
-    EXPECT_EQ(HanjaResults(), ReversedLines(1, 3, 0, 2));
-    for (const std::u16string& line : HanjaResults()) {
+    EXPECT_EQ(lines_, ReversedLines(1, 3, 0, 2));
+    for (const std::u16string& line : lines_) {
         EXPECT_EQ(std::count(line.begin(), line.end(), kResultSeparator), 6);
     }
-    EXPECT_TRUE(notices_.notices().empty());
 }
 
 TEST_F(HanjaDictionaryTest, MeaningTextsSplitAtTheirFirstAt) {
@@ -107,13 +120,13 @@ TEST_F(HanjaDictionaryTest, MeaningTextsSplitAtTheirFirstAt) {
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Find(kByReading, c.reading), 1);
-        ASSERT_EQ(HanjaResults().size(), 1u);
-        EXPECT_EQ(SplitResultLine(HanjaResults()[0]), c.parts);
+        ASSERT_EQ(lines_.size(), 1u);
+        EXPECT_EQ(SplitResultLine(lines_[0]), c.parts);
     }
     // An "@" at the end leaves the explanation empty, one at the start the gloss.
     ASSERT_EQ(Find(kByReading, u"가"), 3);
     std::map<std::u16string, std::vector<std::u16string>> byHanja;
-    for (const std::u16string& line : HanjaResults()) {
+    for (const std::u16string& line : lines_) {
         std::vector<std::u16string> parts = SplitResultLine(line);
         byHanja[parts[0]] = parts;
     }
@@ -139,24 +152,11 @@ TEST_F(HanjaDictionaryTest, KeysMatchWholeAndTheRadicalFilterDropsLines) {
         {kByRadical, u"3", u"0", 0, {}},
     };
     for (const Case& c : cases) {
-        HanjaResults() = {u"앞의 결과"};
         EXPECT_EQ(Find(c.mode, c.key, c.filter), c.result) << c.mode << " " << c.key.size();
-        if (c.result == 0) {
-            EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
-            continue;
-        }
         std::vector<std::u16string> hanja;
-        for (const std::u16string& line : HanjaResults()) hanja.push_back(SplitResultLine(line)[0]);
+        for (const std::u16string& line : lines_) hanja.push_back(SplitResultLine(line)[0]);
         EXPECT_EQ(hanja, c.hanja);
     }
-}
-
-TEST_F(HanjaDictionaryTest, SearchThatFindsNothingKeepsThePreviousLines) {
-    ASSERT_EQ(Find(kByReading, u"가"), 3);
-    const std::vector<std::u16string> before = HanjaResults();
-    EXPECT_EQ(Find(kByReading, u"나"), 0);
-    EXPECT_EQ(HanjaResults(), before);
-    EXPECT_TRUE(notices_.notices().empty());
 }
 
 TEST_F(HanjaDictionaryTest, MissingIndexIsRebuiltByTheFirstSearchOfItsModeOnly) {
@@ -170,32 +170,33 @@ TEST_F(HanjaDictionaryTest, MissingIndexIsRebuiltByTheFirstSearchOfItsModeOnly) 
 
     EXPECT_EQ(Find(kByRadical, u"30", u"3"), 3);
     EXPECT_EQ(test::ReadBytes(radicalIndex), built);
-    EXPECT_TRUE(notices_.notices().empty());
 }
 
 TEST_F(HanjaDictionaryTest, MeaningWithoutAtStopsTheSearchKeepingEarlierLines) {
-    std::vector<HanjaRecord> records = {
+    std::vector<Record> records = {
         {u"다", u"多", u"36", u"3", u"6", u"많을@많을 다"},
         {u"다", u"茶", u"140", u"6", u"10", u"차 다"},
     };
+    // More records than the search makes: none of the earlier ones may be left behind.
+    ASSERT_EQ(Find(kByReading, u"가"), 3);
     ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), records));
     const std::vector<int32_t> order = test::EntryAddresses(folder_.File("HanjaDic1.idx"), 3);
     ASSERT_EQ(order.size(), 2u);
     const bool badIsLast = order[1] == 8 + kRecordSize;  // walked first
 
-    // More lines than the search makes: none of the earlier ones may be left behind.
-    HanjaResults() = {u"앞의 결과", u"둘째 줄", u"셋째 줄"};
-    EXPECT_EQ(FindHanjaIn(folder_.dir(), kByReading, u"다", u"").status, HanjaStatus::kMemoError);
+    const HanjaLookup search = Search(kByReading, u"다", u"");
+    EXPECT_EQ(search.status, HanjaStatus::kMemoError);
+    EXPECT_EQ(search.matches, 2);
     if (badIsLast) {
-        EXPECT_TRUE(HanjaResults().empty());
+        EXPECT_TRUE(lines_.empty());
     } else {
-        EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{LineOf(records[0])});
+        EXPECT_EQ(lines_, std::vector<std::u16string>{LineOf(records[0])});
     }
-    // The meaning file is damaged, and the search says so.
-    EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{msg::kHanjaMemoError});
+    // The meaning file is damaged, and the result says so.
+    EXPECT_EQ(HanjaLookupMessage(search), std::u16string_view(msg::kHanjaMemoError));
 }
 
-TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
+TEST_F(HanjaDictionaryTest, EachFileErrorHasItsMessageAndClosesEverything) {
     struct Case {
         std::string file;  // replaced by a folder, which the engine can neither open nor make
         int mode;
@@ -213,35 +214,73 @@ TEST_F(HanjaDictionaryTest, EachFileErrorShowsItsMessageAndClosesEverything) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), kRecords));
+        ASSERT_EQ(Find(kByReading, u"가"), 3);
         std::filesystem::remove(folder_.File(c.file));
         std::filesystem::create_directory(folder_.File(c.file));
-        notices_.clear();
-        HanjaResults() = {u"앞의 결과"};
         const int descriptors = OpenDescriptors();
 
-        EXPECT_EQ(FindHanjaIn(folder_.dir(), c.mode, c.key, u"3").status, c.status);
-        EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{c.message});
-        EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
+        const HanjaLookup search = Search(c.mode, c.key, u"3");
+        EXPECT_EQ(search.status, c.status);
+        EXPECT_EQ(search.matches, 0);
+        EXPECT_EQ(HanjaLookupMessage(search), std::u16string_view(c.message));
+        EXPECT_TRUE(records_.empty());
         EXPECT_EQ(OpenDescriptors(), descriptors);
         std::filesystem::remove(folder_.File(c.file));
     }
 }
 
-TEST_F(HanjaDictionaryTest, InstallDirIsReadAtEverySearch) {
+// Searches into records of their own on two threads at once, in modes of different key
+// lengths, find what each finds alone.
+TEST_F(HanjaDictionaryTest, TwoThreadsSearchAtOnce) {
+    struct Search {
+        int mode;
+        std::u16string key;
+        std::u16string filter;
+        std::vector<std::u16string> alone;
+    };
+    Search searches[] = {{kByReading, u"가", u"", {}}, {kByRadical, u"30", u"3", {}}};
+    for (Search& s : searches) {
+        ASSERT_GT(Find(s.mode, s.key, s.filter), 0);
+        s.alone = lines_;
+    }
+    std::atomic<int> wrong{0};
+    auto run = [&](const Search& s) {
+        std::vector<std::u16string> lines;
+        for (int i = 0; i < 200; ++i) {
+            test::FindHanjaLines(folder_.dir(), s.mode, s.key, s.filter, lines);
+            if (lines != s.alone) ++wrong;
+        }
+    };
+    std::thread other(run, std::cref(searches[1]));
+    run(searches[0]);
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// The pages' search: InstallDir read at every search, the lines into HanjaResults() only from a
+// search that got to its records.
+TEST_F(HanjaDictionaryTest, PagesSearchReadsInstallDirEachTimeAndKeepsLinesOfMisses) {
     TempDir settings;
     ASSERT_TRUE(settings.ok());
     SetSettingsFolder(settings.path());
 
     RemoveSetting(u"InstallDir");
     HanjaResults() = {u"앞의 결과"};
-    EXPECT_EQ(FindHanja(kByReading, u"가", u"").status, HanjaStatus::kNoInstallDir);
-    EXPECT_EQ(notices_.notices(), std::vector<std::u16string>{msg::kBadInstall});
+    const HanjaLookup noDir = FindHanja(kByReading, u"가", u"");
+    EXPECT_EQ(noDir.status, HanjaStatus::kNoInstallDir);
+    EXPECT_EQ(HanjaLookupMessage(noDir), std::u16string_view(msg::kBadInstall));
     EXPECT_EQ(HanjaResults(), std::vector<std::u16string>{u"앞의 결과"});
 
-    notices_.clear();
     ASSERT_TRUE(WriteSetting(u"InstallDir", folder_.dir()));
     EXPECT_EQ(Count(FindHanja(kByReading, u"가", u"")), 3);
-    EXPECT_TRUE(notices_.notices().empty());
+    EXPECT_EQ(HanjaResults(), ReversedLines(1, 3, 0, 2));
+    EXPECT_EQ(Count(FindHanja(kByReading, u"나", u"")), 0);
+    EXPECT_EQ(Count(FindHanja(kByRadical, u"3", u"0")), 0);
+    EXPECT_EQ(HanjaResults(), ReversedLines(1, 3, 0, 2));
+    // Matches that the filter drops all: the list holds this search's lines, none.
+    EXPECT_EQ(Count(FindHanja(kByRadical, u"30", u"9")), 3);
+    EXPECT_TRUE(HanjaResults().empty());
+    HanjaResults().clear();
 }
 
 }  // namespace

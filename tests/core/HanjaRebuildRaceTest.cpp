@@ -61,8 +61,10 @@ TEST(HanjaRebuildRaceTest, SearchesBesideARebuildFindEveryMatchAndLeaveASoundInd
                 // Each searcher looks up a reading of its own, every one of them needing the
                 // index that is missing when it starts.
                 const char16_t reading = static_cast<char16_t>(kFirst + (s * 7 % kReadings) * 28);
+                std::vector<FoundHanja> records;
                 const int found =
-                    FindHanjaIn(folder.dir(), kByReading, std::u16string(1, reading), u"").matches;
+                    FindHanjaIn(folder.dir(), kByReading, std::u16string(1, reading), u"", records)
+                        .matches;
                 _exit(found == kPerReading ? 0 : 1);
             }
             children.push_back(pid);

@@ -293,7 +293,7 @@ TEST_F(HanjaWordIndexTest, ProgramsLookingUpChangingAndRebuildingAtOnceGetRightA
         for (int step = 0; step < 6; ++step) {
             int32_t first = -1;
             int32_t last = -1;
-            dictionary.FindWord(u"구구" + Syllable(step), first, last);
+            ASSERT_EQ(dictionary.FindWord(u"구구" + Syllable(step), first, last), WordStatus::kOk);
             ASSERT_GE(first, 0);
             ASSERT_EQ(dictionary.DeleteEntry(first), WordStatus::kOk);
         }

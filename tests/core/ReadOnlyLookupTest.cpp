@@ -63,7 +63,7 @@ TEST_F(ReadOnlyLookupTest, AWordLookupOpensEachFileOnceAndWritesNothing) {
             ASSERT_EQ(words.Open(Access::kRead, texts), WordStatus::kOk);
             int32_t first = -1;
             int32_t last = -1;
-            words.FindWord(u"하늘", first, last);
+            EXPECT_EQ(words.FindWord(u"하늘", first, last), WordStatus::kOk);
             ASSERT_GE(first, 0);
             EXPECT_EQ(last - first + 1, 2);
             std::u16string word;
@@ -100,12 +100,13 @@ TEST_F(ReadOnlyLookupTest, AHanjaSearchOpensEachFileOnceAndWritesNothing) {
     ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), records));
     faults::AllowAllChanges();
     faults::CountReadsFromZero();
-    const HanjaLookup found = FindHanjaIn(folder_.dir(), kByReading, u"가", u"");
+    std::vector<FoundHanja> foundRecords;
+    const HanjaLookup found = FindHanjaIn(folder_.dir(), kByReading, u"가", u"", foundRecords);
     EXPECT_EQ(found.status, HanjaStatus::kFound);
     EXPECT_EQ(found.matches, 2);
-    ASSERT_EQ(HanjaResults().size(), 2u);
-    EXPECT_EQ(HanjaResults()[0].substr(0, 1), u"可");
-    EXPECT_EQ(HanjaResults()[1].substr(0, 1), u"家");
+    ASSERT_EQ(foundRecords.size(), 2u);
+    EXPECT_EQ(foundRecords[0].hanja, u"可");
+    EXPECT_EQ(foundRecords[1].hanja, u"家");
     ExpectReadOnce("HanjaDic.dat");
     ExpectReadOnce("HanjaDic.mem");
     ExpectReadOnce("HanjaDic1.idx");

@@ -57,14 +57,14 @@ class UserDictionaryFolderTest : public ::testing::Test {
 
     test::TempDir shipped_;
     test::TempDir home_;
+    std::vector<FoundHanja> records_;
 };
 
 TEST_F(UserDictionaryFolderTest, FirstStartCopiesBothDictionaries) {
     EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(Files(user()), Files(shipped_.path()));
     EXPECT_EQ(Files(user()).size(), std::size(kFiles));
-    HanjaResults().clear();
-    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"").matches, 2);
+    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"", records_).matches, 2);
 }
 
 TEST_F(UserDictionaryFolderTest, NoInstalledDataMakesNothing) {
@@ -95,8 +95,7 @@ TEST_F(UserDictionaryFolderTest, TheUsersWordsSurviveAnUpgrade) {
     EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(ReadBytes(user() + "/WordDic.dat"), usersWords);
     EXPECT_EQ(ReadBytes(user() + "/HanjaDic.dat"), ReadBytes(shipped_.path() + "/HanjaDic.dat"));
-    HanjaResults().clear();
-    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"").matches, 3);
+    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"", records_).matches, 3);
 }
 
 // A first start stopped after some files: the next one finishes it.
@@ -115,8 +114,7 @@ TEST_F(UserDictionaryFolderTest, AStaleIndexIsRebuiltInTheUsersFolder) {
     const std::map<std::string, Bytes> installed = Files(shipped_.path());
     ASSERT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     test::WriteBytes(user() + "/HanjaDic1.idx", {});
-    HanjaResults().clear();
-    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"").matches, 2);
+    EXPECT_EQ(FindHanjaIn(userDir(), kByReading, u"가", u"", records_).matches, 2);
     EXPECT_EQ(ReadBytes(user() + "/HanjaDic1.idx"), installed.at("HanjaDic1.idx"));
     EXPECT_EQ(Folder().Prepare(), UserDictionaryFolder::Result::kReady);
     EXPECT_EQ(Files(shipped_.path()), installed);

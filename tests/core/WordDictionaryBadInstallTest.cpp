@@ -231,7 +231,7 @@ TEST_F(WordDictionaryBadInstallTest, DamagedFilesAreRepairedOnceAndStayUsable) {
         EXPECT_EQ(added, WordStatus::kOk);
         EXPECT_EQ(words.WordCount(), before + 1);
         int32_t first = -1, last = -1;
-        words.FindWord(u"나비", first, last);
+        EXPECT_EQ(words.FindWord(u"나비", first, last), WordStatus::kOk);
         if (c.sound) {
             EXPECT_GE(first, 0);
         }
@@ -254,7 +254,7 @@ TEST_F(WordDictionaryBadInstallTest, AFreeChainIntoARecordIsReadAsItIsAndNeverCu
         ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(u"가나", first, last);
+        EXPECT_EQ(words.FindWord(u"가나", first, last), WordStatus::kOk);
         ASSERT_GE(first, 0);
         ASSERT_EQ(words.DeleteEntry(first), WordStatus::kOk);
     }

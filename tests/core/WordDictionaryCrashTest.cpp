@@ -358,7 +358,8 @@ TEST_F(WordDictionaryCrashTest, PackLosesNothing) {
             if (table.Open() != 0) return;
             if (table.AttachIndex(File("WordDic.idx"), 0, WordSchema::kKeyLength, word->Value(),
                                   CompareWideText) == 0) {
-                table.Pack(0);
+                // The stop makes the pack fail part-way; what this test checks is the files.
+                (void)table.Pack(0);
             }
         },
         nullptr);

@@ -108,11 +108,11 @@ class WordFaultFixture : public ::testing::Test {
         int32_t first = -1;
         int32_t last = -1;
         if (!now.empty()) {
-            words.FindWord(std::get<0>(*now.begin()), first, last);
+            EXPECT_EQ(words.FindWord(std::get<0>(*now.begin()), first, last), WordStatus::kOk);
             EXPECT_GE(first, 0);
         }
         ASSERT_EQ(words.AddEntry(u"나비", u"羅飛", u"나비"), WordStatus::kOk);
-        words.FindWord(u"나비", first, last);
+        EXPECT_EQ(words.FindWord(u"나비", first, last), WordStatus::kOk);
         ASSERT_GE(first, 0);
         ASSERT_EQ(words.DeleteEntry(last), WordStatus::kOk);
         words.Close();
@@ -159,7 +159,7 @@ bool DeleteFirst(const WordDictionaryPaths& paths, const std::u16string& word) {
     if (words.Open(Access::kChange, Texts::kWith) != WordStatus::kOk) return false;
     int32_t first = -1;
     int32_t last = -1;
-    words.FindWord(word, first, last);
+    EXPECT_EQ(words.FindWord(word, first, last), WordStatus::kOk);
     return first >= 0 && words.DeleteEntry(first) == WordStatus::kOk;
 }
 
@@ -299,7 +299,7 @@ TEST_F(WordDictionaryPowerLossTest, APowerCutKeepsEveryAcknowledgedChange) {
                 ASSERT_EQ(reader.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
                 int32_t first = -1;
                 int32_t last = -1;
-                reader.FindWord(word, first, last);
+                EXPECT_EQ(reader.FindWord(word, first, last), WordStatus::kOk);
                 WordEntry entry;
                 ASSERT_EQ(reader.EntryAt(first, entry), WordStatus::kOk);
                 reader.Close();

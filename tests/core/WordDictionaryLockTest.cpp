@@ -65,7 +65,7 @@ int Write(const WordDictionaryPaths& paths, int writer) {
             if (OpenRetryingWhileBusy(words, Access::kChange, Texts::kWith) != WordStatus::kOk) {
                 ++failures;
             }
-            words.FindWord(WordOf(writer, round - 1), first, last);
+            EXPECT_EQ(words.FindWord(WordOf(writer, round - 1), first, last), WordStatus::kOk);
             if (first < 0 || first != last || words.DeleteEntry(first) != WordStatus::kOk) {
                 ++failures;
             }
@@ -113,7 +113,7 @@ TEST(WordDictionaryLockTest, TwoProcessesChangingAtOnceLeaveASoundDictionary) {
         for (int round = 0; round < kRounds; ++round) {
             int32_t first = -1;
             int32_t last = -1;
-            words.FindWord(WordOf(writer, round), first, last);
+            EXPECT_EQ(words.FindWord(WordOf(writer, round), first, last), WordStatus::kOk);
             if (IsDeleted(round)) {
                 EXPECT_EQ(first, -1) << writer << " " << round;
                 continue;

@@ -55,7 +55,7 @@ class WordDictionaryTest : public ::testing::Test {
         std::vector<std::u16string> forms;
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(word, first, last);
+        EXPECT_EQ(words.FindWord(word, first, last), WordStatus::kOk);
         for (int32_t p = first; first >= 0 && p <= last; ++p) {
             WordEntry entry;
             EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
@@ -74,7 +74,7 @@ TEST_F(WordDictionaryTest, EmptyDictionaryHasNoWordsAndNoPositions) {
     EXPECT_EQ(words.WordCount(), 0);
     int32_t first = 0;
     int32_t last = 0;
-    words.FindWord(u"한자", first, last);
+    EXPECT_EQ(words.FindWord(u"한자", first, last), WordStatus::kOk);
     EXPECT_EQ(first, -1);
     EXPECT_EQ(last, -1);
     EXPECT_EQ(words.NearestPosition(u"한자"), -1);

@@ -50,7 +50,7 @@ class WordRepairTest : public ::testing::Test {
             ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
             int32_t first = -1;
             int32_t last = -1;
-            words.FindWord(word, first, last);
+            EXPECT_EQ(words.FindWord(word, first, last), WordStatus::kOk);
             ASSERT_EQ(words.DeleteEntry(first), WordStatus::kOk);
         }
         sound_ = ReadAll();

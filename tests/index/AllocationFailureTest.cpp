@@ -47,7 +47,7 @@ TEST_F(AllocationFailureTest, OpeningWithoutAnEntryBufferStaysClosed) {
     EXPECT_EQ(LastError(), kNoMemory);
     EXPECT_FALSE(Exists(Path("t.idx")));
     EXPECT_EQ(index->ReadEntry(0), -3);
-    index->AppendEntry(8);  // does nothing, reads no buffer
+    EXPECT_EQ(index->AppendEntry(8), kFileNotOpen);  // does nothing, reads no buffer
     index->BuildEntry(8);
     EXPECT_FALSE(index->Reopen(true));
 }
@@ -58,7 +58,7 @@ TEST_F(AllocationFailureTest, InsertWithoutAWorkBufferWritesNothing) {
     auto index = Open(7);
     std::memcpy(record_.data(), "a", 2);  // goes to 0: the whole file would move
     test::FailNothrowArraysOfAtLeast(257);
-    index->InsertEntry(5);
+    EXPECT_EQ(index->InsertEntry(5), kNoMemory);
     test::StopFailing();
     EXPECT_EQ(index->EntryCount(), 100);
     EXPECT_EQ(ReadFile(Path("t.idx")), file);
@@ -125,11 +125,11 @@ TEST_F(AllocationFailureTest, FindRangeWithoutAWorkKeyFindsNothing) {
     test::FailNothrowArraysOfAtLeast(300);
     SetLastError(0);
     int32_t first = 99, last = 99;
-    index->FindRange(reinterpret_cast<const uint8_t*>("a"), 1, first, last);
+    ASSERT_EQ(index->FindRange(reinterpret_cast<const uint8_t*>("a"), 1, first, last), 0);
     test::StopFailing();
     EXPECT_EQ(std::make_pair(first, last), std::make_pair(-1, -1));
     EXPECT_EQ(LastError(), kNoMemory);
-    index->FindRange(reinterpret_cast<const uint8_t*>("a"), 1, first, last);
+    ASSERT_EQ(index->FindRange(reinterpret_cast<const uint8_t*>("a"), 1, first, last), 0);
     EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, 0));
 }
 

@@ -44,14 +44,14 @@ TEST_F(DbIndexTest, EntriesAreKeyBytesThenAddressLittleEndian) {
     SetKey(Cp(u"가나"));
     auto words = Open("WordDic.idx", 15);
     ASSERT_TRUE(words->IsOpen());
-    words->AppendEntry(27);
+    ASSERT_EQ(words->AppendEntry(27), 0);
     EXPECT_EQ(words->EntryCount(), 1);
     Bytes expected = {0xB0, 0xA1, 0xB3, 0xAA, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1B, 0, 0, 0};
     EXPECT_EQ(ReadFile(Path("WordDic.idx")), expected);
 
     SetKey(Cp(u"가"));
     auto readings = Open("HanjaDic1.idx", 3);
-    readings->AppendEntry(8);
+    ASSERT_EQ(readings->AppendEntry(8), 0);
     EXPECT_EQ(ReadFile(Path("HanjaDic1.idx")), (Bytes{0xB0, 0xA1, 0x00, 0x08, 0, 0, 0}));
     EXPECT_EQ(readings->ReadEntry(0), 8);
 }
@@ -61,16 +61,16 @@ TEST_F(DbIndexTest, EntriesAreKeyBytesThenAddressLittleEndian) {
 TEST_F(DbIndexTest, UnflushedAppendsAreReadAtOnceAndReachTheFileAtFlush) {
     auto index = Open("r.idx", 3);
     SetKey(Cp(u"나"));
-    index->AppendEntryUnflushed(8);
+    ASSERT_EQ(index->AppendEntryUnflushed(8), 0);
     SetKey(Cp(u"가"));
-    index->AppendEntryUnflushed(18);
+    ASSERT_EQ(index->AppendEntryUnflushed(18), 0);
     EXPECT_EQ(index->EntryCount(), 2);
     EXPECT_EQ(index->ReadEntry(1), 18);
-    index->file().Flush();
+    ASSERT_TRUE(index->file().Flush());
     Bytes expected = Entries({Cp(u"나"), Cp(u"가")}, 3);
     EXPECT_EQ(ReadFile(Path("r.idx")), expected);
     SetKey(Cp(u"다"));
-    index->AppendEntry(28);
+    ASSERT_EQ(index->AppendEntry(28), 0);
     expected.insert(expected.end(), {0xB4, 0xD9, 0, 28, 0, 0, 0});
     EXPECT_EQ(ReadFile(Path("r.idx")), expected);
 }
@@ -78,7 +78,7 @@ TEST_F(DbIndexTest, UnflushedAppendsAreReadAtOnceAndReachTheFileAtFlush) {
 TEST_F(DbIndexTest, KeyTypeOneStoresTheKeyFolded) {
     SetKey("abc");
     auto index = Open("fold.idx", 4, 1);
-    index->AppendEntry(0x61626364);  // the address is not folded
+    ASSERT_EQ(index->AppendEntry(0x61626364), 0);  // the address is not folded
     EXPECT_EQ(ReadFile(Path("fold.idx")), (Bytes{0x41, 0x42, 0x43, 0, 0x64, 0x63, 0x62, 0x61}));
 }
 
@@ -86,7 +86,7 @@ TEST_F(DbIndexTest, KeyFunctionGivesTheKeySource) {
     static const uint8_t key[3] = {'x', 'y', 0};
     DbIndex index(
         Path("f.idx"), 0, 3, [](const uint8_t*) { return key; }, nullptr);
-    index.AppendEntry(9);
+    ASSERT_EQ(index.AppendEntry(9), 0);
     EXPECT_EQ(ReadFile(Path("f.idx")), (Bytes{'x', 'y', 0, 9, 0, 0, 0}));
     EXPECT_EQ(index.comparator(), CompareKeyBytes);  // no comparator given
 }
@@ -116,8 +116,8 @@ TEST_F(DbIndexTest, FailedOpenLeavesTheIndexClosed) {
     EXPECT_EQ(index.ReadEntry(0), -3);
     EXPECT_EQ(LastError(), -7);
     // Appending and inserting do nothing; searching finds nothing.
-    index.AppendEntry(8);
-    index.InsertEntry(8);
+    EXPECT_EQ(index.AppendEntry(8), kFileNotOpen);
+    EXPECT_EQ(index.InsertEntry(8), kFileNotOpen);
     EXPECT_EQ(index.EntryCount(), 0);
     EXPECT_EQ(index.Find(record_.data(), 0), -1);
     EXPECT_FALSE(Exists(Path("no-such-folder/x.idx")));
@@ -143,8 +143,8 @@ TEST_F(DbIndexTest, TemporaryIndexFileGoesAtCloseAndPermanentStays) {
     auto temp = Open("temp.idx", 3);
     temp->SetTemporary(true);
     auto perm = Open("perm.idx", 3);
-    temp->Close();
-    perm->Close();
+    ASSERT_EQ(temp->Close(), 0);
+    ASSERT_EQ(perm->Close(), 0);
     EXPECT_FALSE(Exists(Path("temp.idx")));
     EXPECT_TRUE(Exists(Path("perm.idx")));
     EXPECT_FALSE(perm->IsOpen());
@@ -161,10 +161,10 @@ TEST_F(DbIndexTest, CopyFormTakesTheKeyDefinitionAndItsOwnFile) {
     EXPECT_EQ(copy.KeyType(), 1);
     EXPECT_EQ(copy.KeyLength(), 5);
     EXPECT_EQ(copy.comparator(), CompareText);
-    copy.AppendEntry(12);
+    ASSERT_EQ(copy.AppendEntry(12), 0);
     EXPECT_EQ(ReadFile(Path("copy.idx")), Entry("K", 5, 12));  // folded, from the record
     EXPECT_EQ(model->EntryCount(), 0);
-    copy.Close();
+    ASSERT_EQ(copy.Close(), 0);
     EXPECT_FALSE(Exists(Path("copy.idx")));
 }
 
@@ -174,7 +174,7 @@ TEST_F(DbIndexTest, AppendToACutOffFileLandsOnAnEntryBoundary) {
     WriteFile(Path("t.idx"), file);
     auto index = Open("t.idx", 3, 0, CompareText);
     SetKey("c");
-    index->AppendEntry(40);
+    ASSERT_EQ(index->AppendEntry(40), 0);
     EXPECT_EQ(index->EntryCount(), 3);
     Bytes expected = Entries({"a", "b"}, 3);
     Bytes c = Entry("c", 3, 40);
@@ -193,8 +193,9 @@ class GaNaDaTest : public DbIndexTest {
     std::pair<int32_t, int32_t> Range(std::u16string_view key) {
         std::string k = Cp(key);
         int32_t first = 99, last = 99;
-        index_->FindRange(reinterpret_cast<const uint8_t*>(k.data()),
-                          static_cast<int32_t>(k.size()), first, last);
+        EXPECT_EQ(index_->FindRange(reinterpret_cast<const uint8_t*>(k.data()),
+                                    static_cast<int32_t>(k.size()), first, last),
+                  0);
         return {first, last};
     }
     int32_t FindKey(std::u16string_view key, int exact) {
@@ -245,8 +246,9 @@ TEST_F(GaNaDaTest, ComparatorsKeepNoBoundAfterAnIndexOperation) {
     int32_t first = -1;
     int32_t last = -1;
     const std::string key = Cp(u"가");
-    index_->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
-                      static_cast<int32_t>(key.size()), first, last);
+    ASSERT_EQ(index_->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                                static_cast<int32_t>(key.size()), first, last),
+              0);
     EXPECT_EQ(FindKey(u"나", 0), 1);
     const std::string a = Cp(u"가나다"), b = Cp(u"가나라");
     EXPECT_EQ(CompareText(a.c_str(), b.c_str()), -1);
@@ -269,12 +271,14 @@ TEST_F(GaNaDaTest, KeysOfKBytesOrMoreMatchNothing) {
     std::string longKey = Cp(u"나") + std::string(40, 'x');
     for (int32_t count : {3, 4, 7, 42}) {
         int32_t first = 99, last = 99;
-        index_->FindRange(reinterpret_cast<const uint8_t*>(longKey.data()), count, first, last);
+        ASSERT_EQ(
+            index_->FindRange(reinterpret_cast<const uint8_t*>(longKey.data()), count, first, last),
+            0);
         EXPECT_EQ(first, -1) << count;
         EXPECT_EQ(last, -1) << count;
     }
     int32_t first = 99, last = 99;
-    index_->FindRange(nullptr, 0, first, last);
+    ASSERT_EQ(index_->FindRange(nullptr, 0, first, last), 0);
     EXPECT_EQ(first, -1);
 }
 
@@ -284,15 +288,15 @@ TEST_F(DbIndexTest, EmptyOneEntryAndUniformIndexes) {
     EXPECT_EQ(empty->Find(na.data(), 0), -1);
     EXPECT_EQ(empty->Find(na.data(), 1), -1);
     int32_t first = 99, last = 99;
-    empty->FindRange(na.data(), 2, first, last);
+    ASSERT_EQ(empty->FindRange(na.data(), 2, first, last), 0);
     EXPECT_EQ(std::make_pair(first, last), std::make_pair(-1, -1));
     empty.reset();
 
     auto one = OpenWith({Cp(u"나")}, 3);
-    one->FindRange(na.data(), 2, first, last);
+    ASSERT_EQ(one->FindRange(na.data(), 2, first, last), 0);
     EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, 0));
     Bytes ga = Entry(Cp(u"가"), 3, 0);
-    one->FindRange(ga.data(), 2, first, last);
+    ASSERT_EQ(one->FindRange(ga.data(), 2, first, last), 0);
     EXPECT_EQ(std::make_pair(first, last), std::make_pair(-1, -1));
     EXPECT_EQ(one->Find(ga.data(), 0), 0);
     Bytes da = Entry(Cp(u"다"), 3, 0);
@@ -301,7 +305,7 @@ TEST_F(DbIndexTest, EmptyOneEntryAndUniformIndexes) {
 
     for (int n : {2, 3, 64, 1000}) {
         auto same = OpenWith(std::vector<std::string>(static_cast<size_t>(n), Cp(u"나")), 3);
-        same->FindRange(na.data(), 2, first, last);
+        ASSERT_EQ(same->FindRange(na.data(), 2, first, last), 0);
         EXPECT_EQ(std::make_pair(first, last), std::make_pair(0, n - 1)) << n;
         EXPECT_EQ(same->Find(na.data(), 1), 0);
     }
@@ -317,7 +321,7 @@ TEST_F(DbIndexTest, RunsOfEveryLengthAndPlaceAreFoundWhole) {
         for (int i = s + r; i < n; ++i) keys.push_back("n" + std::to_string(10000 + i));
         auto index = OpenWith(keys, 7);
         int32_t first = 99, last = 99;
-        index->FindRange(reinterpret_cast<const uint8_t*>("m"), 1, first, last);
+        ASSERT_EQ(index->FindRange(reinterpret_cast<const uint8_t*>("m"), 1, first, last), 0);
         EXPECT_EQ(first, s) << n << " " << s << " " << r;
         EXPECT_EQ(last, s + r - 1) << n << " " << s << " " << r;
     };
@@ -349,7 +353,7 @@ TEST_F(DbIndexTest, KeysFillingAllKBytesAreComparedWithinThem) {
         EXPECT_EQ(index->Find(key.data(), 0), 3);
         // A text key of at most K - 1 bytes never equals a full key.
         int32_t first = 99, last = 99;
-        index->FindRange(reinterpret_cast<const uint8_t*>("ab"), 2, first, last);
+        ASSERT_EQ(index->FindRange(reinterpret_cast<const uint8_t*>("ab"), 2, first, last), 0);
         EXPECT_EQ(std::make_pair(first, last), std::make_pair(-1, -1));
     }
 }
@@ -358,7 +362,7 @@ class InsertTest : public DbIndexTest {
   protected:
     void Insert(DbIndex& index, std::u16string_view key, int32_t address) {
         SetKey(Cp(key));
-        index.InsertEntry(address);
+        ASSERT_EQ(index.InsertEntry(address), 0);
     }
 };
 
@@ -435,7 +439,7 @@ TEST_F(InsertTest, MovesATailLargerThanTheWorkBudgetInPasses) {
     WriteFile(Path("t.idx"), before);
     auto index = Open("t.idx", 15);
     SetKey("a");
-    index->InsertEntry(5);
+    ASSERT_EQ(index->InsertEntry(5), 0);
     Bytes expected = Entry("a", 15, 5);
     expected.insert(expected.end(), before.begin(), before.end());
     EXPECT_EQ(index->EntryCount(), 60001);
@@ -532,7 +536,7 @@ TEST_F(DbIndexTest, RewriteEntryWritesTheNewKeyOverTheEntryLastRead) {
     auto index = OpenWith({"a", "b", "c"}, 3);
     EXPECT_EQ(index->ReadEntry(1), 18);
     SetKey("zz");
-    index->RewriteEntry();
+    ASSERT_EQ(index->RewriteEntry(), 0);
     Bytes expected = Entries({"a", "zz", "c"}, 3);
     EXPECT_EQ(ReadFile(Path("t.idx")), expected);
     index.reset();
@@ -540,9 +544,9 @@ TEST_F(DbIndexTest, RewriteEntryWritesTheNewKeyOverTheEntryLastRead) {
     // Key type 1 folds all but the last key byte.
     WriteFile(Path("f.idx"), Entries({"a"}, 3));
     auto folded = Open("f.idx", 3, 1);
-    folded->ReadEntry(0);
+    ASSERT_GE(folded->ReadEntry(0), 0);
     SetKey("xyz");
-    folded->RewriteEntry();
+    ASSERT_EQ(folded->RewriteEntry(), 0);
     EXPECT_EQ(ReadFile(Path("f.idx")), (Bytes{'X', 'Y', 'z', 8, 0, 0, 0}));
 }
 

@@ -14,23 +14,33 @@ TEST(FoldTable, FoldsLettersAndAccentsOnly) {
         {0x00, 0x00}, {0x41, 0x41}, {0x60, 0x60}, {0xFF, 0xFF}, {0x9F, 0x9F},
     };
     for (auto [from, to] : cases)
-        EXPECT_EQ(FoldTable[static_cast<size_t>(from)], to) << std::hex << from;
+        EXPECT_EQ(FoldTable()[static_cast<size_t>(from)], to) << std::hex << from;
 }
 
 class LoadFoldTableTest : public test::TempDirTest {};
 
 TEST_F(LoadFoldTableTest, ReplacesTheStartOfTheTableOrNothing) {
-    const auto saved = FoldTable;
+    const FoldBytes& before = FoldTable();
     EXPECT_EQ(LoadFoldTable(Path("missing.bin")), 0);
-    EXPECT_EQ(FoldTable, saved);
+    EXPECT_EQ(&FoldTable(), &before);
 
     WriteFile(Path("fold.bin"), {'x', 'y', 'z'});  // only entries 0 to 2 change
     EXPECT_EQ(LoadFoldTable(Path("fold.bin")), 1);
-    EXPECT_EQ(FoldTable[0], 'x');
-    EXPECT_EQ(FoldTable[2], 'z');
-    EXPECT_EQ(FoldTable[3], saved[3]);
-    EXPECT_EQ(FoldTable[0x61], 0x41);
-    FoldTable = saved;
+    const FoldBytes& loaded = FoldTable();
+    EXPECT_EQ(loaded[0], 'x');
+    EXPECT_EQ(loaded[2], 'z');
+    EXPECT_EQ(loaded[3], before[3]);
+    EXPECT_EQ(loaded[0x61], 0x41);
+    // The table a reader holds never changes under it: a later load puts a new one in force.
+    WriteFile(Path("fold2.bin"), {'q'});
+    EXPECT_EQ(LoadFoldTable(Path("fold2.bin")), 1);
+    EXPECT_EQ(loaded[0], 'x');
+    EXPECT_EQ(FoldTable()[0], 'q');
+    EXPECT_EQ(FoldTable()[2], 'z');
+    EXPECT_EQ(before, BuiltInFoldTable());
+
+    RestoreBuiltInFoldTable();
+    EXPECT_EQ(&FoldTable(), &BuiltInFoldTable());
 }
 
 }  // namespace

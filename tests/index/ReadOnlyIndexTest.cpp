@@ -103,7 +103,7 @@ TEST_F(ReadOnlyIndexTest, RefusesEveryChangeAndNeverCreatesItsFile) {
         {"InsertEntry", index->InsertEntry(8)},
         {"MergeEntries", index->MergeEntries(merged, 1)},
         {"RemoveEntry", index->RemoveEntry(8)},
-        {"RewriteEntry", (index->ReadEntry(0), index->RewriteEntry())},
+        {"RewriteEntry", ((void)index->ReadEntry(0), index->RewriteEntry())},
         {"SortEntries", index->SortEntries()},
     };
     for (const auto& change : changes) EXPECT_EQ(change.result, kWriteError) << change.name;

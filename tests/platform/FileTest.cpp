@@ -22,7 +22,7 @@ namespace soldaon {
 namespace {
 
 class FileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(folder_.ok());
         dir_ = folder_.path();
@@ -39,7 +39,7 @@ TEST_F(FileTest, OpenNeverCreatesButCreateDoes) {
     EXPECT_FALSE(File::Exists(path_));
     ASSERT_TRUE(f.Create(path_));
     EXPECT_EQ(f.Length(), 0);
-    f.Close();
+    ASSERT_TRUE(f.Close());
     EXPECT_TRUE(f.Open(path_));
 }
 
@@ -123,7 +123,7 @@ TEST_F(FileTest, ReadOnlyRefusesWrites) {
 TEST_F(FileTest, CreateNewRefusesExistingFilesAndLinks) {
     File f;
     ASSERT_TRUE(f.CreateNew(path_));
-    f.Close();
+    ASSERT_TRUE(f.Close());
     EXPECT_FALSE(f.CreateNew(path_));
     std::string link = dir_ + "/link";
     std::string target = dir_ + "/target";
@@ -138,9 +138,9 @@ TEST_F(FileTest, RenameReplacesAndBackslashesSeparate) {
     File f;
     ASSERT_TRUE(f.Create(dir_ + "\\a.dat"));
     ASSERT_EQ(f.Write("new", 3), 3);
-    f.Close();
+    ASSERT_TRUE(f.Close());
     ASSERT_TRUE(f.Create(path_));
-    f.Close();
+    ASSERT_TRUE(f.Close());
     EXPECT_TRUE(File::Exists(dir_ + "/a.dat"));
     EXPECT_TRUE(File::Rename(dir_ + "\\a.dat", path_));
     EXPECT_FALSE(File::Exists(dir_ + "/a.dat"));

@@ -106,8 +106,8 @@ TEST_F(RollbackJournalTest, OnlyAFileWithOneNameIsReplacedAndItKeepsItsPermissio
         const Bytes fresh(120, 0x5A);
         ASSERT_EQ(replacement->Write(fresh.data(), 120), 120);
         ASSERT_TRUE(journal.Commit());
-        a.Close();
-        b.Close();
+        ASSERT_TRUE(a.Close());
+        ASSERT_TRUE(b.Close());
         EXPECT_EQ(ReadBytes(paths_[0]), fresh);
         EXPECT_FALSE(File::Exists(RollbackJournal::ReplacementPath(path)));
         EXPECT_FALSE(RollbackJournal::Present(journal_));
@@ -124,8 +124,8 @@ TEST_F(RollbackJournalTest, CommitKeepsTheChangeAndLeavesNoJournal) {
     ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
     const std::vector<Bytes> changed = Now();
     ASSERT_TRUE(journal.Commit());
-    a.Close();
-    b.Close();
+    ASSERT_TRUE(a.Close());
+    ASSERT_TRUE(b.Close());
     EXPECT_EQ(Now(), changed);
     EXPECT_FALSE(RollbackJournal::Present(journal_));  // left empty for the next change
     EXPECT_EQ(RollbackJournal::Recover(journal_, paths_), RollbackJournal::Recovery::kNone);
@@ -141,8 +141,8 @@ TEST_F(RollbackJournalTest, RollbackAndRecoverPutEveryByteAndLengthBack) {
         File a;
         File b;
         ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
-        a.Close();
-        b.Close();
+        ASSERT_TRUE(a.Close());
+        ASSERT_TRUE(b.Close());
         if (inProcess) {
             EXPECT_TRUE(journal.Rollback());
         } else {
@@ -165,8 +165,8 @@ TEST_F(RollbackJournalTest, TornJournalsAreReadUpToTheirLastWholeRecord) {
     File a;
     File b;
     ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
-    a.Close();
-    b.Close();
+    ASSERT_TRUE(a.Close());
+    ASSERT_TRUE(b.Close());
     journal.Abandon();
     const Bytes whole = ReadBytes(journal_);
     const std::vector<Bytes> changed = Now();
@@ -216,8 +216,8 @@ TEST_F(RollbackJournalTest, AJournalOfOtherFilesIsSetAsideAndNeverPlayedBack) {
         File a;
         File b;
         ASSERT_NO_FATAL_FAILURE(Change(journal, a, b));
-        a.Close();
-        b.Close();
+        ASSERT_TRUE(a.Close());
+        ASSERT_TRUE(b.Close());
         journal.Abandon();
         const Bytes stopped = ReadBytes(journal_);
         if (restore.renamed) {
@@ -259,7 +259,7 @@ TEST_F(RollbackJournalTest, AMovedRangeIsUndoneFromAnyMixOfMovedUnits) {
             ASSERT_TRUE(a.Open(paths_[0]));
             ASSERT_TRUE(journal.Begin({&a}, {paths_[0]}));
             ASSERT_TRUE(journal.KeepAhead({}, {{0, kFrom, kTo, shift}}));
-            a.Close();
+            ASSERT_TRUE(a.Close());
             journal.Abandon();
         }
         const Bytes hot = ReadBytes(journal_);

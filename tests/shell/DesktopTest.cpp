@@ -108,7 +108,7 @@ class Desktop : public test::WordPagesFixture {
         }
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(word, first, last);
+        EXPECT_EQ(words.FindWord(word, first, last), WordStatus::kOk);
         for (int32_t p = first; p >= 0 && p <= last; ++p) {
             WordEntry entry;
             if (words.EntryAt(p, entry) == WordStatus::kOk && entry.form == form) {

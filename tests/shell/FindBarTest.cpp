@@ -399,7 +399,7 @@ TEST_F(FindBarTest, TheCardFollowsAChangeAtOnceAndGetsItsWordsFromAWorkerWhenThe
                   WordStatus::kOk);
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(u"교교", first, last);
+        ASSERT_EQ(words.FindWord(u"교교", first, last), WordStatus::kOk);
         ASSERT_EQ(words.DeleteEntry(first), WordStatus::kOk);
     }
 

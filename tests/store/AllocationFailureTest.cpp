@@ -101,14 +101,15 @@ TEST_F(StoreAllocationTest, DelTextWithoutItsBlockMapStillFreesTheChain) {
     ASSERT_EQ(memo.Open(MemoFile::kTextMode), 0);
     ASSERT_EQ(memo.AddText(std::string(40, 'x')), 4);
     ASSERT_EQ(memo.AddText("y"), 68);
-    memo.DelText(68);
+    EXPECT_EQ(memo.DelText(68), 0);
     test::FailNthNothrowArray(1);
-    memo.DelText(4);
+    EXPECT_EQ(memo.DelText(4), 0);
     EXPECT_EQ(memo.FreeHead(), 4);
     Bytes file = ReadFile(Path("m.mem"));
     EXPECT_EQ(WordAt(file, 36), 68) << "the freed chain leads on to the older free block";
     test::FailNthNothrowArray(1);
-    memo.DelText(4);  // freed twice: the fallback still sees the free chain's head
+    EXPECT_EQ(memo.DelText(4),
+              kBrokenChain);  // freed twice: the fallback still sees the free chain's head
     EXPECT_EQ(ReadFile(Path("m.mem")), file);
 }
 

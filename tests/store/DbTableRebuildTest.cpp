@@ -181,8 +181,8 @@ TEST_F(DbTableRebuildTest, PackRefusesAnOrderThatDoesNotNameEveryLiveRecord) {
     // A temporary index is not kept in step: it still names the freed slot.
     ASSERT_EQ(table->AttachTempIndex(Path("tmp1.idx"), 0, 16, text_->Value(), CompareWideText), 0);
     for (int32_t address : {8, 28}) {
-        table->GotoRec(address);
-        table->Index(1)->AppendEntry(address);
+        EXPECT_EQ(table->GotoRec(address), 0);
+        EXPECT_EQ(table->Index(1)->AppendEntry(address), 0);
     }
     SetLastError(0);
     EXPECT_EQ(table->Pack(1), kBadAddress);
@@ -214,7 +214,7 @@ TEST_F(DbTableRebuildTest, PackFileNameRaisesTheLastCharacter) {
 TEST_F(DbTableRebuildTest, DropClosesAndDeletes) {
     auto table = OpenTable(TableBytes(28, 1, {Rec("a")}));
     ASSERT_EQ(AttachText(*table), 0);
-    table->Drop();
+    ASSERT_EQ(table->Drop(), 0);
     EXPECT_FALSE(table->IsOpen());
     EXPECT_FALSE(File::Exists(Path("t.dat")));
     EXPECT_TRUE(File::Exists(Path("text.idx")));

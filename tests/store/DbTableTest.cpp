@@ -87,7 +87,7 @@ TEST_F(DbTableTest, FileShorterThanAHeaderBecomesEmptyWhateverTheRecordSize) {
         for (size_t length : {size_t{0}, size_t{3}, size_t{7}}) {
             WriteFile(TablePath(), Bytes(length, 0x77));
             DbTable table(TablePath(), 1);
-            table.AddField(1, width);
+            EXPECT_NE(table.AddField(1, width), nullptr);
             ASSERT_EQ(table.Open(), 0);
             EXPECT_EQ(table.RecCount(), 0) << width << "/" << length;
             EXPECT_EQ(ReadFile(TablePath()), Words({8, 0})) << width << "/" << length;
@@ -395,8 +395,8 @@ TEST_F(DbTableTest, DelRecUpdatesPermanentIndexesOnly) {
     ASSERT_EQ(AttachByText(*table, "p.idx"), 0);
     ASSERT_EQ(table->AttachTempIndex(Path("tmp1.idx"), 0, 16, text_->Value(), CompareWideText), 0);
     for (int32_t a : {8, 28, 48}) {
-        table->GotoRec(a);
-        table->Index(1)->AppendEntry(a);
+        EXPECT_EQ(table->GotoRec(a), 0);
+        EXPECT_EQ(table->Index(1)->AppendEntry(a), 0);
     }
     ASSERT_EQ(table->DelRec(28), 0);
     EXPECT_EQ(EntryAddresses("p.idx"), (std::vector<int32_t>{8, 48}));
@@ -438,7 +438,7 @@ TEST_F(DbTableTest, IndexCopySharesTheKeyDefinition) {
     EXPECT_EQ(copy->KeyLength(), 16);
     EXPECT_EQ(copy->EntryCount(), 0) << "no count comparison";
     ASSERT_EQ(Add(*table, "b"), 28);
-    copy->InsertEntry(28);
+    EXPECT_EQ(copy->InsertEntry(28), 0);
     EXPECT_EQ(EntryAddresses("b.idx"), (std::vector<int32_t>{28}));
 }
 
@@ -446,7 +446,7 @@ TEST_F(DbTableTest, ReopenedTableRereadsItsHeaderAndHasNoIndexes) {
     auto table = OpenTable(Words({8, 0}));
     ASSERT_EQ(AttachByText(*table, "t.idx"), 0);
     ASSERT_EQ(Add(*table, "a"), 8);
-    table->Index(0)->InsertEntry(8);
+    EXPECT_EQ(table->Index(0)->InsertEntry(8), 0);
     table->Close();
     EXPECT_FALSE(table->IsOpen());
     EXPECT_EQ(text_->Value(), nullptr);

@@ -83,7 +83,7 @@ class DeletionHistoryTest : public test::TempDirTest {
         std::remove(Path("t.idx").c_str());
         DbTable building(Path("t.dat"), 2);
         DbField* word = building.AddField(1, 16);
-        building.AddField(9, 1);
+        EXPECT_NE(building.AddField(9, 1), nullptr);
         ASSERT_EQ(building.Open(), kOk);
         ASSERT_EQ(building.AttachIndex(Path("t.idx"), 0, 16, word->Value(), CompareWideText), kOk);
         ASSERT_EQ(building.Index(0)->EntryCount(), kSlots - deleted);
@@ -145,8 +145,9 @@ class DeletionHistoryTest : public test::TempDirTest {
         EXPECT_EQ(memo.Open(MemoFile::kTextMode), kOk);
         int32_t first = -1;
         int32_t last = -1;
-        table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
-                                  static_cast<int32_t>(key.size()), first, last);
+        EXPECT_EQ(table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                                            static_cast<int32_t>(key.size()), first, last),
+                  0);
         const int32_t address = table.Index(0)->ReadEntry(first);
         EXPECT_EQ(table.GotoRec(address), kOk);
         const int32_t memoAddress = text->GetInt32();

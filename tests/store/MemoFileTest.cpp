@@ -82,7 +82,7 @@ TEST_F(MemoFileTest, BlockBoundaryTexts) {
 TEST_F(MemoFileTest, FreedChainIsReusedBeforeTheFileGrows) {
     auto memo = OpenMemo(Words({4}));
     ASSERT_EQ(memo->AddText(Text(29)), 4);
-    memo->DelText(4);
+    EXPECT_EQ(memo->DelText(4), 0);
     EXPECT_EQ(memo->FreeHead(), 4);
     Bytes afterDelete = ReadFile(MemoPath());
     EXPECT_EQ(WordAt(afterDelete, 0), 4);
@@ -100,8 +100,8 @@ TEST_F(MemoFileTest, FreedChainsStackInFrontOfTheFreeList) {
     ASSERT_EQ(memo->AddText(Text(29)), 4);   // blocks 4, 36
     ASSERT_EQ(memo->AddText(Text(5)), 68);   // block 68
     ASSERT_EQ(memo->AddText(Text(3)), 100);  // block 100
-    memo->DelText(68);
-    memo->DelText(4);  // free list: 4 -> 36 -> 68
+    EXPECT_EQ(memo->DelText(68), 0);
+    EXPECT_EQ(memo->DelText(4), 0);  // free list: 4 -> 36 -> 68
     Bytes file = ReadFile(MemoPath());
     EXPECT_EQ(WordAt(file, 0), 4);
     EXPECT_EQ(WordAt(file, 36), 68);
@@ -134,7 +134,7 @@ TEST_F(MemoFileTest, ReadTextRefusesBadAddresses) {
     memo->Close();
     EXPECT_EQ(Read(*memo, 4, 64).first, kFileNotOpen);
     EXPECT_EQ(memo->AddText("x", 0), kFileNotOpen);
-    memo->DelText(4);
+    EXPECT_EQ(memo->DelText(4), kFileNotOpen);
     EXPECT_EQ(ReadFile(MemoPath()), MemoBytes(36, {{0, "abc"}}));
 }
 
@@ -146,11 +146,9 @@ TEST_F(MemoFileTest, LongTextIsCutToTheCallersBuffer) {
         int32_t result;
         std::string text;
     } cases[] = {
-        {41, 40, Text(40)},
-        {40, kTextCut, Text(39)},
+        {41, 40, Text(40)},       {40, kTextCut, Text(39)},
         {29, kTextCut, Text(28)},  // cut on the block boundary
-        {16, kTextCut, Text(15)},
-        {1, kTextCut, ""},
+        {16, kTextCut, Text(15)}, {1, kTextCut, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(*memo, 4, c.size), std::make_pair(c.result, c.text)) << c.size;
@@ -180,7 +178,7 @@ TEST_F(MemoFileTest, CorruptChainsEndReadsAndDeletes) {
         if (!c.readBack.empty()) {
             EXPECT_EQ(text, c.readBack) << c.name;
         }
-        memo->DelText(4);
+        EXPECT_EQ(memo->DelText(4), kBrokenChain) << c.name;
         EXPECT_EQ(ReadFile(MemoPath()), c.file) << c.name << ": DelText changed the file";
     }
 }
@@ -201,12 +199,13 @@ TEST_F(MemoFileTest, TextFreedTwiceIsFreedOnce) {
     auto memo = OpenMemo(Words({4}));
     ASSERT_EQ(memo->AddText(Text(29)), 4);
     ASSERT_EQ(memo->AddText(Text(3)), 68);
-    memo->DelText(68);
-    memo->DelText(4);
+    EXPECT_EQ(memo->DelText(68), 0);
+    EXPECT_EQ(memo->DelText(4), 0);
     Bytes once = ReadFile(MemoPath());
-    memo->DelText(4);
-    memo->DelText(68);
-    memo->DelText(36);  // the middle of a free chain that reaches the head's block
+    EXPECT_EQ(memo->DelText(4), kBrokenChain);
+    EXPECT_EQ(memo->DelText(68), kBrokenChain);
+    EXPECT_EQ(memo->DelText(36),
+              kBrokenChain);  // the middle of a free chain that reaches the head's block
     EXPECT_EQ(ReadFile(MemoPath()), once);
 }
 
@@ -257,7 +256,7 @@ TEST_F(MemoFileTest, OpenNeverCreatesAndDropDeletes) {
     EXPECT_FALSE(File::Exists(MemoPath()));
     WriteFile(MemoPath(), Words({4}));
     ASSERT_EQ(memo.Open(0), 0);
-    memo.Drop();
+    ASSERT_EQ(memo.Drop(), 0);
     EXPECT_FALSE(memo.IsOpen());
     EXPECT_FALSE(File::Exists(MemoPath()));
 }

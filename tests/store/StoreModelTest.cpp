@@ -208,7 +208,7 @@ TEST_F(StoreModelTest, RandomAddsAndDeletesKeepTheFilesSound) {
             int32_t address = s.table->AddRec();
             ASSERT_GE(address, 8);
             ASSERT_EQ(model.count(address), 0u) << "slot handed out twice";
-            s.index()->InsertEntry(address);
+            EXPECT_EQ(s.index()->InsertEntry(address), 0);
             model[address] = r;
             ++adds;
         } else {
@@ -219,7 +219,7 @@ TEST_F(StoreModelTest, RandomAddsAndDeletesKeepTheFilesSound) {
             int32_t memo = s.memoField->GetInt32();
             ASSERT_EQ(memo, model[address].memo);
             ASSERT_EQ(s.table->DelRec(address), 0);
-            s.memo->DelText(memo);
+            EXPECT_EQ(s.memo->DelText(memo), 0);
             model.erase(address);
             ++deletes;
         }
@@ -230,8 +230,9 @@ TEST_F(StoreModelTest, RandomAddsAndDeletesKeepTheFilesSound) {
                                                    0, static_cast<long>(model.size()) - 1)(rng));
             const std::string& word = it->second.word;
             int32_t first = -1, last = -1;
-            s.index()->FindRange(reinterpret_cast<const uint8_t*>(word.c_str()),
-                                 static_cast<int32_t>(word.size()), first, last);
+            EXPECT_EQ(s.index()->FindRange(reinterpret_cast<const uint8_t*>(word.c_str()),
+                                           static_cast<int32_t>(word.size()), first, last),
+                      0);
             std::multiset<int32_t> found, expected;
             for (const auto& [a, r] : model) {
                 if (r.word == word) expected.insert(a);

@@ -62,8 +62,9 @@ class WriteFailureTest : public test::TempDirTest {
             int32_t first = -1;
             int32_t last = -1;
             const std::string key = Word(i);
-            d.index()->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
-                                 static_cast<int32_t>(key.size()), first, last);
+            EXPECT_EQ(d.index()->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                                           static_cast<int32_t>(key.size()), first, last),
+                      0);
             const int32_t address = d.index()->ReadEntry(first);
             EXPECT_EQ(d.table->GotoRec(address), kOk);
             EXPECT_EQ(d.memo->DelText(d.memoAddress->GetInt32()), kOk);
@@ -148,7 +149,7 @@ TEST_F(WriteFailureTest, NoOperationReportsSuccessAfterARefusedWrite) {
     EveryWriteRefused("SortEntries",
                       [](Dictionary& d) { return static_cast<int32_t>(d.index()->SortEntries()); });
     EveryWriteRefused("RewriteEntry", [](Dictionary& d) {
-        d.index()->ReadEntry(3);
+        EXPECT_GE(d.index()->ReadEntry(3), 0);
         return static_cast<int32_t>(d.index()->RewriteEntry());
     });
     EveryWriteRefused("Reindex", [](Dictionary& d) {
@@ -179,7 +180,7 @@ TEST_F(WriteFailureTest, AnOpeningFailsWhenItsRepairCannotBeWritten) {
 
         DbTable reopened(Path("t.dat"), 2);
         DbField* text = reopened.AddField(1, 16);
-        reopened.AddField(9, 1);
+        EXPECT_NE(reopened.AddField(9, 1), nullptr);
         faults::StopChangesAfter(n);
         int16_t result = reopened.Open();
         if (result == kOk) {

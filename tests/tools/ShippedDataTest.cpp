@@ -12,10 +12,12 @@
 #include <set>
 #include <sstream>
 
+#include "core/hanja/CharacterTable.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "core/hanja/HanjaLevels.h"
 #include "core/hanja/HanjaResults.h"
 #include "core/hanja/HanjaSchema.h"
+#include "core/hanja/NameCharacters.h"
 #include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "platform/CodePage949.h"
@@ -386,8 +388,9 @@ TEST_F(ShippedDataTest, ReadingIndexFindsEveryRecordOfAReading) {
     const std::string key = Cp(u"가");
     int32_t first = -1;
     int32_t last = -1;
-    table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
-                              static_cast<int32_t>(key.size()), first, last);
+    EXPECT_EQ(table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
+                                        static_cast<int32_t>(key.size()), first, last),
+              0);
     ASSERT_GE(first, 0);
     size_t expected = 0;
     for (const ReadRecord& r : *records_) expected += r.reading == key ? 1u : 0u;
@@ -421,12 +424,13 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
         std::string key = Cp(word);
         int32_t first = -1;
         int32_t last = -1;
-        table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
-                                  static_cast<int32_t>(key.size()), first, last);
+        EXPECT_EQ(table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(key.c_str()),
+                                            static_cast<int32_t>(key.size()), first, last),
+                  0);
         for (int32_t n = first; n >= 0 && n <= last; ++n) {
             if (table.FindRec(0, n) != 0) break;
             char buffer[512] = {};
-            memo.ReadText(table.Field(1)->GetInt32(), buffer, sizeof buffer);
+            EXPECT_GE(memo.ReadText(table.Field(1)->GetInt32(), buffer, sizeof buffer), 0);
             memos.insert(buffer);
         }
         return memos;
@@ -636,10 +640,11 @@ TEST_F(ShippedDataTest, EveryWordIsSpelledWithReadingsOfItsHanja) {
 TEST_F(ShippedDataTest, CommonHanjaComeFirstAlsoAfterTheIndexIsRebuilt) {
     auto readingHan = [&] {
         std::vector<std::u16string> hanja;
-        if (FindHanjaIn(Utf8ToUtf16(*dir_), kByReading, u"한", u"").matches <= 0) {
+        std::vector<FoundHanja> records;
+        if (FindHanjaIn(Utf8ToUtf16(*dir_), kByReading, u"한", u"", records).matches <= 0) {
             return hanja;
         }
-        for (const std::u16string& line : HanjaResults()) hanja.push_back(line.substr(0, 1));
+        for (const FoundHanja& record : records) hanja.push_back(record.hanja);
         return hanja;
     };
     auto place = [](const std::vector<std::u16string>& list, const char16_t* h) {
@@ -691,6 +696,83 @@ TEST_F(ShippedDataTest, LevelsSideTableHoldsTheListsOfEveryCode) {
     RecordProperty("name_list_characters", static_cast<int>(names.size()));
 }
 
+// Every character of the legal name set, in the dictionary or not, is known to the lookups
+// that read the character table, with its reading, 훈, strokes, radical and list.
+TEST_F(ShippedDataTest, EveryNameCharacterHasItsReadingStrokesRadicalAndList) {
+    NameCharacters names;
+    ASSERT_TRUE(names.Load(Utf8ToUtf16(*dir_)));
+    std::set<char32_t> legal;
+    for (char32_t c : unihan_->CharactersWith(UnihanField::kKoreanEducationHanja)) legal.insert(c);
+    for (char32_t c : unihan_->CharactersWith(UnihanField::kKoreanName)) legal.insert(c);
+    for (char32_t c : legal) EXPECT_NE(names.Find(c), nullptr) << EncodeUtf8(c);
+    EXPECT_EQ(report_->names.characters, names.characters().size());
+    EXPECT_GE(names.characters().size(), legal.size());
+
+    CharacterTable table;
+    ASSERT_EQ(table.Load(Utf8ToUtf16(*dir_)), CharacterTable::Status::kOk);
+    struct Case {
+        char32_t c;
+        std::u16string reading, gloss;
+        int total;
+        int radical;  // entry of the radical table
+        bool inDictionary;
+    } cases[] = {
+        {U'婷', u"정", u"아리따울", 12, 38, false}, {U'嫣', u"언", u"", 14, 38, false},
+        {U'晰', u"석", u"밝을", 12, 80, false},     {U'珵', u"정", u"", 11, 106, false},
+        {U'倩', u"천", u"예쁠", 10, 8, false},      {U'璐', u"로", u"", 17, 106, false},
+        {U'學', u"학", u"배울", 16, 39, true},      {U'金', u"김", u"사람의 성", 8, 185, true},
+    };
+    for (const Case& c : cases) {
+        const NameCharacter* n = names.Find(c.c);
+        ASSERT_NE(n, nullptr) << EncodeUtf8(c.c);
+        std::vector<const soldaon::HanjaRecord*> records = table.RecordsOf(c.c);
+        ASSERT_FALSE(records.empty()) << EncodeUtf8(c.c);
+        const soldaon::HanjaRecord* read = nullptr;
+        for (const soldaon::HanjaRecord* r : records) {
+            EXPECT_EQ(r->supplementary, !c.inDictionary) << EncodeUtf8(c.c);
+            EXPECT_NE(NameListText(r->educationList, r->nameList), u"") << EncodeUtf8(c.c);
+            if (r->reading == c.reading) read = r;
+        }
+        ASSERT_NE(read, nullptr) << EncodeUtf8(c.c);
+        if (!c.gloss.empty()) {
+            EXPECT_EQ(Utf16ToUtf8(read->gloss), Utf16ToUtf8(c.gloss)) << EncodeUtf8(c.c);
+        }
+        EXPECT_EQ(read->total, c.total) << EncodeUtf8(c.c);
+        EXPECT_EQ(read->radical, c.radical) << EncodeUtf8(c.c);
+        EXPECT_EQ(n->total, c.total) << EncodeUtf8(c.c);
+        // The reading finds it, after the dictionary's own characters of that reading.
+        std::vector<const soldaon::HanjaRecord*> same = table.RecordsRead(c.reading);
+        EXPECT_NE(std::find(same.begin(), same.end(), read), same.end()) << EncodeUtf8(c.c);
+    }
+    // The basic education hanja are allowed in names too, and the card says from which list.
+    EXPECT_EQ(NameListText(names.Find(U'學')->educationList, names.Find(U'學')->nameList),
+              u"인명용 한자 (교육용 기초 한자)");
+    EXPECT_EQ(NameListText(0, names.Find(U'婷')->nameList), u"인명용 한자 (인명용 추가 한자 2015)");
+    RecordProperty("name_characters", static_cast<int>(names.characters().size()));
+}
+
+TEST(NameCharactersTest, AMalformedLineEmptiesTheTable) {
+    const std::string head = "# name hanja\n";
+    const std::string good = "婷\t정\t아리따울\t12\t9\t38\t계집녀\t\t2015\n";
+    NameCharacters names;
+    ASSERT_TRUE(names.Parse(head + good));
+    ASSERT_NE(names.Find(U'婷'), nullptr);
+    EXPECT_EQ(names.Find(U'婷')->remaining, 9);
+    EXPECT_EQ(names.Find(U'嫣'), nullptr);
+    const std::string bad[] = {
+        "婷\t정,청\t아리따울\t12\t9\t38\t계집녀\t\t2015\n",  // two readings, one gloss
+        "婷\t정\t아리따울\t12\t9\t234\t계집녀\t\t2015\n",    // no such radical entry
+        "婷\t정\t아리따울\t\t9\t38\t계집녀\t\t2015\n",       // no strokes
+        "婷婷\t정\t아리따울\t12\t9\t38\t계집녀\t\t2015\n",   // not one character
+        good + good,                                         // out of order
+    };
+    for (const std::string& line : bad) {
+        EXPECT_FALSE(names.Parse(head + line)) << line;
+        EXPECT_TRUE(names.characters().empty());
+    }
+    EXPECT_FALSE(names.Parse(good));  // no head line
+}
+
 TEST_F(ShippedDataTest, TwoBuildsGiveTheSameBytes) {
     test::TempDir secondFolder("soldaon-data");
     ASSERT_TRUE(secondFolder.ok());
@@ -705,7 +787,7 @@ TEST_F(ShippedDataTest, TwoBuildsGiveTheSameBytes) {
     EXPECT_NE(out.str().find("readings\t475\t"), std::string::npos) << out.str();
     const char* files[] = {"HanjaDic.dat",  "HanjaDic.mem",    "HanjaDic1.idx", "HanjaDic2.idx",
                            "HanjaDic3.idx", "WordDic.dat",     "WordDic.idx",   "WordDic.mem",
-                           "Readme.txt",    "HanjaLevels.dat", "WordRank.txt"};
+                           "Readme.txt",    "HanjaLevels.dat", "WordRank.txt",  "NameHanja.txt"};
     for (const char* f : files) {
         std::string a = ReadBytes(fs::path(*dir_) / f);
         EXPECT_FALSE(a.empty()) << f;

@@ -159,10 +159,11 @@ TEST_F(SoldaonDictTest, HanjaLookupsPrintTheResultLinesAsTabSeparatedParts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0]);
         // The lines the store itself makes, in its order.
-        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter).matches, 0);
+        std::vector<FoundHanja> records;
+        ASSERT_GT(FindHanjaIn(dict_.dir(), c.mode, c.key, c.filter, records).matches, 0);
         std::vector<std::string> expected;
-        for (const std::u16string& line : HanjaResults()) {
-            std::vector<std::u16string> parts = SplitResultLine(line);
+        for (const FoundHanja& record : records) {
+            std::vector<std::u16string> parts = SplitResultLine(JoinResultLine(record));
             std::string text = U8(parts[0]);
             for (size_t i = 1; i < parts.size(); ++i) text += "\t" + U8(parts[i]);
             expected.push_back(text);
@@ -228,7 +229,7 @@ TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
                   WordStatus::kOk);
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(u"한자", first, last);
+        EXPECT_EQ(words.FindWord(u"한자", first, last), WordStatus::kOk);
         WordEntry entry;
         ASSERT_EQ(words.EntryAt(first, entry), WordStatus::kOk);
         EXPECT_EQ(entry.explanation, u"첫 줄\r\n둘째 줄 \\ 끝");
@@ -289,7 +290,7 @@ TEST_F(SoldaonDictTest, CheckNamesAnUnfinishedChangeInsteadOfTheFaultsItLeaves) 
         const uint8_t header[8] = {11, 0, 0, 0, 9, 0, 0, 0};
         ASSERT_EQ(files[0].Write(header, 8), 8);
         ASSERT_TRUE(files[0].Flush());
-        for (File& f : files) f.Close();
+        for (File& f : files) ASSERT_TRUE(f.Close());
         journal.Abandon();
     }
     ToolRun run = InDir({"check"});

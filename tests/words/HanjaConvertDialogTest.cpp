@@ -65,11 +65,12 @@ class ConvertDialogTest : public test::WordPagesFixture {
         const std::string bytes = cp949::Encode(reading);
         int32_t first = -1;
         int32_t last = -1;
-        table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                  static_cast<int32_t>(bytes.size()), first, last);
+        EXPECT_EQ(table.Index(0)->FindRange(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                            static_cast<int32_t>(bytes.size()), first, last),
+                  0);
         std::vector<std::u16string> order;
         for (int32_t p = first; first >= 0 && p <= last; ++p) {
-            table.GotoRec(table.Index(0)->ReadEntry(p));
+            EXPECT_EQ(table.GotoRec(table.Index(0)->ReadEntry(p)), 0);
             order.push_back(cp949::Decode(table.Field(1)->GetText()));
         }
         return order;

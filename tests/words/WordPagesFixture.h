@@ -193,12 +193,12 @@ inline std::string RawText(const TempDir& folder, int32_t p) {
     EXPECT_EQ(table.AttachIndex(folder.File("WordDic.idx"), 0, WordSchema::kKeyLength,
                                 word->Value(), CompareWideText),
               0);
-    table.GotoRec(table.Index(0)->ReadEntry(p));
+    EXPECT_EQ(table.GotoRec(table.Index(0)->ReadEntry(p)), 0);
     MemoFile memo(folder.File("WordDic.mem"));
     memo.SetBlockSize(WordSchema::kMemoBlockSize);
     EXPECT_EQ(memo.Open(MemoFile::kTextMode), 0);
     std::string bytes(512, '\0');
-    memo.ReadText(text->GetInt32(), reinterpret_cast<uint8_t*>(bytes.data()), 512);
+    EXPECT_GE(memo.ReadText(text->GetInt32(), reinterpret_cast<uint8_t*>(bytes.data()), 512), 0);
     bytes.resize(bytes.find('\0'));
     return bytes;
 }

@@ -13,6 +13,7 @@
 #include "tools/builder/DictionaryWriter.h"
 #include "tools/builder/HanjaCatalog.h"
 #include "tools/builder/HanjaTableFile.h"
+#include "tools/builder/NameCharacterTable.h"
 #include "tools/builder/RadicalForms.h"
 #include "tools/builder/StandardHanja.h"
 #include "tools/builder/StrokeReference.h"
@@ -161,6 +162,11 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
     if (!writer.WriteLevels(catalog.records(), &error)) return fail(error);
     if (!writer.WriteWords(words, &error)) return fail(error);
     if (!writer.WriteWordRank(words, &error)) return fail(error);
+    if (!writer.WriteText("NameHanja.txt",
+                          NameCharacterTable::Make(unihan, table, catalog, forms, &r.names),
+                          &error)) {
+        return fail(error);
+    }
     if (!writer.WriteReadme(ReadmeText(), &error)) return fail(error);
 
     r.hanjaRecords = catalog.records().size();

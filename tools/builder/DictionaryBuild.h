@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/builder/NameCharacterTable.h"
 #include "tools/builder/WordCollector.h"
 #include "tools/builder/WordCommonness.h"
 
 // The whole build of the shipped dictionaries: reads the sources, makes the records and
-// writes the eight dictionary files, the side tables HanjaLevels.dat and WordRank.txt and
+// writes the eight dictionary files, the side tables HanjaLevels.dat, WordRank.txt and
+// NameHanja.txt and
 // Readme.txt into one
 // folder through the engine.
 // Building twice from the same sources gives the same bytes.
@@ -34,6 +36,7 @@ struct BuildReport {
     size_t furtherReadings = 0;  // records of a further reading no code gives (否 비)
     // The glosses a rule set right: "reading<TAB>hanja<TAB>source's gloss<TAB>gloss<TAB>rule".
     std::vector<std::string> glossFixes;
+    NameCharacterCounts names;  // NameHanja.txt
     WordCounts words;
     CommonnessCounts commonness;
     double seconds = 0;  // wall-clock time of the whole build

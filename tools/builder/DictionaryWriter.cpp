@@ -273,6 +273,20 @@ bool DictionaryWriter::WriteWordRank(const std::vector<WordRecord>& words,
     return true;
 }
 
+bool DictionaryWriter::WriteText(const std::string& fileName, std::string_view text,
+                                 std::string* error) const {
+    const std::string path = PathOf(fileName);
+    File file;
+    if (!file.Create(path) ||
+        file.Write(text.data(), static_cast<int32_t>(text.size())) !=
+            static_cast<int32_t>(text.size()) ||
+        !file.Close()) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
 bool DictionaryWriter::WriteReadme(std::string_view utf8Text, std::string* error) const {
     std::u16string text = u"\uFEFF";
     for (char16_t c : Utf8ToUtf16(utf8Text)) {

@@ -40,6 +40,8 @@ class DictionaryWriter {
     // Readme.txt: utf8Text as UTF-16 little-endian with a byte-order mark, its line breaks
     // written as "\r\n".
     bool WriteReadme(std::string_view utf8Text, std::string* error) const;
+    // A side table of text (NameHanja.txt), written as it is.
+    bool WriteText(const std::string& fileName, std::string_view text, std::string* error) const;
 
     std::string PathOf(std::string_view fileName) const;
 

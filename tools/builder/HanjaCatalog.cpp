@@ -148,6 +148,7 @@ bool HanjaCatalog::Build(const HanjaSources& sources, std::string* error) {
                 {r.reading, r.unified, change.sourceGloss, meaning.gloss, change.fix});
         }
         r.meaning = MeaningComposer::Encode(meaning);
+        r.gloss = meaning.gloss;
         r.rank = sources.table.Rank(r.reading, r.unified);
     }
 

@@ -35,9 +35,10 @@ struct HanjaRecord {
     int radical = 0;
     int remaining = 0;
     int total = 0;
-    std::string meaning;  // code page 949: gloss, "@", explanation
-    int rank = -1;        // libhangul's place of the hanja among the reading's; -1 unlisted
-    bool extra = false;   // a further reading's record, beside the code's own
+    std::string meaning;   // code page 949: gloss, "@", explanation
+    std::u32string gloss;  // the gloss the meaning begins with
+    int rank = -1;         // libhangul's place of the hanja among the reading's; -1 unlisted
+    bool extra = false;    // a further reading's record, beside the code's own
     // Unihan's years of the Korean lists the character is on, empty when on none: basic
     // education (kKoreanEducationHanja, "2007") and personal names (kKoreanName, "2015").
     std::string educationList;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/builder/UnihanDatabase.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -111,6 +112,13 @@ std::optional<char32_t> UnihanDatabase::CharacterOfKs0(uint16_t code) const {
     auto it = ks0_.find(code);
     if (it == ks0_.end()) return std::nullopt;
     return it->second;
+}
+
+std::vector<char32_t> UnihanDatabase::CharactersWith(UnihanField field) const {
+    std::vector<char32_t> out;
+    for (const auto& [c, value] : fields_[static_cast<size_t>(field)]) out.push_back(c);
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace soldaon::builder

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // The fields of the Unihan database that the build uses, read from the Debian package's
 // compressed files (Unihan_Readings, _IRGSources, _RadicalStrokeCounts, _OtherMappings).
@@ -40,6 +41,8 @@ class UnihanDatabase {
 
     // The value of field for character c, or an empty view when the database has none.
     std::string_view Get(char32_t c, UnihanField field) const;
+    // The characters that have field, in code point order.
+    std::vector<char32_t> CharactersWith(UnihanField field) const;
 
     // The character the Korean standard set (KS X 1001) holds at code page 949 code
     // (lead byte high): the one whose kIRG_KSource is K0-(code - 0x8080).

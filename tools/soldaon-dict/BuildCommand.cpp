@@ -66,7 +66,10 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         << "glosses-fixed\t" << report.glossFixes.size() << "\t"
         << "first glosses a rule set right, each on a gloss-fix line\n";
     for (const std::string& fix : report.glossFixes) out << "gloss-fix\t" << fix << "\n";
-    out << "words\t" << w.kept << "\t"
+    out << "name-hanja\t" << report.names.characters << "\t"
+        << "hanja allowed in personal names (NameHanja.txt), " << report.names.inDictionary
+        << " of them in the hanja dictionary, " << report.names.withGloss << " with a 훈\n"
+        << "words\t" << w.kept << "\t"
         << "word records: 2 to 7 syllables, one code page 949 hanja each\n"
         << "words-unsupported\t" << w.unsupported << "\t"
         << "word lines left out for a syllable their hanja has no reading for, "

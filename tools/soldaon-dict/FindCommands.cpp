@@ -10,6 +10,7 @@
 #include "core/app/UserDataFile.h"
 #include "core/hanja/CharacterTable.h"
 #include "core/hanja/HanjaCodes.h"
+#include "core/hanja/NameCharacters.h"
 #include "core/hanja/UnifiedIdeograph.h"
 #include "core/search/CharacterInfo.h"
 #include "core/search/HanjaSearch.h"
@@ -134,6 +135,8 @@ int RunHanja(const std::u16string& dir, const std::vector<std::string>& args) {
     Print(Join({u"총획", Number(info.total)}));
     if (info.educationList != 0) Print(Join({u"교육용", Number(info.educationList)}));
     if (info.nameList != 0) Print(Join({u"인명용", Number(info.nameList)}));
+    const std::u16string names = NameListText(info.educationList, info.nameList);
+    if (!names.empty()) Print(Join({u"이름", names}));
     if (!info.english.empty()) Print(Join({u"영어", info.english}));
     Print(Join({u"풀이", info.explanation}));
     Print(Join({u"단어", Number(static_cast<int>(info.words.size()))}));

@@ -156,17 +156,17 @@ int PrintHanja(const Invocation& call, int mode, const std::u16string& key,
                const std::u16string& filter) {
     std::optional<std::u16string> dir = DictionaryFolder(call);
     if (!dir) return kFailed;
-    HanjaResults().clear();
-    // The search shows the message of a file it cannot use.
-    const HanjaLookup search = FindHanjaIn(*dir, mode, key, filter);
-    for (const std::u16string& line : HanjaResults()) {
-        const std::vector<std::u16string> parts = SplitResultLine(line);
+    std::vector<FoundHanja> records;
+    const HanjaLookup search = FindHanjaIn(*dir, mode, key, filter, records);
+    for (const FoundHanja& record : records) {
+        const std::vector<std::u16string> parts = SplitResultLine(JoinResultLine(record));
         std::u16string out = EscapeField(parts[0]);
         for (size_t k = 1; k < parts.size(); ++k) out += u'\t' + EscapeField(parts[k]);
         Print(out);
     }
+    if (const char16_t* message = HanjaLookupMessage(search)) ShowNoticeText(message);
     if (search.Failed()) return kFailed;
-    if (search.status == HanjaStatus::kNothingFound || HanjaResults().empty()) {
+    if (search.status == HanjaStatus::kNothingFound || records.empty()) {
         ShowNotice(kNoHanja);
         return kNothing;
     }
@@ -259,7 +259,10 @@ int Word(const Invocation& call) {
     }
     int32_t first = -1;
     int32_t last = -1;
-    words.FindWord(word, first, last);
+    if (const WordStatus found = words.FindWord(word, first, last); found != WordStatus::kOk) {
+        ShowWordStatus(found);
+        return kFailed;
+    }
     if (first < 0) return SayString(kNoWord, kNothing);
     for (int32_t p = first; p <= last; ++p) {
         WordEntry entry;
@@ -319,7 +322,10 @@ int DeleteWord(const Invocation& call) {
     }
     int32_t first = -1;
     int32_t last = -1;
-    words.FindWord(word, first, last);
+    if (const WordStatus found = words.FindWord(word, first, last); found != WordStatus::kOk) {
+        ShowWordStatus(found);
+        return kFailed;
+    }
     if (first < 0) return SayString(kNoWord, kNothing);
     for (int32_t p = first; p <= last; ++p) {
         WordEntry entry;
@@ -357,7 +363,7 @@ int Check(const Invocation& call) {
     const std::string journalPath = paths.Journal();
     File journal;
     const bool hot = journal.OpenReadOnly(journalPath) && journal.Length() > 0;
-    journal.Close();
+    (void)journal.Close();  // read-only: there is nothing to lose in closing
     const bool stale =
         hot && RollbackJournal::Examine(journalPath, {paths.table, paths.index, paths.memo}) ==
                    RollbackJournal::Found::kStale;

@@ -50,30 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::set<std::u16string> kMessages = {
         msg::kHanjaDataError, msg::kHanjaMemoError, msg::kReadingIndexError,
         msg::kRadicalIndexError, msg::kStrokesIndexError};
+    // The search shows nothing; every failure has one of the files' messages.
     NoticeRecorder notices;
-    HanjaResults().assign(1, u"before");
+    std::vector<FoundHanja> records(1);
     for (int n = 0; n < kMaxSearches && !in.empty(); ++n) {
         const int mode = in.Byte() % 3;
         const std::u16string key = Utf16(in);
         const std::u16string filter = Utf16(in);
-        const std::vector<std::u16string> before = HanjaResults();
-        const HanjaLookup search = FindHanjaIn(dir, mode, key, filter);
-        const int found = search.Failed() ? -1 : search.matches;
-        FUZZ_CHECK(found >= 0 || search.Failed());
-        FUZZ_CHECK(search.status != HanjaStatus::kFound || found > 0);
-        if (found == 0) FUZZ_CHECK(HanjaResults() == before);
-        if (found > 0) {
-            FUZZ_CHECK(HanjaResults().size() <= static_cast<size_t>(found));
-            // Seven parts joined by U+007F: at least six separators (a part read from a
-            // damaged file may hold the separator itself).
-            for (const std::u16string& line : HanjaResults()) {
-                FUZZ_CHECK(std::count(line.begin(), line.end(), kResultSeparator) >= 6);
-            }
+        const HanjaLookup search = FindHanjaIn(dir, mode, key, filter, records);
+        FUZZ_CHECK(search.matches >= 0);
+        FUZZ_CHECK(search.status != HanjaStatus::kFound || search.matches > 0);
+        FUZZ_CHECK(records.size() <= static_cast<size_t>(search.matches));
+        if (search.Failed()) {
+            const char16_t* message = HanjaLookupMessage(search);
+            FUZZ_CHECK(message != nullptr && kMessages.count(message) == 1);
         }
-        for (const std::u16string& notice : notices.notices()) {
-            FUZZ_CHECK(kMessages.count(notice) == 1);
-        }
-        notices.clear();
+        FUZZ_CHECK(notices.notices().empty());
     }
     return 0;
 }

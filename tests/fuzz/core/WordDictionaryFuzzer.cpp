@@ -135,7 +135,7 @@ class Driver {
     }
     void Find(const std::u16string& word) {
         int32_t first = -2, last = -2;
-        words_.FindWord(word, first, last);
+        (void)words_.FindWord(word, first, last);
         if (first < 0) {
             FUZZ_CHECK(first == -1 && last == -1);
             return;
@@ -176,7 +176,7 @@ class Driver {
         // An index out of order (the files given are not checked) can miss any word; a sound
         // one finds the word just added.
         int32_t first = -1, last = -1;
-        words_.FindWord(word, first, last);
+        (void)words_.FindWord(word, first, last);
         if (sound_) FUZZ_CHECK(first >= 0 && first <= last);
     }
     void Delete(FuzzInput& in) {

@@ -134,8 +134,8 @@ void ReadRecord(OpenFiles& s) {
 void FindAndWalk(OpenFiles& s, FuzzInput& in) {
     std::string key = in.Text(20);
     int32_t first = -2, last = -2;
-    s.index().FindRange(reinterpret_cast<const uint8_t*>(key.data()),
-                        static_cast<int32_t>(key.size()), first, last);
+    (void)s.index().FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                              static_cast<int32_t>(key.size()), first, last);
     if (first < 0) {
         FUZZ_CHECK(first == -1 && last == -1);
         return;
@@ -147,7 +147,7 @@ void FindAndWalk(OpenFiles& s, FuzzInput& in) {
     for (int32_t p = last; p >= stop; --p) {
         int32_t address = s.index().ReadEntry(p);
         if (address < 0) continue;
-        s.table().GotoRec(address);
+        (void)s.table().GotoRec(address);
         ReadRecord(s);
     }
 }
@@ -175,7 +175,7 @@ void Add(OpenFiles& s, FuzzInput& in) {
     int32_t address = s.table().AddRec();
     if (address < 8) return;
     const int32_t before = s.index().EntryCount();
-    s.index().InsertEntry(address);
+    (void)s.index().InsertEntry(address);
     FUZZ_CHECK(s.index().EntryCount() == before + 1);
 }
 
@@ -183,10 +183,10 @@ void Delete(OpenFiles& s, FuzzInput& in) {
     const int32_t count = s.index().EntryCount();
     if (count <= 0) return;
     int32_t address = s.index().ReadEntry(in.U16() % count);
-    s.table().GotoRec(address);
+    (void)s.table().GotoRec(address);
     int32_t memoAddress = s.MemoField()->GetInt32();
     if (s.table().DelRec(address) != 0) return;
-    s.memo().DelText(memoAddress);
+    (void)s.memo().DelText(memoAddress);
 }
 
 // An inflated input runs a few operations only, and is not rebuilt or packed (a rebuild of
@@ -210,26 +210,26 @@ void Run(OpenFiles& s, FuzzInput& in, bool inflated) {
                 Delete(s, in);
                 break;
             case 4:
-                s.index().SortEntries();
+                (void)s.index().SortEntries();
                 break;
             case 5:
-                s.table().Pack(0);
+                (void)s.table().Pack(0);
                 break;
             case 6:
-                s.table().Reindex(0, 0);
+                (void)s.table().Reindex(0, 0);
                 break;
             case 7: {
                 char buffer[600];
                 int32_t size = 1 + in.U16() % static_cast<int32_t>(sizeof buffer);
                 std::memset(buffer, 0x5a, sizeof buffer);
-                s.memo().ReadText(static_cast<int32_t>(in.U32()), buffer, size);
+                (void)s.memo().ReadText(static_cast<int32_t>(in.U32()), buffer, size);
                 for (size_t i = static_cast<size_t>(size); i < sizeof buffer; ++i) {
                     FUZZ_CHECK(buffer[i] == 0x5a);
                 }
                 break;
             }
             case 8:
-                s.memo().DelText(static_cast<int32_t>(in.U32()));
+                (void)s.memo().DelText(static_cast<int32_t>(in.U32()));
                 break;
             case 9:
                 s.Close();
@@ -239,25 +239,25 @@ void Run(OpenFiles& s, FuzzInput& in, bool inflated) {
                 const int32_t count = s.index().EntryCount();
                 if (count <= 0) break;
                 int32_t address = s.index().ReadEntry(in.U16() % count);
-                s.table().GotoRec(address);
+                (void)s.table().GotoRec(address);
                 s.MemoField()->SetInt32(static_cast<int32_t>(in.U32()));
-                s.table().UpdateRec(address);
+                (void)s.table().UpdateRec(address);
                 break;
             }
             case 11:
-                s.table().GotoRec(static_cast<int32_t>(in.U32()));
+                (void)s.table().GotoRec(static_cast<int32_t>(in.U32()));
                 ReadRecord(s);
                 break;
             case 12: {
                 const int32_t count = s.index().EntryCount();
                 if (count <= 0) break;
                 int32_t address = s.index().ReadEntry(in.U16() % count);
-                s.table().GotoRec(address);
-                s.index().RewriteEntry();
+                (void)s.table().GotoRec(address);
+                (void)s.index().RewriteEntry();
                 break;
             }
             case 13:
-                s.table().DelRec(static_cast<int32_t>(in.U32()));
+                (void)s.table().DelRec(static_cast<int32_t>(in.U32()));
                 break;
         }
     }
