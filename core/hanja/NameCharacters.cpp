@@ -96,7 +96,7 @@ bool NameCharacters::Load(const std::u16string& installDir) {
         text.resize(static_cast<size_t>(length));
         ok = file.Read(text.data(), static_cast<int32_t>(length)) == static_cast<int32_t>(length);
     }
-    file.Close();
+    (void)file.Close();  // read-only: there is nothing to lose in closing
     return ok && Parse(text);
 }
 
