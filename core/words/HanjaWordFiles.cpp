@@ -21,6 +21,7 @@ namespace {
 constexpr char kPointer[] = "WordHanja.cur";
 constexpr char kLock[] = "WordHanja.lock";
 constexpr char kBuildLock[] = "WordHanja.build";
+constexpr char kLog[] = "WordHanja.log";
 constexpr char kGenerationPrefix[] = "WordHanja-";
 constexpr char kPointerMagic[] = "SDWHCUR1";
 
@@ -76,7 +77,7 @@ bool HanjaWordFiles::Current(Generation& generation) const {
         return false;
     }
     generation = {name, static_cast<int32_t>(stamp), PathOf(name, ".dat"), PathOf(name, ".idx"),
-                  PathOf(name, ".log")};
+                  folder_ + "/" + kLog};
     return true;
 }
 
@@ -85,7 +86,7 @@ HanjaWordFiles::Generation HanjaWordFiles::Fresh(int32_t stamp) const {
     const std::string name = std::to_string(::getpid()) + "-" +
                              std::to_string(std::chrono::nanoseconds(now).count()) + "-" +
                              std::to_string(nextGeneration++);
-    return {name, stamp, PathOf(name, ".dat"), PathOf(name, ".idx"), PathOf(name, ".log")};
+    return {name, stamp, PathOf(name, ".dat"), PathOf(name, ".idx"), folder_ + "/" + kLog};
 }
 
 bool HanjaWordFiles::LockOn(const char* name, FileLock& lock, FileLock::Mode mode,
@@ -112,6 +113,14 @@ bool HanjaWordFiles::Publish(const Generation& generation) const {
     const std::string text = std::string(kPointerMagic) + " " + generation.name + " " +
                              std::to_string(generation.stamp) + "\n";
     if (!DurableFile::Write(folder_ + "/" + kPointer, text)) return false;
+    // The log keeps only what the new index lacks: the changes made since its stamp (while it
+    // was being made), as one step. A log that cannot be cut stays as it is; its older steps
+    // are passed over by every reader.
+    std::vector<WordChange> since;
+    int32_t reached = 0;
+    if (HanjaWordLog::ReadChain(generation.log, generation.stamp, since, reached)) {
+        HanjaWordLog::Replace(generation.log, generation.stamp, reached, since);
+    }
     // Every other generation is old now: a reader that opened one keeps its open files.
     const std::string host = DevicePathToHost(folder_);
     const std::string current = std::string(kGenerationPrefix) + generation.name + ".";
@@ -136,16 +145,17 @@ bool HanjaWordFiles::Publish(const Generation& generation) const {
 
 void HanjaWordFiles::Follow(int32_t before, int32_t after,
                             const std::vector<WordChange>& changes) const {
-    // No index yet: the first lookup makes it, with this change in it.
-    if (!File::Exists(folder_ + "/" + kPointer)) return;
+    // No index and none being made: the first lookup makes it, with this change in it.
+    FileLock probe;
+    if (!File::Exists(folder_ + "/" + kPointer) &&
+        (!File::Exists(folder_ + "/" + kBuildLock) ||
+         LockOn(kBuildLock, probe, FileLock::Mode::kExclusive, std::chrono::milliseconds(0)))) {
+        return;
+    }
+    probe.Release();
     FileLock lock;
     if (!Lock(lock, FileLock::Mode::kExclusive, kLockWait)) return;
-    Generation current;
-    if (!Current(current)) return;
-    std::vector<WordChange> logged;
-    int32_t end = 0;
-    if (!HanjaWordLog::ReadChain(current.log, current.stamp, logged, end) || end != before) return;
-    HanjaWordLog::Append(current.log, before, after, changes);
+    HanjaWordLog::Append(folder_ + "/" + kLog, before, after, changes);
 }
 
 }  // namespace soldaon

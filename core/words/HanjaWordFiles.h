@@ -20,12 +20,15 @@ namespace soldaon {
 // - WordHanja.cur, the pointer: which generation is current and the stamp it was made for
 //   (docs/file-formats.md). It is replaced in one step (DurableFile), and that replacement is
 //   the publication of a new index;
-// - WordHanja-G.dat and WordHanja-G.idx, the table and index of generation G, and
-//   WordHanja-G.log, the changes made since (HanjaWordLog.h). A generation's files are built
+// - WordHanja-G.dat and WordHanja-G.idx, the table and index of generation G. They are built
 //   under names of their own (SideFile.h) and renamed to these names just before the pointer
 //   names them; they are never written again;
+// - WordHanja.log, the changes made to the dictionary (HanjaWordLog.h): a generation takes the
+//   steps that chain from its stamp. Every committed change is appended while an index is
+//   there or being made, so that the changes made while one is made reach it; a publication
+//   cuts the log to what the new generation lacks;
 // - WordHanja.lock, taken shared to read the pointer and open a generation, exclusively to
-//   publish one (and remove the others) or to append to a log;
+//   publish one (and remove the others) or to append to the log;
 // - WordHanja.build, taken exclusively for a whole build, so that programs that find the
 //   index stale at once build it once, the others waiting and then using that one.
 // What a stopped build leaves (side files, a generation no pointer names) is removed by the
@@ -64,10 +67,10 @@ class HanjaWordFiles {
     // and removes the files of every other generation and the leftovers of older layouts.
     bool Publish(const Generation& generation) const;
 
-    // For the word dictionary's change path, after a change is committed: appends the change
-    // to the current generation's log when that log's chain ends at before, the stamp the
-    // dictionary had when the change began. Otherwise (or when the lock is busy) nothing is
-    // written, the chain stays broken and the next lookup makes the index again.
+    // For the word dictionary's change path, after a change is committed (before and after the
+    // dictionary's stamps around it): appends the change to the log while an index is there
+    // or being made. Otherwise (or when the lock is busy) nothing is written, and the next
+    // lookup finds the index out of step and makes it again.
     void Follow(int32_t before, int32_t after, const std::vector<WordChange>& changes) const;
 
   private:

@@ -177,11 +177,18 @@ bool HanjaWordIndex::OpenCurrent(int32_t stamp, Opened& opened) const {
            HanjaWordLog::ReadChain(current.log, current.stamp, opened.changes, end) && end == stamp;
 }
 
-HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, int32_t stamp, bool force) {
+HanjaWordIndex::Status HanjaWordIndex::Build(bool force) {
     const HanjaWordFiles files(wordPaths_);
+    // One build at a time; the wait holds no lock of the dictionary, so that changes go on.
     FileLock building;
     if (!files.LockBuild(building, HanjaWordFiles::kBuildWait)) return Status::kIndexError;
     countsLoaded_ = false;
+    WordDictionary words(wordPaths_);
+    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+        WordStatus::kOk) {
+        return Status::kWordsError;
+    }
+    const int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
     // Another program may have made it while this one waited.
     if (Opened opened;
         !force && OpenCurrent(stamp, opened) && opened.changes.size() <= kFoldChanges) {
@@ -212,6 +219,9 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, int32_t stam
         --records.back().second;
     }
     records.insert(records.end(), pairs.begin(), pairs.end());
+    // The dictionary is read: changes may go on while the files are written. They reach the
+    // log (HanjaWordFiles::Follow), whose steps from stamp on the new index takes over.
+    words.Close();
 
     SideFile table(files.TableStem());
     SideFile index(files.IndexStem());
@@ -240,43 +250,34 @@ HanjaWordIndex::Status HanjaWordIndex::Build(WordDictionary& words, int32_t stam
 }
 
 HanjaWordIndex::Status HanjaWordIndex::Ensure() {
-    WordDictionary words(wordPaths_);
-    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
-        WordStatus::kOk) {
-        return Status::kWordsError;
-    }
-    const int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
-    Opened opened;
-    const bool inStep = OpenCurrent(stamp, opened);
-    if (inStep && opened.changes.size() <= kFoldChanges) return Status::kOk;
-    return Build(words, stamp, false);
+    return Build(false);
 }
 
 HanjaWordIndex::Status HanjaWordIndex::Rebuild() {
-    WordDictionary words(wordPaths_);
-    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
-        WordStatus::kOk) {
-        return Status::kWordsError;
-    }
-    return Build(words, HanjaWordLog::Stamp(wordPaths_, words.WordCount()), true);
+    return Build(true);
 }
 
 HanjaWordIndex::Status HanjaWordIndex::WordsWith(char32_t c, std::vector<WordUse>& found) {
     found.clear();
     const char32_t unified = Unified(c);
+    // A lookup that finds the index to be made lets go of the dictionary while it is made (or
+    // while another program makes it), then looks again: a few times, should changes that the
+    // log could not follow keep it out of step.
+    constexpr int kTries = 3;
     WordDictionary words(wordPaths_);
-    if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
-        WordStatus::kOk) {
-        return Status::kWordsError;
-    }
-    const int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
     Opened opened;
-    const bool inStep = OpenCurrent(stamp, opened);
-    if (!inStep || opened.changes.size() > kFoldChanges) {
-        if (!builds_) return Status::kNotReady;
+    for (int attempt = 0;; ++attempt) {
+        if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+            WordStatus::kOk) {
+            return Status::kWordsError;
+        }
+        const int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
         opened = Opened();
-        if (Status built = Build(words, stamp, false); built != Status::kOk) return built;
-        if (!OpenCurrent(stamp, opened)) return Status::kIndexError;
+        if (OpenCurrent(stamp, opened) && opened.changes.size() <= kFoldChanges) break;
+        if (!builds_) return Status::kNotReady;
+        if (attempt == kTries) return Status::kIndexError;
+        words.Close();
+        if (Status built = Build(false); built != Status::kOk) return built;
     }
     // The index's words, then the log's changes in the order they were made: what each
     // address holds last (a word with c or not) wins, however many changes there are.

@@ -76,7 +76,9 @@ class HanjaWordIndex {
     struct Opened;
     // Opens the current generation when it is in step with stamp.
     bool OpenCurrent(int32_t stamp, Opened& opened) const;
-    Status Build(WordDictionary& words, int32_t stamp, bool force);
+    // Makes the index, unless (without force) another program made it in step meanwhile. The
+    // dictionary is read under its shared lock, which is let go before the files are written.
+    Status Build(bool force);
 
     std::u16string installDir_;
     WordDictionaryPaths wordPaths_;

@@ -123,8 +123,11 @@ bool HanjaWordLog::ReadChain(const std::string& path, int32_t base,
     return true;
 }
 
-bool HanjaWordLog::Append(const std::string& path, int32_t before, int32_t after,
-                          const std::vector<WordChange>& changes) {
+namespace {
+
+// One step as the log holds it (length, check, payload); empty when it is too large.
+std::vector<uint8_t> EncodeStep(int32_t before, int32_t after,
+                                const std::vector<WordChange>& changes) {
     std::vector<uint8_t> record(8 + 12);
     StoreI32(&record[8], before);
     StoreI32(&record[12], after);
@@ -139,10 +142,18 @@ bool HanjaWordLog::Append(const std::string& path, int32_t before, int32_t after
         for (size_t k = 0; k < codes; ++k) StoreU16(&record[at + 6 + 2 * k], change.codes[k]);
     }
     const size_t payload = record.size() - 8;
-    if (payload > kMaxPayload) return false;
+    if (payload > kMaxPayload) return {};
     StoreU32(&record[0], static_cast<uint32_t>(payload));
     StoreU32(&record[4], Crc(&record[8], payload));
+    return record;
+}
 
+}  // namespace
+
+bool HanjaWordLog::Append(const std::string& path, int32_t before, int32_t after,
+                          const std::vector<WordChange>& changes) {
+    const std::vector<uint8_t> record = EncodeStep(before, after, changes);
+    if (record.empty()) return false;
     if (!DurableFile::WritableTarget(path)) return false;
     File file;
     if (!file.Open(path)) {
@@ -154,6 +165,16 @@ bool HanjaWordLog::Append(const std::string& path, int32_t before, int32_t after
     const int32_t size = static_cast<int32_t>(record.size());
     return file.Seek(0, File::Origin::kEnd) >= 0 && file.Write(record.data(), size) == size &&
            file.Close();
+}
+
+bool HanjaWordLog::Replace(const std::string& path, int32_t before, int32_t after,
+                           const std::vector<WordChange>& changes) {
+    if (changes.empty()) return !File::Exists(path) || File::Remove(path);
+    const std::vector<uint8_t> record = EncodeStep(before, after, changes);
+    if (record.empty()) return false;
+    std::string bytes(kMagic, sizeof kMagic);
+    bytes.append(record.begin(), record.end());
+    return DurableFile::Write(path, bytes);
 }
 
 }  // namespace soldaon

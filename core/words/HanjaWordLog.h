@@ -51,6 +51,10 @@ class HanjaWordLog {
     // regular file at path.
     static bool Append(const std::string& path, int32_t before, int32_t after,
                        const std::vector<WordChange>& changes);
+    // Replaces the log at path by one holding the one step (none, when changes is empty: the
+    // log is removed), in one step (DurableFile).
+    static bool Replace(const std::string& path, int32_t before, int32_t after,
+                        const std::vector<WordChange>& changes);
 };
 
 }  // namespace soldaon

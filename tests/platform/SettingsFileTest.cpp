@@ -2,6 +2,8 @@
 // The settings file shared by the stores (SettingsFile, without Qt) and the application
 // (QSettings): each reads what the other writes, and a change by one keeps the other's values.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QSettings>
 #include <QString>
@@ -191,6 +193,49 @@ TEST_F(SettingsFileTest, SetValueInEveryShapeOfFile) {
         ASSERT_TRUE(ours.Load(path));
         EXPECT_EQ(ours.Value("InstallDir"), "/set");
     }
+}
+
+// Writers in several programs at once each read, change and save the whole file: without the
+// writers' lock, one's save loses the values another saved in between.
+TEST_F(SettingsFileTest, WritersInSeveralProgramsAtOnceLoseNoValue) {
+    constexpr int kPrograms = 4;
+    constexpr int kPerProgram = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kPrograms; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool ok = true;
+            for (int v = 0; v < kPerProgram; ++v) {
+                const std::string key = "K" + std::to_string(p) + "_" + std::to_string(v);
+                ok = SettingsFile::Change(path_,
+                                          [&](SettingsFile& file) {
+                                              file.SetValue(key, std::to_string(v));
+                                              return true;
+                                          }) &&
+                     ok;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    SettingsFile file;
+    ASSERT_TRUE(file.Load(path_));
+    int missing = 0;
+    for (int p = 0; p < kPrograms; ++p) {
+        for (int v = 0; v < kPerProgram; ++v) {
+            if (file.Value("K" + std::to_string(p) + "_" + std::to_string(v)) !=
+                std::to_string(v)) {
+                ++missing;
+            }
+        }
+    }
+    EXPECT_EQ(missing, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // reports kWriteError (or the code of what the refusal stopped), never success.
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 
 #include "StoreFixture.h"
@@ -195,6 +197,69 @@ TEST_F(WriteFailureTest, AnOpeningFailsWhenItsRepairCannotBeWritten) {
         EXPECT_LT(result, 0) << "success after refused change " << n;
     }
     ADD_FAILURE() << "the opening never ran whole";
+}
+
+// The words the index names, read through the table: what a reader of the table finds.
+std::multiset<std::string> WordsOf(DbTable& table, DbField& text) {
+    std::multiset<std::string> words;
+    DbIndex* index = table.Index(0);
+    for (int32_t n = 0; index != nullptr && n < index->EntryCount(); ++n) {
+        const int32_t address = index->ReadEntry(n);
+        if (address < 0 || table.GotoRec(address) != kOk) {
+            words.insert("<unreadable>");
+            continue;
+        }
+        words.insert(text.GetText());
+    }
+    return words;
+}
+
+// A pack cut short by a power failure anywhere, or followed by one, leaves every record under
+// the table's name: the old table or the packed one, never a packed file whose bytes had not
+// reached the disk when its name did. Each trial stops the pack's changes after a random
+// count (or lets it run whole), then drops a random part of what was not synced.
+TEST_F(WriteFailureTest, PackLosesNoRecordToAPowerCut) {
+    std::mt19937 rng(20270101);
+    int64_t dropped = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::multiset<std::string> before;
+        {
+            Dictionary d = Make();
+            before = WordsOf(*d.table, *d.text);
+            ASSERT_EQ(before.size(), 8u);
+            ASSERT_TRUE(d.table->SyncFile() && d.index()->file().Sync() && d.memo->SyncFile());
+        }
+        faults::WatchFolder(dir_);
+        {
+            Dictionary d = Open();
+            if (trial % 3 != 0) faults::StopChangesAfter(static_cast<int64_t>(rng() % 12));
+            (void)d.table->Pack(0);  // stopped or whole: the files are what this test checks
+            faults::AllowAllChanges();
+        }
+        dropped += faults::LosePower(static_cast<uint32_t>(rng()));
+        Dictionary after = Open();
+        EXPECT_EQ(WordsOf(*after.table, *after.text), before);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(dropped, 0);
+}
+
+// A counted text whose chain loops is reported as a broken chain, not read round and round
+// until the caller's buffer is full.
+TEST_F(WriteFailureTest, ALoopingCountedChainIsBroken) {
+    Bytes file(4 + 3 * 16, 0);
+    file[0] = 4 + 3 * 16;  // no free block
+    file[4] = 20;          // block 4 links to 20
+    file[20] = 4;          // and 20 back to 4
+    WriteFile(Path("c.mem"), file);
+    MemoFile memo(Path("c.mem"));
+    memo.SetBlockSize(16);
+    ASSERT_EQ(memo.Open(MemoFile::kCountedMode), kOk);
+    std::vector<uint8_t> out(4096);
+    EXPECT_EQ(memo.ReadText(4, out.data(), static_cast<int32_t>(out.size())), kBrokenChain);
+    EXPECT_EQ(memo.DelText(4), kBrokenChain);
+    EXPECT_EQ(ReadFile(Path("c.mem")), file);
 }
 
 }  // namespace
