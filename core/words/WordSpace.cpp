@@ -13,6 +13,7 @@
 #include "platform/CodePage949.h"
 #include "platform/DevicePath.h"
 #include "platform/File.h"
+#include "platform/RollbackJournal.h"
 #include "platform/Utf8.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
@@ -25,10 +26,15 @@ constexpr int64_t kEntry = WordSchema::kEntrySize;
 constexpr int64_t kRecord = WordSchema::kRecord.RecordSize();
 constexpr int64_t kBlock = WordSchema::kMemoBlockSize;
 constexpr int64_t kPayload = kBlock - MemoFile::kLinkSize;
-// What the journal adds to each range it keeps (slot, offset, count, check value), and its
-// header with room for three files.
+// What the journal adds to each range of bytes it keeps (file, offset, count, check value),
+// and its header for three files (platform/RollbackJournal.h).
 constexpr int64_t kJournalRecord = 20;
-constexpr int64_t kJournalHeader = 4 + 4 + 4 + 3 * 8 + 4;
+constexpr int64_t kJournalHeader = 4 + 4 + 4 + 3 * 20 + 4;
+// A moved range: its record (from, to, shift besides the above), and per unit of the range a
+// check value and the bytes that leave the unit.
+constexpr int64_t kMovedRecord = kJournalRecord + 8 + 8 + 4;
+constexpr int64_t kMovedUnit = RollbackJournal::kShiftUnit;
+constexpr int64_t kMovedUnitCost = 4 + kEntry;
 // A file grows by whole file-system blocks.
 constexpr int64_t kFileSystemBlock = 4096;
 
@@ -70,12 +76,19 @@ int64_t WordSpace::ForAddition(const WordDictionaryPaths& paths, std::u16string_
     std::memcpy(key, encoded.data(), std::min<size_t>(encoded.size(), WordSchema::kKeyLength));
     int64_t entries = 0;
     const int64_t before = EntriesBefore(paths, key, entries);
-    const int64_t moved = (entries - before) * kEntry;
     const int64_t blocks = std::max<int64_t>(1, (textBytes + kPayload) / kPayload);
-    // Kept by the journal: the moved entries, the table's header and a slot, the memo file's
-    // head and the blocks the text may take from the free chain.
-    const int64_t journal = kJournalHeader + moved + DbTable::kHeaderSize + kRecord +
-                            MemoFile::kHeaderSize + blocks * kBlock + 5 * kJournalRecord;
+    // The entries from the word's place to the end move up by one: the journal keeps their
+    // range by units, from the unit the word's place falls in.
+    int64_t range = 0;
+    if (before < entries) {
+        const int64_t from = before * kEntry / kMovedUnit * kMovedUnit;
+        const int64_t units = (entries * kEntry - from + kMovedUnit - 1) / kMovedUnit;
+        range = kMovedRecord + units * kMovedUnitCost;
+    }
+    // Kept by the journal besides: the table's header and a slot, the memo file's head and the
+    // blocks the text may take from the free chain.
+    const int64_t journal = kJournalHeader + range + DbTable::kHeaderSize + kRecord +
+                            MemoFile::kHeaderSize + blocks * kBlock + 4 * kJournalRecord;
     // Added to the dictionary's files: the entry, the record and the text's blocks.
     const int64_t growth = kEntry + kRecord + blocks * kBlock;
     return journal + growth + 4 * kFileSystemBlock;

@@ -13,10 +13,12 @@ namespace soldaon {
 // registration the system refused can say how much it needs.
 //
 // An addition puts its entry into the flat index at the word's place: every entry after it
-// moves, and the rollback journal first keeps their old bytes. An addition near the start of
-// a large dictionary therefore needs about the whole index's size free, one near the end next
-// to nothing. The estimate counts that copy, the new entry, record and text blocks (in the
-// files and in the journal), the journal's own records, and a file-system block per file.
+// moves, and the rollback journal first keeps what undoing the move needs (a check value and
+// the bytes that leave each 512-byte unit, about 4.5 % of the range). An addition near the
+// start of a large dictionary therefore needs about a twentieth of the index's size free, one
+// near the end next to nothing. The estimate counts that, the new entry, record and text
+// blocks (in the files and in the journal), the journal's own records, and a file-system block
+// per file.
 class WordSpace {
   public:
     // Bytes of free space the addition of word with a memo text of textBytes needs; the index

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The space an addition to the word dictionary needs: the index entries after the word's place,
-// which the journal keeps before they move, and the sizes the message shows.
+// The space an addition to the word dictionary needs: what the journal keeps of the index
+// entries after the word's place, which move, and the sizes the message shows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,20 +13,23 @@
 namespace soldaon {
 namespace {
 
-TEST(WordSpaceTest, AnAdditionNeedsRoomForEveryIndexEntryAfterItsPlace) {
+// The journal keeps about 4.5 % of the index entries that move (a check value and one entry
+// per 512-byte unit), so the need falls from the first word's place to the last's.
+TEST(WordSpaceTest, AnAdditionNeedsRoomForWhatUndoingTheMoveOfTheEntriesAfterItNeeds) {
     test::TempDir folder;
     ASSERT_TRUE(folder.ok());
     std::vector<test::WordRecord> records;
-    for (char16_t c = u'나'; c < u'나' + 200; ++c) records.push_back({{c, u'다'}, u"可多@"});
+    for (char16_t c = u'나'; c < u'나' + 2000; ++c) records.push_back({{c, u'다'}, u"可多@"});
     ASSERT_NO_FATAL_FAILURE(test::WriteWordDictionary(folder.path(), records));
     const WordDictionaryPaths paths = WordDictionaryPaths::In(folder.dir());
 
+    const int64_t index = 2000 * WordSchema::kEntrySize;
     const int64_t first = WordSpace::ForAddition(paths, u"가가", 10);
+    const int64_t middle = WordSpace::ForAddition(paths, {records[1000].word}, 10);
     const int64_t last = WordSpace::ForAddition(paths, u"힣힣", 10);
-    // 나다 is the first word; the 10th word and every one after it move.
-    const int64_t tenth = WordSpace::ForAddition(paths, {records[9].word}, 10);
-    EXPECT_EQ(first - last, 200 * WordSchema::kEntrySize);
-    EXPECT_EQ(tenth - last, 191 * WordSchema::kEntrySize);
+    EXPECT_GT(first - last, index * 4 / 100);
+    EXPECT_LT(first - last, index * 5 / 100);
+    EXPECT_NEAR(static_cast<double>(middle - last), static_cast<double>(first - last) / 2, 64);
     EXPECT_EQ(WordSpace::ForAddition(paths, u"나다", 10), first);
     // A longer text takes more blocks.
     EXPECT_GT(WordSpace::ForAddition(paths, u"힣힣", 300), last);
