@@ -143,6 +143,14 @@ bool CharacterCard::ShowCharacter(const QString& c) {
     }
     info_ = std::move(info);
     character_->setText(Q(info_.character));
+    // A screen reader reads the glyph as a dictionary writes it: "學 배울 학".
+    std::u16string spoken = info_.character;
+    if (!info_.readings.empty()) {
+        const CharacterReading& first = info_.readings.front();
+        if (!first.gloss.empty()) spoken += u' ' + first.gloss;
+        spoken += u' ' + first.reading;
+    }
+    character_->setAccessibleName(Q(spoken));
     strokeOrder_->SetStrokes(StrokeMedians::Installed().Find(info_.character));
     readings_->setText(Q(info_.ReadingsText()));
     const RadicalArtwork& art = TheRadicalArtwork();

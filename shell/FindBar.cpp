@@ -253,14 +253,20 @@ FindBar* FindBar::Install(MainWindow& window) {
 }
 
 void FindBar::ExportFavourites() {
-    const QString path = QFileDialog::getSaveFileName(
-        window(), QStringLiteral("즐겨찾기 내보내기"), QStringLiteral("soldaon-cards.tsv"),
-        QStringLiteral("탭으로 나눈 텍스트 (*.tsv *.txt)"));
+    // Plain tab-separated cards, or a file that Anki imports as it is (its header lines, a guid
+    // per card so that a second import updates the notes, the backs in HTML).
+    const QString plain = QStringLiteral("탭으로 나눈 텍스트 (*.tsv *.txt)");
+    const QString anki = QStringLiteral("Anki에서 가져올 텍스트 (*.txt)");
+    QString chosen = plain;
+    const QString path = QFileDialog::getSaveFileName(window(), QStringLiteral("즐겨찾기 내보내기"),
+                                                      QStringLiteral("soldaon-cards.tsv"),
+                                                      plain + QStringLiteral(";;") + anki, &chosen);
     if (path.isEmpty()) return;
     const CharacterTable& table = data_.Table();
     const std::vector<soldaon::Card> cards =
         CardsFor(table, data_.Folder(), navigator_->FavouriteItems());
-    WriteFileAtomically(path.toStdString(), FormatCards(cards));
+    WriteFileAtomically(path.toStdString(),
+                        chosen == anki ? FormatAnkiCards(cards) : FormatCards(cards));
 }
 
 void FindBar::ExportOwnWords() {

@@ -71,7 +71,8 @@ class FindBar : public QWidget {
     // the row moved to in the search list.
     void AttachPane(CardPane* pane);
     CardPane* Pane() const { return pane_; }
-    // Writes the favourites as flash cards (tab-separated) to a file the user picks.
+    // Writes the favourites as flash cards (tab-separated, or as a text file that Anki imports)
+    // to a file the user picks.
     void ExportFavourites();
     // Writes the user's own words (those the dictionary in a folder the user picks, the
     // shipped one, lacks) as flash cards to a file the user picks.

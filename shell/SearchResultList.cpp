@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/SearchResultList.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -44,6 +45,13 @@ void SearchResultList::MoveCurrent(int steps) {
     const QModelIndex index = model()->index(next, 0);
     setCurrentIndex(index);
     scrollTo(index);
+    // The list never has the keyboard, so Qt tells assistive technology nothing of the move;
+    // the row reached is announced as a screen reader expects of a search box's list.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(next);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 int SearchResultList::CurrentRow() const {

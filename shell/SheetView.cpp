@@ -2,10 +2,13 @@
 #include "shell/SheetView.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QResizeEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -54,7 +57,57 @@ SheetView* ViewOf(QWidget* widget) {
     return nullptr;
 }
 
+// The program as assistive technology sees it: its windows, each once. A sheet embedded in a
+// view has a window of its own for Qt (hidden, never on the screen); it is the view's child
+// and no window of the program.
+class ApplicationAccessible : public QAccessibleObject {
+  public:
+    explicit ApplicationAccessible(QApplication* app) : QAccessibleObject(app) {}
+
+    QAccessibleInterface* parent() const override { return nullptr; }
+    int childCount() const override { return static_cast<int>(Windows().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QObjectList windows = Windows();
+        return index >= 0 && index < windows.size()
+                   ? QAccessible::queryAccessibleInterface(windows[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr ? static_cast<int>(Windows().indexOf(child->object())) : -1;
+    }
+    QAccessibleInterface* focusChild() const override {
+        QWidget* active = QApplication::activeWindow();
+        return active != nullptr ? QAccessible::queryAccessibleInterface(active) : nullptr;
+    }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QCoreApplication::applicationName() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Application; }
+    QAccessible::State state() const override { return {}; }
+
+  private:
+    static QObjectList Windows();
+};
+
+// The view of an embedded widget, if it is one.
+SheetView* ViewOf(QWidget* widget);
+
+QObjectList ApplicationAccessible::Windows() {
+    QObjectList windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window->type() == Qt::Popup || window->type() == Qt::Desktop) continue;
+        QAccessibleInterface* root = window->accessibleRoot();
+        QObject* object = root != nullptr ? root->object() : nullptr;
+        if (object == nullptr) continue;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget != nullptr && ViewOf(widget) != nullptr) continue;
+        windows << object;
+    }
+    return windows;
+}
+
 QAccessibleInterface* MakeInterface(const QString&, QObject* object) {
+    if (auto* app = qobject_cast<QApplication*>(object)) return new ApplicationAccessible(app);
     if (auto* view = qobject_cast<SheetView*>(object)) return new ViewAccessible(view);
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget != nullptr && widget->isWindow()) {

@@ -12,7 +12,8 @@ class QGraphicsProxyWidget;
 //
 // Assistive technology sees the sheet as the view's one child, and the view as the sheet's
 // parent, as if the sheet were an ordinary child widget (a widget in a scene has no
-// accessible parent of its own).
+// accessible parent of its own); the program's windows, as assistive technology lists them,
+// leave out the hidden window Qt makes for the embedded sheet, so that it is seen once.
 //
 // The view owns the scene and the proxy; the sheet belongs to the proxy from Embed on.
 namespace soldaon {

@@ -112,6 +112,8 @@ void WordCard::ShowWord(const QString& form, const QString& word) {
     const CharacterTable& table = data_.Table();
     read_ = ReadByCharacter(table, word16_, form16_);
     form_->setText(form);
+    // A screen reader reads the form with its Hangul: "學校 학교".
+    form_->setAccessibleName(Q(UnifiedText(form16_)) + u' ' + word);
     word_->setText(word);
     characters_->clear();
     for (const WordCharacter& wc : read_) {

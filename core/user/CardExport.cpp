@@ -77,6 +77,81 @@ std::string FormatCards(const std::vector<Card>& cards) {
     return out;
 }
 
+namespace {
+
+// Text for an HTML field: <, >, & and " escaped, line breaks as <br>, a tab as a space, every
+// hanja at its unified code.
+std::string Html(const std::u16string& text) {
+    std::string out;
+    for (const char c : Utf16ToUtf8(ToField(text))) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    // ToField wrote each line break as "<br>", which the escaping above turned to text.
+    for (size_t at = out.find("&lt;br&gt;"); at != std::string::npos;
+         at = out.find("&lt;br&gt;", at + 4)) {
+        out.replace(at, 10, "<br>");
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string AnkiGuid(const Card& card) {
+    const std::string key = Utf16ToUtf8(card.word + u'\t' + UnifiedText(card.form));
+    uint64_t h = 14695981039346656037u;  // FNV-1a
+    for (const char c : key) {
+        h ^= static_cast<uint8_t>(c);
+        h *= 1099511628211u;
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string guid = "sd";
+    for (int shift = 60; shift >= 0; shift -= 4) guid += kDigits[(h >> shift) & 0xF];
+    return guid;
+}
+
+std::string FormatAnkiCards(const std::vector<Card>& cards) {
+    std::string out =
+        "#separator:tab\n#html:true\n#notetype:Basic\n#deck:솔다온\n"
+        "#columns:GUID\tFront\tBack\tTags\n#guid column:1\n#tags column:4\n";
+    for (const Card& card : cards) {
+        std::string back = "<div>" + Html(card.word) + "</div>";
+        // A word's breakdown "學 배울 학 · 校 학교 교" as a list; a character's readings as they
+        // are.
+        const std::u16string_view kDot = u" · ";
+        if (!card.readings.empty() &&
+            (card.readings.find(kDot) != std::u16string::npos || card.word.size() > 1)) {
+            back += "<ul>";
+            std::u16string_view rest = card.readings;
+            while (!rest.empty()) {
+                const size_t cut = std::min(rest.find(kDot), rest.size());
+                back += "<li>" + Html(std::u16string(rest.substr(0, cut))) + "</li>";
+                rest.remove_prefix(std::min(rest.size(), cut + kDot.size()));
+            }
+            back += "</ul>";
+        } else if (!card.readings.empty()) {
+            back += "<div>" + Html(card.readings) + "</div>";
+        }
+        if (!card.explanation.empty()) back += "<div>" + Html(card.explanation) + "</div>";
+        out += AnkiGuid(card) + '\t' + Html(card.form) + '\t' + back + "\tsoldaon\n";
+    }
+    return out;
+}
+
 std::vector<Card> ParseCards(std::string_view text) {
     std::vector<Card> cards;
     cards.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);

@@ -29,6 +29,17 @@ struct Card {
 };
 
 std::string FormatCards(const std::vector<Card>& cards);
+
+// The cards as a text file that Anki imports as it is: header lines (#separator:tab,
+// #html:true, #notetype:Basic, #deck:솔다온, #columns:GUID, Front, Back, Tags, #guid column:1,
+// #tags column:4), then one note a line: a guid made from the card's word and form (at
+// unified codes), so that a second export of the same card updates its note instead of adding
+// another; the form (hanja at unified codes) as the front; the back in HTML: the Hangul, the
+// breakdown by character as a list (學 배울 학, 校 학교 교) or a character's readings, and the
+// explanation; the tag "soldaon". Text is escaped for HTML; line breaks become <br>.
+std::string FormatAnkiCards(const std::vector<Card>& cards);
+// The guid of a card in FormatAnkiCards: "sd" and 16 hexadecimal digits.
+std::string AnkiGuid(const Card& card);
 // The cards of text; a line with fewer than two fields is skipped. A line without a tab is
 // also read in the form "reading:hanja:comment" (the word, its form, the explanation; the
 // comment may hold further colons).

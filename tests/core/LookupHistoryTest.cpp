@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "core/app/UserDataFile.h"
 #include "core/user/CardExport.h"
@@ -127,6 +130,62 @@ TEST(FlashCards, WriteUnifiedIdeographs) {
     const std::string text =
         FormatCards({{u"낙원", u"\uF914\u5712", u"", u"\uF914 즐길 낙 · 園 동산 원"}});
     EXPECT_EQ(text, Utf16ToUtf8(u"낙원\t\u6A02\u5712\t\t\u6A02 즐길 낙 · 園 동산 원\n"));
+}
+
+// The Anki export read as Anki's text importer reads a file: header lines "#key:value" before
+// the notes, the separator and html they name, the columns they name for every note, a guid
+// in the guid column that stays for the same card across exports (so a second import updates
+// the note) and differs between cards, the breakdown as an HTML list and escaped text.
+TEST(FlashCards, AnkiExportIsReadAsAnkiReadsItsTextFiles) {
+    const Card school{u"학교", u"學校", u"배우는 곳 <기관> & 그 밖\r\n둘째 줄",
+                      u"學 배울 학 · 校 학교 교"};
+    const Card music{u"악", u"樂", u"", u"풍류 악, 즐길 락"};
+    const Card paradise{u"낙원", u"\uF914園", u"", u"\uF914 즐길 낙 · 園 동산 원"};
+    const std::string text = FormatAnkiCards({school, music, paradise});
+
+    std::map<std::string, std::string> headers;
+    std::vector<std::vector<std::string>> notes;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind('#', 0) == 0 && notes.empty()) {
+            const size_t colon = line.find(':');
+            ASSERT_NE(colon, std::string::npos) << line;
+            headers[line.substr(1, colon - 1)] = line.substr(colon + 1);
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+        notes.push_back(fields);
+    }
+    EXPECT_EQ(headers["separator"], "tab");
+    EXPECT_EQ(headers["html"], "true");
+    EXPECT_EQ(headers["notetype"], "Basic");
+    std::vector<std::string> columns;
+    std::istringstream names(headers["columns"]);
+    for (std::string name; std::getline(names, name, '\t');) columns.push_back(name);
+    EXPECT_EQ(columns, (std::vector<std::string>{"GUID", "Front", "Back", "Tags"}));
+    const size_t guid = std::stoul(headers["guid column"]) - 1;
+    const size_t tags = std::stoul(headers["tags column"]) - 1;
+    ASSERT_EQ(notes.size(), 3u);
+    std::set<std::string> guids;
+    for (const auto& note : notes) {
+        ASSERT_EQ(note.size(), columns.size());
+        guids.insert(note[guid]);
+        EXPECT_EQ(note[tags], "soldaon");
+    }
+    EXPECT_EQ(guids.size(), 3u);
+    EXPECT_EQ(notes[0][guid], AnkiGuid(school));
+    // The same card in another export, with other cards around it, keeps its guid.
+    EXPECT_NE(FormatAnkiCards({music, school}).find(AnkiGuid(school)), std::string::npos);
+    EXPECT_EQ(AnkiGuid(paradise), AnkiGuid({u"낙원", u"樂園", u"다른 뜻", u""}));
+
+    EXPECT_EQ(notes[0][1], "學校");
+    EXPECT_EQ(notes[0][2],
+              "<div>학교</div><ul><li>學 배울 학</li><li>校 학교 교</li></ul>"
+              "<div>배우는 곳 &lt;기관&gt; &amp; 그 밖<br>둘째 줄</div>");
+    EXPECT_EQ(notes[1][2], "<div>악</div><div>풍류 악, 즐길 락</div>");
+    EXPECT_EQ(notes[2][1], Utf16ToUtf8(u"\u6A02園"));  // unified, as every export
 }
 
 // What each kind of line reads as: line endings, comments, the colon form's three fields, a

@@ -25,8 +25,13 @@
 #include "core/hanja/HanjaResults.h"
 #include "resources/ControlIds.h"
 #include "shell/CSheetMain.h"
+#include "shell/CardPane.h"
+#include "shell/CharacterCard.h"
+#include "shell/FindBar.h"
 #include "shell/MainWindow.h"
 #include "shell/QtTranslations.h"
+#include "shell/SearchField.h"
+#include "shell/SearchResultList.h"
 #include "shell/SheetView.h"
 #include "shell/SingleInstance.h"
 #include "shell/TextLookUp.h"
@@ -394,6 +399,53 @@ TEST_F(Desktop, TheAccessibilityTreeListsTheGridsCellsAndNamesEveryControl) {
     }
     EXPECT_EQ(labels, QStringList{"독음"});
     EXPECT_TRUE(nameless.isEmpty()) << nameless.join(QStringLiteral(", ")).toStdString();
+}
+
+// Assistive technology sees each window once, the sheet inside the main window only; the open
+// search list with its rows, named and in the role of a list; and the glyph of the card named
+// by the character with its 훈 and reading.
+TEST_F(Desktop, EachWindowIsOneTopLevelObjectAndTheResultsAndGlyphAreNamed) {
+    MainWindow window;
+    FindBar* bar = FindBar::Install(window);
+    Open(window);
+    bar->FocusField();
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("가"));
+    QApplication::sendEvent(bar->Field(), &press);
+    ASSERT_TRUE(bar->Field()->ListShown());
+    QTest::keyClick(bar->Field(), Qt::Key_Down);
+
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(app, nullptr);
+    QStringList tops;
+    int sheets = 0;
+    QAccessibleInterface* list = nullptr;
+    for (int i = 0; i < app->childCount(); ++i) {
+        QAccessibleInterface* top = app->child(i);
+        if (top == nullptr) continue;
+        tops << top->text(QAccessible::Name);
+        if (top->object() == window.Sheet()) ++sheets;
+        if (top->object() == bar->Field()->List()) list = top;
+    }
+    EXPECT_EQ(sheets, 0) << tops.join(u", ").toStdString();
+    EXPECT_EQ(tops.count(window.windowTitle()), 1) << tops.join(u", ").toStdString();
+    ASSERT_NE(list, nullptr) << tops.join(u", ").toStdString();
+    EXPECT_EQ(list->role(), QAccessible::List);
+    EXPECT_EQ(list->text(QAccessible::Name), QStringLiteral("찾은 항목"));
+    QStringList rows;
+    Walk(list, [&rows](QAccessibleInterface* node) {
+        if (node->role() == QAccessible::ListItem) rows << node->text(QAccessible::Name);
+    });
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.front().contains(QStringLiteral("가"))) << rows.front().toStdString();
+
+    // The pane shows the first row's card; its glyph is named by character, 훈 and reading.
+    ASSERT_EQ(bar->Pane()->ShownCard(), bar->Pane()->Character());
+    const CharacterInfo& info = bar->Pane()->Character()->Info();
+    ASSERT_FALSE(info.readings.empty());
+    const QString glyph = QString::fromStdU16String(
+        info.character + u" " + info.readings.front().gloss + u" " + info.readings.front().reading);
+    EXPECT_EQ(bar->Pane()->Character()->CharacterLabel()->accessibleName(), glyph);
+    EXPECT_EQ(bar->Pane()->accessibleName(), QStringLiteral("카드"));
 }
 
 // WCAG's contrast ratio of two colours.

@@ -30,7 +30,7 @@ if [ $ibus -eq 1 ]; then
 fi
 if [ $atspi -eq 1 ]; then
   [ -x /usr/libexec/at-spi-bus-launcher ] || skip "at-spi2-core is not installed"
-  python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
 fi
 
 work=$(mktemp -d)
