@@ -8,11 +8,8 @@ namespace soldaon {
 
 namespace {
 
-constexpr char kOrganisation[] = "Norvik";
-constexpr char kApplication[] = "Taviresk";
-
 std::string StorePath() {
-    return UserSettingsPath(kOrganisation, kApplication);
+    return UserSettingsPath(kSettingsOrganisation, kSettingsApplication);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 // Every call reads the file anew.
 namespace soldaon {
 
+// The settings' identity: the organisation and the application of the store (and of every
+// QSettings that opens the same file).
+inline constexpr char kSettingsOrganisation[] = "Norvik";
+inline constexpr char kSettingsApplication[] = "Taviresk";
+
 // Reads a text value; nullopt when the store or the value is missing.
 std::optional<std::u16string> ReadSetting(const std::u16string& name);
 // Writes a text value under the writers' lock (SettingsFile::Change); the application's

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/SettingsStore.h"
 #include "shell/ScreenProbe.h"
 
 namespace soldaon {
@@ -43,8 +44,9 @@ std::optional<double> ScaleFromArguments(int argc, const char* const* argv) {
 
 std::optional<double> ScaleFromSetting() {
     // The one settings file, which also holds InstallDir.
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
-                       QStringLiteral("Taviresk"));
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromLatin1(kSettingsOrganisation),
+                       QString::fromLatin1(kSettingsApplication));
     const QVariant value = settings.value(QStringLiteral("Scale"));
     if (!value.isValid()) return std::nullopt;
     bool ok = false;

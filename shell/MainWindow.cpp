@@ -38,8 +38,9 @@ const QString kSplitKey = QStringLiteral("Split");
 
 // The one settings file of the system, shared with the stores and the tool.
 QSettings DesktopSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Norvik"),
-                     QStringLiteral("Taviresk"));
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QString::fromLatin1(kSettingsOrganisation),
+                     QString::fromLatin1(kSettingsApplication));
 }
 
 // The zoom is written by the settings file's one writer, which takes the writers' lock, never

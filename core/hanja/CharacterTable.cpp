@@ -86,16 +86,16 @@ CharacterTable::Status CharacterTable::Load(const std::u16string& installDir) {
     supplementaryByReading_.clear();
     dictionaryRecords_ = 0;
 
-    DbTable table(DictionaryPath(installDir, u"\\HanjaDic.dat"), HanjaSchema::kFieldCount);
+    DbTable table(DictionaryPath(installDir, HanjaSchema::kTableFile), HanjaSchema::kFieldCount);
     // Read-only, as every reader of the hanja dictionary: damage is reported, never repaired.
     if (!HanjaSchema::kRecord.DeclareIn(table) || table.OpenReadOnly() != 0) {
         return Status::kTableError;
     }
-    MemoFile memo(DictionaryPath(installDir, u"\\HanjaDic.mem"));
+    MemoFile memo(DictionaryPath(installDir, HanjaSchema::kMemoFile));
     memo.SetBlockSize(HanjaSchema::kMemoBlockSize);
     if (memo.OpenReadOnly(MemoFile::kTextMode) != 0) return Status::kMemoError;
     const DbField* key = table.Field(Field::kReading);
-    if (table.AttachIndex(DictionaryPath(installDir, u"\\HanjaDic1.idx"), 0, key->Length(),
+    if (table.AttachIndex(DictionaryPath(installDir, HanjaSchema::kIndexFiles[0]), 0, key->Length(),
                           key->Value(), CompareWideText) != 0) {
         return Status::kIndexError;
     }

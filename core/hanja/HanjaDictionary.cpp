@@ -31,8 +31,6 @@ constexpr int32_t kMeaningBuffer = HanjaSchema::kMaxMeaningBytes + 1;
 // The search key is converted into a buffer of this size.
 constexpr size_t kKeyBuffer = 50;
 
-constexpr const char16_t* kIndexFiles[] = {u"\\HanjaDic1.idx", u"\\HanjaDic2.idx",
-                                           u"\\HanjaDic3.idx"};
 constexpr const char16_t* kIndexMessages[] = {msg::kReadingIndexError, msg::kRadicalIndexError,
                                               msg::kStrokesIndexError};
 
@@ -50,11 +48,11 @@ constexpr std::chrono::milliseconds kLockWait{5000};
 class HanjaFiles {
   public:
     HanjaFiles(const std::u16string& installDir, int mode)
-        : tablePath_(DictionaryPath(installDir, u"\\HanjaDic.dat")),
-          indexPath_(DictionaryPath(installDir, kIndexFiles[mode])),
+        : tablePath_(DictionaryPath(installDir, HanjaSchema::kTableFile)),
+          indexPath_(DictionaryPath(installDir, HanjaSchema::kIndexFiles[mode])),
           mode_(mode),
           table_(tablePath_, HanjaSchema::kFieldCount),
-          memo_(DictionaryPath(installDir, u"\\HanjaDic.mem")) {
+          memo_(DictionaryPath(installDir, HanjaSchema::kMemoFile)) {
         memo_.SetBlockSize(HanjaSchema::kMemoBlockSize);
     }
 

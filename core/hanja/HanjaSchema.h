@@ -37,6 +37,13 @@ struct HanjaSchema {
     static constexpr int KeyLength(int index) { return kRecord.Length(kIndexFields[index]); }
     static constexpr int EntrySize(int index) { return KeyLength(index) + DbIndex::kAddressSize; }
 
+    // The files, named as they are appended to the installation folder: the table, its memo
+    // file and the index of each kIndexFields entry.
+    static constexpr const char16_t* kTableFile = u"\\HanjaDic.dat";
+    static constexpr const char16_t* kMemoFile = u"\\HanjaDic.mem";
+    static constexpr const char16_t* kIndexFiles[kIndexCount] = {
+        u"\\HanjaDic1.idx", u"\\HanjaDic2.idx", u"\\HanjaDic3.idx"};
+
     static constexpr int32_t kMemoBlockSize = 32;
     // A meaning text before its terminating zero; the search reads it into one more byte.
     static constexpr int kMaxMeaningBytes = 255;
