@@ -57,7 +57,7 @@ class BenchFolder {
         const std::string& path = folder_.path();
         for (const char* name : {"/WordDic.dat", "/WordDic.mem", "/WordDic.idx"}) {
             File file;
-            file.Create(path + name);
+            if (!file.Create(path + name)) std::abort();
         }
         DbTable table(path + "/WordDic.dat", WordSchema::kFieldCount);
         WordSchema::kRecord.DeclareIn(table);
@@ -72,10 +72,11 @@ class BenchFolder {
             table.ClearRec();
             word->SetText(cp949::Encode(w));
             text->SetInt32(memo.AddText(cp949::Encode(f + u"@")));
-            table.AddRec();
+            if (table.AddRec() < 0) std::abort();
         }
-        table.AttachIndex(path + "/WordDic.idx", 0, WordSchema::kKeyLength, word->Value(),
-                          CompareWideText);
+        if (table.AttachIndex(path + "/WordDic.idx", 0, WordSchema::kKeyLength, word->Value(),
+                              CompareWideText) != 0)
+            std::abort();
     }
 
     // SOLDAON_BENCH_DIR, when set, holds the folders instead of the system's temporary folder.
@@ -106,14 +107,14 @@ struct Unsynced {
         table.ClearRec();
         word->SetText(cp949::Encode(w));
         text->SetInt32(memo.AddText(cp949::Encode(f + u"@")));
-        table.Index(0)->InsertEntry(table.AddRec());
+        const int32_t address = table.AddRec();
+        if (address < 0 || table.Index(0)->InsertEntry(address) != 0) std::abort();
     }
     void DeleteAt(int32_t p) {
         const int32_t address = table.Index(0)->ReadEntry(p);
-        table.GotoRec(address);
+        if (table.GotoRec(address) != 0) std::abort();
         const int32_t memoAddress = text->GetInt32();
-        table.DelRec(address);
-        memo.DelText(memoAddress);
+        if (table.DelRec(address) != 0 || memo.DelText(memoAddress) != 0) std::abort();
     }
 
     DbTable table;

@@ -127,9 +127,13 @@ void BM_FindRange_IndexOpen(benchmark::State& state) {
         const std::string& key = d.keys[static_cast<size_t>(i++ % kLookupKeys)];
         int32_t first = -1;
         int32_t last = -1;
-        index.FindRange(reinterpret_cast<const uint8_t*>(key.data()),
-                        static_cast<int32_t>(key.size()), first, last);
+        const int16_t found = index.FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                                              static_cast<int32_t>(key.size()), first, last);
         benchmark::DoNotOptimize(last);
+        if (found < 0) {
+            state.SkipWithError("the search failed");
+            break;
+        }
         if (first < 0) {
             state.SkipWithError("a word of the table was not found");
             break;
@@ -161,7 +165,7 @@ struct WorkIndex {
     }
     ~WorkIndex() {
         index.reset();
-        if (!path.empty()) File::Remove(path);
+        if (!path.empty()) (void)File::Remove(path);  // a scratch file; the folder goes anyway
     }
 };
 
@@ -175,7 +179,10 @@ void BM_InsertEntry_NearStart(benchmark::State& state) {
     }
     AllocationProbe probe;
     for (auto _ : state) {
-        work.index->InsertEntry(WorkIndex::kNewAddress);
+        if (work.index->InsertEntry(WorkIndex::kNewAddress) != 0) {
+            state.SkipWithError("the insertion failed");
+            break;
+        }
         state.PauseTiming();
         bool inserted = work.index->EntryCount() == kEntries + 1;
         bool removed = work.index->RemoveEntry(WorkIndex::kNewAddress) == 0;
@@ -202,7 +209,10 @@ void BM_RemoveEntry_NearStart(benchmark::State& state) {
     AllocationProbe probe;
     for (auto _ : state) {
         state.PauseTiming();
-        work.index->InsertEntry(WorkIndex::kNewAddress);
+        if (work.index->InsertEntry(WorkIndex::kNewAddress) != 0) {
+            state.SkipWithError("the insertion failed");
+            break;
+        }
         bool inserted = work.index->EntryCount() == kEntries + 1;
         state.ResumeTiming();
         int16_t removed = work.index->RemoveEntry(WorkIndex::kNewAddress);
@@ -275,7 +285,7 @@ void BM_SortEntries(benchmark::State& state) {
             break;
         }
     }
-    File::Remove(path);
+    (void)File::Remove(path);  // a scratch file; the folder goes anyway
     state.counters["largest_alloc"] = static_cast<double>(largest);
     state.counters["heap_peak"] = static_cast<double>(peak);
 }

@@ -111,8 +111,8 @@ void Change(const std::u16string& dir, int change, uint64_t round) {
     } else if (change == 1) {
         int32_t first = -1;
         int32_t last = -1;
-        words.FindWord(u"일가나", first, last);
-        ok = first < 0 || words.DeleteEntry(first) == WordStatus::kOk;
+        ok = words.FindWord(u"일가나", first, last) == WordStatus::kOk &&
+             (first < 0 || words.DeleteEntry(first) == WordStatus::kOk);
     } else {
         words.Close();
         ok = Import(dir, Generated(kImportWords, 100 + round));

@@ -19,11 +19,17 @@ int32_t LookUpWord(const std::string& tablePath, const std::string& indexPath,
     DbIndex* index = table.Index(0);
     int32_t first = -1;
     int32_t last = -1;
-    index->FindRange(reinterpret_cast<const uint8_t*>(key.data()), static_cast<int32_t>(key.size()),
-                     first, last);
+    if (index->FindRange(reinterpret_cast<const uint8_t*>(key.data()),
+                         static_cast<int32_t>(key.size()), first, last) < 0) {
+        table.Close();
+        return -1;
+    }
     int32_t read = 0;
     for (int32_t p = first; p >= 0 && p <= last; ++p) {
-        table.GotoRec(index->ReadEntry(p));
+        if (table.GotoRec(index->ReadEntry(p)) != 0) {
+            table.Close();
+            return -1;
+        }
         if (word->GetText() == key) ++read;
     }
     table.Close();

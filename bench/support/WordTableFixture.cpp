@@ -48,7 +48,7 @@ bool WordTableFixture::Build(const std::string& folder, int32_t count, uint64_t 
     WordSchema::kRecord.DeclareIn(table);
     DbField* word = table.Field(WordSchema::kWord);
     if (table.Open() != 0) return false;
-    File::Remove(indexPath_);
+    (void)File::Remove(indexPath_);  // the index is made again from the table when missing
     if (table.AttachIndex(indexPath_, 0, WordSchema::kKeyLength, word->Value(), CompareWideText) !=
         0) {
         return false;
