@@ -5,12 +5,17 @@
 Each row maps a character outside the hanja of code page 949 (a simplified or other variant
 form) to the code page 949 hanja that Unihan gives as its traditional, semantic or Z
 variants: "VARIANT<TAB>HANJA HANJA ...". The search offers those hanja for a pasted variant.
+Japanese new forms (楽 for 樂, 薬 for 藥), which Unihan does not link, come from the variant
+fields of KANJIDIC2 (Debian's kanjidic-xml, /usr/share/edict/kanjidic2.xml.gz) when it is
+installed: a character's <variant var_type="jis208"> or "ucs" names its other form.
 
 Usage: scripts/make-hanja-variants.py [DATA_DIR]   (default data/ of the source tree)
 """
 import os
 import bz2
+import gzip
 import sys
+import xml.etree.ElementTree as ElementTree
 
 FIELDS = ("kTraditionalVariant", "kSemanticVariant", "kZVariant", "kSpecializedSemanticVariant")
 
@@ -24,6 +29,37 @@ def in_code_page(ch):
 
 
 UNICODE = "/usr/share/unicode"
+KANJIDIC2 = "/usr/share/edict/kanjidic2.xml.gz"
+
+
+def kanjidic_variants(targets):
+    """Adds KANJIDIC2's variant pairs for characters Unihan gives none for."""
+    if not os.path.exists(KANJIDIC2):
+        return
+    with gzip.open(KANJIDIC2, "rb") as f:
+        root = ElementTree.parse(f).getroot()
+    by_jis = {}
+    pairs = []
+    for character in root.iter("character"):
+        literal = character.findtext("literal")
+        for cp in character.iter("cp_value"):
+            if cp.get("cp_type") == "jis208":
+                by_jis[cp.text] = literal
+        for variant in character.iter("variant"):
+            pairs.append((literal, variant.get("var_type"), variant.text))
+    for literal, kind, value in pairs:
+        if literal in targets or in_code_page(literal):
+            continue
+        if kind == "jis208":
+            other = by_jis.get(value)
+        elif kind == "ucs":
+            other = chr(int(value, 16))
+        else:
+            other = None
+        if other and other != literal and in_code_page(other):
+            targets.setdefault(literal, [])
+            if other not in targets[literal]:
+                targets[literal].append(other)
 
 
 def write_variants(out):
@@ -45,8 +81,10 @@ def write_variants(out):
                     targets.setdefault(source, [])
                     if target not in targets[source]:
                         targets[source].append(target)
-    print("# Variant forms and the code page 949 hanja Unihan gives for them "
-          "(scripts/make-hanja-variants.py; Unicode License, see data/hanja-variants.LICENSE).",
+    kanjidic_variants(targets)
+    print("# Variant forms and the code page 949 hanja Unihan gives for them, and KANJIDIC2 "
+          "where Unihan gives none (scripts/make-hanja-variants.py; Unicode License and "
+          "CC BY-SA 3.0, see data/hanja-variants.LICENSE).",
           file=out)
     for source in sorted(targets):
         print(source + "\t" + " ".join(targets[source]), file=out)

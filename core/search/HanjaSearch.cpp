@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/hanja/HanjaCodes.h"
+#include "core/search/SearchSynonyms.h"
 #include "core/words/InitialSoundRule.h"
 #include "core/words/WordRank.h"
 
@@ -26,6 +27,8 @@ constexpr double kGlossScore = 2.0;
 // A syllable typed that is a character's 대표훈 (비 for 雨) comes before the characters
 // merely read so; "배울 학", a 훈 with its reading, before everything.
 constexpr double kMeaningFirstScore = -3.0;
+// An everyday meaning of the reviewed table (해 → 日) before the characters glossed so.
+constexpr double kEverydayScore = -4.0;
 constexpr double kNamedScore = -6.0;
 // A word this common (WordRank) stays before the characters whose 대표훈 the query is (학교:
 // 學校 before 校); a rarer one goes after them (나무: 木 before 南無).
@@ -442,6 +445,17 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
         hit.score = meant ? kMeaningFirstScore : kGlossScore + tier;
         found.Offer(record.character, std::move(hit));
     }
+    if (beforeReadings) {
+        for (char32_t c : SearchSynonyms::Builtin().CharactersMeant(query)) {
+            const std::vector<const HanjaRecord*> records = table_.RecordsOf(c);
+            if (records.empty()) continue;
+            SearchHit hit;
+            hit.record = records.front();
+            hit.matched = std::u16string(query);
+            hit.score = kEverydayScore;
+            found.Offer(c, std::move(hit));
+        }
+    }
     std::vector<SearchHit> best = found.Take();
     RankByUse(best);
     hits.insert(hits.end(), std::make_move_iterator(best.begin()),
@@ -449,8 +463,15 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
 }
 
 void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>& hits) {
-    // Inflections match: learn finds "learning", persons "person".
-    const std::u16string stem = EnglishStems(query);
+    // Inflections match: learn finds "learning", persons "person"; so do the words the
+    // definitions write for the query (person: "man; people").
+    std::vector<std::u16string> queries{std::u16string(query)};
+    for (std::u16string& w : SearchSynonyms::Builtin().EnglishWords(query)) {
+        queries.push_back(std::move(w));
+    }
+    std::vector<std::u16string> stems;
+    for (const std::u16string& q : queries) stems.push_back(EnglishStems(q));
+    const std::u16string meant = SearchSynonyms::Builtin().DefinitionMeant(query);
     BestPerCharacter found;
     for (const HanjaRecord& record : table_.records()) {
         const std::u16string english = record.English();
@@ -459,13 +480,21 @@ void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>&
         int tier = -1;
         for (size_t i = 0; i < items.size() && tier != 0; ++i) {
             const std::u16string item = EnglishStems(items[i]);
-            if (items[i] == query || item == stem) {
-                tier = i == 0 ? 0 : 1;
-            } else if (tier < 0 && (HasWord(items[i], query) || HasWord(item, stem))) {
-                tier = 2;
+            for (size_t q = 0; q < queries.size() && tier != 0; ++q) {
+                if (items[i] == queries[q] || item == stems[q]) {
+                    tier = i == 0 ? 0 : 1;
+                } else if (tier < 0 && (HasWord(items[i], queries[q]) || HasWord(item, stems[q]))) {
+                    tier = 2;
+                }
             }
         }
-        if (tier < 0) continue;
+        // The character the reviewed table says the word means: before its tier.
+        const bool isMeant = !meant.empty() && english.compare(0, meant.size(), meant) == 0;
+        if (isMeant) {
+            tier = -1;
+        } else if (tier < 0) {
+            continue;
+        }
         SearchHit hit;
         hit.record = &record;
         hit.matched = english;

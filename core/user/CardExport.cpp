@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "core/user/CardExport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <unordered_set>
 
@@ -11,6 +15,7 @@
 #include "core/search/CharacterInfo.h"
 #include "core/words/KeySlots.h"
 #include "core/words/WordCheck.h"
+#include "core/words/WordSchema.h"
 #include "platform/CodePage949.h"
 #include "platform/Utf8.h"
 
@@ -152,6 +157,28 @@ std::string FormatAnkiCards(const std::vector<Card>& cards) {
     return out;
 }
 
+bool ParseCardLine(std::string_view line, int number, Card& card) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line[0] == '#') return false;
+    // Tab-separated fields, else at most three separated by colons; a card keeps four.
+    const char separator = line.find('\t') == std::string_view::npos ? ':' : '\t';
+    const size_t most = separator == ':' ? 3 : std::string_view::npos;
+    card = Card();
+    std::u16string* const kept[] = {&card.word, &card.form, &card.explanation, &card.readings};
+    size_t fields = 0;
+    size_t start = 0;
+    for (;;) {
+        const size_t cut = fields + 1 < most ? line.find(separator, start) : std::string_view::npos;
+        if (fields < std::size(kept)) *kept[fields] = FromField(line.substr(start, cut - start));
+        ++fields;
+        if (cut == std::string_view::npos) break;
+        start = cut + 1;
+    }
+    if (fields < 2) return false;
+    card.line = number;
+    return true;
+}
+
 std::vector<Card> ParseCards(std::string_view text) {
     std::vector<Card> cards;
     cards.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
@@ -159,27 +186,8 @@ std::vector<Card> ParseCards(std::string_view text) {
         const size_t end = std::min(text.find('\n'), text.size());
         std::string_view line = text.substr(0, end);
         text.remove_prefix(std::min(end + 1, text.size()));
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
-        // Tab-separated fields, else at most three separated by colons; a card keeps four.
-        const char separator = line.find('\t') == std::string_view::npos ? ':' : '\t';
-        const size_t most = separator == ':' ? 3 : std::string_view::npos;
         Card card;
-        std::u16string* const kept[] = {&card.word, &card.form, &card.explanation, &card.readings};
-        size_t fields = 0;
-        size_t start = 0;
-        for (;;) {
-            const size_t cut =
-                fields + 1 < most ? line.find(separator, start) : std::string_view::npos;
-            if (fields < std::size(kept))
-                *kept[fields] = FromField(line.substr(start, cut - start));
-            ++fields;
-            if (cut == std::string_view::npos) break;
-            start = cut + 1;
-        }
-        if (fields < 2) continue;
-        card.line = number;
-        cards.push_back(std::move(card));
+        if (ParseCardLine(line, number, card)) cards.push_back(std::move(card));
     }
     return cards;
 }
@@ -375,6 +383,280 @@ ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards) 
         return report;
     }
     report.added = static_cast<int>(added.size());
+    return report;
+}
+
+namespace {
+
+// An item of a run: the word's sort key (its UTF-16 units, four to a 64-bit number, the first
+// unit highest, each number big-endian), the card's sequence number (big-endian), so that
+// comparing the first kOrderBytes bytes orders by word as the index does and then by the order
+// given; the word in code page 949, zero-padded; the text's length (16 bits) and the text
+// (the form, "@", the explanation, in code page 949).
+constexpr size_t kUnitBytes = 32;
+constexpr size_t kOrderBytes = kUnitBytes + 4;
+constexpr size_t kWordAt = kOrderBytes;
+constexpr size_t kLengthAt = kWordAt + WordSchema::kKeyLength;
+constexpr size_t kItemHead = kLengthAt + 2;
+constexpr size_t kMostItem = kItemHead + WordSchema::kMaxTextBytes;
+// The buffer of each run while they are merged.
+constexpr size_t kReadBytes = 256 << 10;
+constexpr int64_t kMemoPayload = WordSchema::kMemoBlockSize - 4;
+
+size_t ItemSize(const uint8_t* item) {
+    return kItemHead + (item[kLengthAt] | (size_t{item[kLengthAt + 1]} << 8));
+}
+
+std::string_view ItemWord(const uint8_t* item) {
+    const auto* word = reinterpret_cast<const char*>(item + kWordAt);
+    return {word, strnlen(word, WordSchema::kKeyLength)};
+}
+
+std::string_view ItemText(const uint8_t* item) {
+    return {reinterpret_cast<const char*>(item + kItemHead), ItemSize(item) - kItemHead};
+}
+
+// One run of the spill file, read a buffer at a time; the current item is whole in the buffer.
+class RunReader {
+  public:
+    RunReader(int fd, int64_t start, int64_t end) : fd_(fd), next_(start), end_(end) {}
+    // The current item, or null at the run's end; *failed on a read that fails.
+    const uint8_t* Current(bool* failed) {
+        if (at_ + kItemHead > held_ || at_ + ItemSize(buffer_.data() + at_) > held_) {
+            if (!Refill()) *failed = true;
+        }
+        if (at_ == held_) return nullptr;
+        return buffer_.data() + at_;
+    }
+    void Advance() { at_ += ItemSize(buffer_.data() + at_); }
+
+  private:
+    bool Refill() {
+        const size_t keep = held_ - at_;
+        if (buffer_.size() < kReadBytes) buffer_.resize(kReadBytes);
+        std::memmove(buffer_.data(), buffer_.data() + at_, keep);
+        at_ = 0;
+        held_ = keep;
+        const size_t want = static_cast<size_t>(
+            std::min<int64_t>(end_ - next_, static_cast<int64_t>(buffer_.size() - keep)));
+        size_t done = 0;
+        while (done < want) {
+            const ssize_t n = ::pread(fd_, buffer_.data() + keep + done, want - done,
+                                      static_cast<off_t>(next_ + static_cast<int64_t>(done)));
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        next_ += static_cast<int64_t>(done);
+        held_ += done;
+        return true;
+    }
+
+    int fd_;
+    int64_t next_;
+    int64_t end_;
+    std::vector<uint8_t> buffer_;
+    size_t at_ = 0;
+    size_t held_ = 0;
+};
+
+// The spill file's surviving items, in order, for AddSortedEntries.
+class SpillSource : public SortedEntrySource {
+  public:
+    SpillSource(int fd, int64_t start, int64_t end) : reader_(fd, start, end) {}
+    int Next(std::string& word, std::string& text) override {
+        bool failed = false;
+        const uint8_t* item = reader_.Current(&failed);
+        if (failed) return -1;
+        if (item == nullptr) return 0;
+        word.assign(ItemWord(item));
+        text.assign(ItemText(item));
+        reader_.Advance();
+        return 1;
+    }
+
+  private:
+    RunReader reader_;
+};
+
+bool WriteAll(std::FILE* file, const uint8_t* data, size_t size) {
+    return std::fwrite(data, 1, size, file) == size;
+}
+
+}  // namespace
+
+CardImport::CardImport(WordDictionary& words, Limits limits)
+    : words_(words), limits_(limits), spill_(std::tmpfile()) {
+    failed_ = spill_ == nullptr;
+}
+
+CardImport::~CardImport() {
+    if (spill_ != nullptr) std::fclose(spill_);
+}
+
+bool CardImport::Add(const Card& card) {
+    if (card.word.size() == 1) {
+        ++report_.skipped;
+        return !failed_;
+    }
+    if (WordCheckMessage(card.word) != nullptr || !FormFits(card.word, card.form) ||
+        !cp949::CanEncode(card.explanation) ||
+        cp949::EncodedLength(card.form) + 1 + cp949::EncodedLength(card.explanation) >
+            static_cast<size_t>(WordDictionary::kMaxTextBytes)) {
+        ++report_.refused;
+        return !failed_;
+    }
+    if (failed_) return false;
+    const std::string word = cp949::Encode(card.word);
+    std::string text = cp949::Encode(card.form);
+    text += '@';
+    text += cp949::Encode(card.explanation);
+    const size_t at = arena_.size();
+    arena_.resize(at + kItemHead + text.size(), 0);
+    uint8_t* item = arena_.data() + at;
+    const char16_t* pairs = cp949::PairTable();
+    const auto* p = reinterpret_cast<const uint8_t*>(word.data());
+    const auto* end = p + word.size();
+    std::array<uint64_t, kUnitBytes / 8> units{};
+    for (size_t unit = 0; p < end && *p != 0 && unit < 4 * units.size(); ++unit) {
+        const uint64_t c = cp949::DecodeNextIn(pairs, p, end);
+        units[unit / 4] |= c << (16 * (3 - unit % 4));
+    }
+    for (size_t i = 0; i < units.size(); ++i) {
+        for (size_t b = 0; b < 8; ++b)
+            item[8 * i + b] = static_cast<uint8_t>(units[i] >> (56 - 8 * b));
+    }
+    const auto n = static_cast<uint32_t>(sequence_++);
+    for (size_t b = 0; b < 4; ++b) item[kUnitBytes + b] = static_cast<uint8_t>(n >> (24 - 8 * b));
+    std::memcpy(item + kWordAt, word.data(), word.size());
+    item[kLengthAt] = static_cast<uint8_t>(text.size());
+    item[kLengthAt + 1] = static_cast<uint8_t>(text.size() >> 8);
+    std::memcpy(item + kItemHead, text.data(), text.size());
+    items_.push_back(static_cast<uint32_t>(at));
+    if (arena_.size() >= limits_.runBytes && !WriteRun()) failed_ = true;
+    return !failed_;
+}
+
+bool CardImport::WriteRun() {
+    if (items_.empty()) return true;
+    const uint8_t* base = arena_.data();
+    std::sort(items_.begin(), items_.end(), [base](uint32_t a, uint32_t b) {
+        return std::memcmp(base + a, base + b, kOrderBytes) < 0;
+    });
+    const int64_t start = std::ftell(spill_);
+    for (uint32_t at : items_) {
+        if (!WriteAll(spill_, base + at, ItemSize(base + at))) return false;
+    }
+    runs_.emplace_back(start, std::ftell(spill_));
+    arena_.clear();
+    items_.clear();
+    return true;
+}
+
+ImportReport CardImport::Finish() {
+    ImportReport report = report_;
+    if (failed_ || !WriteRun()) {
+        report.failure = WordStatus::kWriteFailed;
+        return report;
+    }
+    arena_.shrink_to_fit();
+    items_.shrink_to_fit();
+    if (std::fflush(spill_) != 0) {
+        report.failure = WordStatus::kWriteFailed;
+        return report;
+    }
+    const int fd = fileno(spill_);
+    // The runs merged in order; the words of a batch looked up in one pass over the index,
+    // and the survivors appended to the spill file after the runs.
+    std::vector<RunReader> readers;
+    for (auto [from, to] : runs_) readers.emplace_back(fd, from, to);
+    const int64_t survivorsAt = runs_.empty() ? 0 : runs_.back().second;
+    bool failed = false;
+    auto next = [&]() -> std::pair<const uint8_t*, size_t> {
+        const uint8_t* best = nullptr;
+        size_t which = 0;
+        for (size_t r = 0; r < readers.size(); ++r) {
+            const uint8_t* item = readers[r].Current(&failed);
+            if (item != nullptr && (best == nullptr || std::memcmp(item, best, kOrderBytes) < 0)) {
+                best = item;
+                which = r;
+            }
+        }
+        return {best, which};
+    };
+    std::vector<uint8_t> batch;      // the items of the batch, one after another
+    std::vector<size_t> batchItems;  // their offsets
+    std::vector<std::u16string> batchWords;
+    int64_t survivors = 0;
+    int64_t memoBlocks = 0;
+    std::vector<uint8_t> written;
+    auto settle = [&]() -> bool {
+        if (batchItems.empty()) return true;
+        const std::vector<std::pair<size_t, int32_t>> matches = words_.MatchWords(batchWords);
+        FormKeySet present(matches.size() + batchItems.size());
+        int32_t last = -1;
+        for (const auto& [number, position] : matches) {
+            if (position == last) continue;
+            last = position;
+            WordEntry entry;
+            if (words_.EntryAt(position, entry) == WordStatus::kOk &&
+                entry.form.size() == batchWords[number].size()) {
+                present.Insert(KeyOf(batchWords[number], entry.form));
+            }
+        }
+        if (std::fseek(spill_, 0, SEEK_END) != 0) return false;
+        size_t word = 0;
+        for (size_t i = 0; i < batchItems.size(); ++i) {
+            const uint8_t* item = batch.data() + batchItems[i];
+            if (i > 0 && ItemWord(item) != ItemWord(batch.data() + batchItems[i - 1])) ++word;
+            const std::string_view text = ItemText(item);
+            const std::u16string form = cp949::Decode(text.substr(0, text.find('@')));
+            if (!present.Insert(KeyOf(batchWords[word], form))) {
+                ++report.present;
+                continue;
+            }
+            if (!WriteAll(spill_, item, ItemSize(item))) return false;
+            ++survivors;
+            memoBlocks += static_cast<int64_t>(text.size()) / kMemoPayload + 2;
+        }
+        batch.clear();
+        batchItems.clear();
+        batchWords.clear();
+        return true;
+    };
+    for (;;) {
+        const auto [item, which] = next();
+        if (failed) {
+            report.failure = WordStatus::kWriteFailed;
+            return report;
+        }
+        if (item == nullptr) break;
+        const bool newWord =
+            batchItems.empty() || ItemWord(item) != ItemWord(batch.data() + batchItems.back());
+        if (newWord && batchWords.size() >= limits_.batchWords && !settle()) {
+            report.failure = WordStatus::kWriteFailed;
+            return report;
+        }
+        const bool first =
+            batchItems.empty() || ItemWord(item) != ItemWord(batch.data() + batchItems.back());
+        batchItems.push_back(batch.size());
+        batch.insert(batch.end(), item, item + ItemSize(item));
+        if (first) batchWords.push_back(cp949::Decode(std::string(ItemWord(item))));
+        readers[which].Advance();
+    }
+    if (!settle() || std::fflush(spill_) != 0) {
+        report.failure = WordStatus::kWriteFailed;
+        return report;
+    }
+    readers.clear();
+    // The survivors end where the spill file does.
+    const int64_t end = std::ftell(spill_);
+    SpillSource all(fd, survivorsAt, end);
+    const WordStatus status = words_.AddSortedEntries(all, survivors, memoBlocks);
+    if (status != WordStatus::kOk) {
+        report.failure = status;
+        return report;
+    }
+    report.added = static_cast<int>(survivors);
     return report;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,9 @@ std::string AnkiGuid(const Card& card);
 // also read in the form "reading:hanja:comment" (the word, its form, the explanation; the
 // comment may hold further colons).
 std::vector<Card> ParseCards(std::string_view text);
+// One line of such text (without its "\n"; a "\r" at its end is dropped) as the card of line
+// number; false for a comment, an empty line or one with fewer than two fields.
+bool ParseCardLine(std::string_view line, int number, Card& card);
 
 // The card of a favourite (a character from the hanja dictionary, a word with its stored
 // explanation from the word dictionary given open for reading with texts, or null).
@@ -77,5 +81,44 @@ struct ImportReport {
 // nothing is added (added is then 0). The time grows as the dictionary's size plus
 // m log m for m cards.
 ImportReport ImportCards(WordDictionary& words, const std::vector<Card>& cards);
+
+// The bounds of what a CardImport holds: the bytes of a run gathered before it is sorted and
+// spilled, and the words looked up in one pass over the index.
+struct CardImportLimits {
+    size_t runBytes = size_t{16} << 20;
+    size_t batchWords = size_t{1} << 16;
+};
+
+// ImportCards for any number of cards, in memory that does not grow with their number: the
+// cards are taken one at a time, encoded, and sorted in runs of a bounded buffer that go to a
+// temporary file; Finish merges the runs, leaves out the same cards as ImportCards (the word
+// has an entry of that form, or an earlier card has it), looking the words up a bounded batch
+// at a time, and adds the rest in one change (WordDictionary::AddSortedEntries).
+class CardImport {
+  public:
+    using Limits = CardImportLimits;
+    explicit CardImport(WordDictionary& words, Limits limits = Limits());
+    ~CardImport();
+    CardImport(const CardImport&) = delete;
+    CardImport& operator=(const CardImport&) = delete;
+
+    // Takes one card, as ImportCards takes it. False when the temporary file cannot be
+    // written; Finish then reports kWriteFailed.
+    bool Add(const Card& card);
+    ImportReport Finish();
+
+  private:
+    bool WriteRun();
+
+    WordDictionary& words_;
+    Limits limits_;
+    ImportReport report_;
+    std::FILE* spill_ = nullptr;                     // the runs, one after another
+    std::vector<std::pair<int64_t, int64_t>> runs_;  // [start, end) of each run in spill_
+    std::vector<uint8_t> arena_;                     // the run being gathered
+    std::vector<uint32_t> items_;                    // its items' offsets in arena_
+    bool failed_ = false;
+    int32_t sequence_ = 0;
+};
 
 }  // namespace soldaon

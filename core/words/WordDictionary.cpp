@@ -578,6 +578,138 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
     return ended;
 }
 
+WordStatus WordDictionary::AddSortedEntries(SortedEntrySource& source, int64_t count,
+                                            int64_t memoBlocks) {
+    if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
+    if (count <= 0) return WordStatus::kOk;
+    if (count > std::numeric_limits<int32_t>::max() / 2) return WordStatus::kAddRecFailed;
+    if (!FreeHeadUnused()) return WordStatus::kDamaged;
+    if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    LimitGrowth(count, memoBlocks);
+    File* out = journal_.Replace(kIndexSlot);
+    if (out == nullptr) {
+        // Nothing is written yet: the change ends empty, and the entries go in the old way.
+        if (WordStatus ended = EndChange(WordStatus::kOk); ended != WordStatus::kOk) return ended;
+        std::vector<NewWordEntry> all;
+        std::string word;
+        std::string text;
+        for (int got; (got = source.Next(word, text)) != 0;) {
+            if (got < 0) return WordStatus::kWriteFailed;
+            const size_t at = text.find('@');
+            all.push_back({cp949::Decode(word), cp949::Decode(text.substr(0, at)),
+                           cp949::Decode(text.substr(at + 1))});
+        }
+        return AddEntries(all);
+    }
+    if (!journal_.KeepAhead(
+            {{kTableSlot, 0, DbTable::kHeaderSize}, {kMemoSlot, 0, MemoFile::kHeaderSize}})) {
+        return EndChange(WordStatus::kWriteFailed);
+    }
+    const CompareBound bound(WordSchema::kKeyLength);
+    const int32_t oldEntries = Index()->EntryCount();
+    File& oldIndex = Index()->file();
+    constexpr int64_t kChunk = 4096;  // old entries read at a time
+    std::vector<uint8_t> old(static_cast<size_t>(kChunk * kIndexEntry));
+    int64_t oldNext = 0;  // the next old entry to read into old
+    int64_t oldAt = 0;    // the next old entry in old, and how many it holds
+    int64_t oldHeld = 0;
+    auto oldEntry = [&]() -> const uint8_t* {
+        if (oldAt == oldHeld) {
+            if (oldNext == oldEntries) return nullptr;
+            oldHeld = std::min<int64_t>(kChunk, oldEntries - oldNext);
+            if (!oldIndex.ReadAt(oldNext * kIndexEntry, old.data(), oldHeld * kIndexEntry)) {
+                oldHeld = oldAt = 0;
+                return nullptr;
+            }
+            oldNext += oldHeld;
+            oldAt = 0;
+        }
+        return old.data() + oldAt * kIndexEntry;
+    };
+    // A batch of new entries at a time: their texts and records written, then their index
+    // entries merged with the old ones into the replacement.
+    constexpr size_t kBatch = 8192;
+    std::vector<std::string> words;
+    std::vector<std::string> texts;
+    const size_t recordSize = static_cast<size_t>(table_->RecSize());
+    std::vector<uint8_t> records;
+    int64_t added = 0;
+    for (bool more = true; more;) {
+        words.clear();
+        texts.clear();
+        std::string word;
+        std::string text;
+        while (words.size() < kBatch) {
+            const int got = source.Next(word, text);
+            if (got < 0) return EndChange(WordStatus::kWriteFailed);
+            if (got == 0) {
+                more = false;
+                break;
+            }
+            if (word.empty() || word.size() > kMaxWordBytes) return EndChange(WordStatus::kBadWord);
+            if (text.size() > kMaxTextBytes) return EndChange(WordStatus::kTextTooLong);
+            words.push_back(word);
+            texts.push_back(text);
+        }
+        if (words.empty()) break;
+        std::vector<std::string_view> views(texts.begin(), texts.end());
+        std::vector<int32_t> memoAddresses;
+        if (const int32_t stored = memo_->AddTexts(views, memoAddresses); stored != kOk) {
+            return EndChange(stored == kWriteError ? WordStatus::kWriteFailed
+                                                   : WordStatus::kMemoWriteFailed);
+        }
+        records.assign(words.size() * recordSize, 0);
+        for (size_t i = 0; i < words.size(); ++i) {
+            table_->ClearRec();
+            word_->SetText(words[i]);
+            text_->SetInt32(memoAddresses[i]);
+            std::memcpy(records.data() + i * recordSize, table_->RecordBuffer(), recordSize);
+        }
+        std::vector<int32_t> addresses(words.size());
+        const int32_t stored =
+            table_->AddRecs(records.data(), static_cast<int32_t>(words.size()), addresses.data());
+        if (stored != kOk) {
+            return EndChange(stored == kWriteError ? WordStatus::kWriteFailed
+                                                   : WordStatus::kAddRecFailed);
+        }
+        for (size_t i = 0; i < words.size(); ++i) {
+            uint8_t entry[kIndexEntry] = {};
+            std::memcpy(entry, words[i].data(), words[i].size());
+            StoreI32(entry + WordSchema::kKeyLength, addresses[i]);
+            // The old entries before it; an old one of the same word comes after it.
+            for (const uint8_t* o = oldEntry(); o != nullptr && CompareWideText(o, entry) < 0;
+                 o = oldEntry()) {
+                if (out->Write(o, kIndexEntry) != kIndexEntry) {
+                    return EndChange(WordStatus::kWriteFailed);
+                }
+                ++oldAt;
+            }
+            if (out->Write(entry, kIndexEntry) != kIndexEntry) {
+                return EndChange(WordStatus::kWriteFailed);
+            }
+        }
+        added += static_cast<int64_t>(words.size());
+    }
+    for (const uint8_t* o = oldEntry(); o != nullptr; o = oldEntry()) {
+        if (out->Write(o, kIndexEntry) != kIndexEntry) return EndChange(WordStatus::kWriteFailed);
+        ++oldAt;
+    }
+    if (oldNext != oldEntries || added != count) return EndChange(WordStatus::kIndexError);
+    if (!out->Flush()) return EndChange(WordStatus::kWriteFailed);
+    const WordStatus ended = EndChange(WordStatus::kOk);
+    if (ended == WordStatus::kOk) {
+        // The index's opening still reads the old file, which the commit removed.
+        DbIndex* index = Index();
+        if (index->Reopen(false)) {
+            index->SetEntryCount(oldEntries + static_cast<int32_t>(count));
+        } else {
+            CloseFiles();
+            Open(access_, texts_);
+        }
+    }
+    return ended;
+}
+
 WordStatus WordDictionary::DeleteEntry(int32_t position) {
     if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
     const int32_t address = Index()->ReadEntry(position);

@@ -33,6 +33,17 @@ struct NewWordEntry {
     std::u16string explanation;  // possibly empty, line breaks as "\r\n"
 };
 
+// Entries in the order the index is to hold them (CompareWideText of the words; among equal
+// words the order they are to take), read one at a time, for AddSortedEntries.
+class SortedEntrySource {
+  public:
+    virtual ~SortedEntrySource() = default;
+    // The next entry's word (code page 949, at most 14 bytes) and text (the form, "@", the
+    // explanation, code page 949, at most 511 bytes): 1, or 0 at the end, -1 when it cannot be
+    // read.
+    virtual int Next(std::string& word, std::string& text) = 0;
+};
+
 // The word dictionary, open for one action: the table WordDic.dat (the word, zero-padded code
 // page 949, and the memo address of the entry's text), its index WordDic.idx on the word under
 // CompareWideText, and, where texts are read or written, the memo file WordDic.mem (text mode;
@@ -138,6 +149,14 @@ class WordDictionary {
     // the commit puts in its place (RollbackJournal::Replace), so the old entries are not
     // journalled.
     WordStatus AddEntries(const std::vector<NewWordEntry>& entries);
+    // Adds the count entries of source (holding memoBlocks memo blocks at most) in one change,
+    // wholly or not at all, as AddEntries adds them, in memory that does not grow with count:
+    // the records and texts are written a batch at a time and the merged index is written
+    // whole into the index's replacement, old and new entries in one pass, each new entry
+    // before the old ones of its word. kBadWord, kTextTooLong for an entry that does not fit
+    // (nothing is then added). Where the index cannot be replaced (RollbackJournal::Replace),
+    // the entries are read into memory and added by AddEntries.
+    WordStatus AddSortedEntries(SortedEntrySource& source, int64_t count, int64_t memoBlocks);
     // Deletes the entry at index position p: its index entry and record (DelRec) and then its
     // text (DelText). Needs Access::kChange and Texts::kWith.
     WordStatus DeleteEntry(int32_t position);

@@ -12,6 +12,7 @@
 #include "core/hanja/HanjaCodes.h"
 #include "core/search/CharacterInfo.h"
 #include "core/search/HanjaSearch.h"
+#include "core/search/SearchSynonyms.h"
 #include "core/user/CardExport.h"
 #include "core/words/HanjaWordIndex.h"
 #include "platform/Utf8.h"
@@ -109,12 +110,13 @@ TEST_F(FindAnything, EverydayMeaningsFindTheirCharacterFirst) {
     const double englishRank = meanReciprocalRank(english, englishMisses);
     RecordProperty("mrr_korean", std::to_string(koreanRank));
     RecordProperty("mrr_english", std::to_string(englishRank));
-    // The floor the search holds now (0.73 and 0.83; before the 대표훈 came first, the pairs,
-    // the verb forms and the English stems: 0.24 and 0.79). The aim is 0.9 and 0.95: most
-    // misses now are a second character of the same 대표훈 ranked first (斗 before 馬 for 말),
-    // and English words no definition holds (person, strength).
-    EXPECT_GE(koreanRank, 0.7) << koreanMisses;
-    EXPECT_GE(englishRank, 0.8) << englishMisses;
+    // The floor the search holds now (0.75 and 0.91; 0.73 and 0.83 before the reviewed
+    // everyday meanings and English words of data/search-synonyms.tsv, 0.24 and 0.79 before
+    // the 대표훈 came first, the pairs, the verb forms and the English stems). The aim is 0.9
+    // and 0.95: most misses now are a second character of the same 대표훈 ranked first (斗
+    // before 馬 for 말).
+    EXPECT_GE(koreanRank, 0.74) << koreanMisses;
+    EXPECT_GE(englishRank, 0.9) << englishMisses;
 }
 
 TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
@@ -141,6 +143,13 @@ TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
         {u"大韓民國", u"大韓民國", 1, SearchHit::Kind::kWord},  // a word in hanja
         {u"학", u"學", 30, SearchHit::Kind::kHanja},            // a reading
         {u"  學  ", u"學", 1, SearchHit::Kind::kHanja},         // spaces around
+        {u"楽", u"樂", 1, SearchHit::Kind::kHanja},             // a Japanese new form
+        {u"해", u"日", 1, SearchHit::Kind::kHanja},             // an everyday meaning no 훈 holds
+        {u"글", u"文", 1, SearchHit::Kind::kHanja},
+        {u"person", u"人", 1, SearchHit::Kind::kHanja},  // the definition says "man; people"
+        {u"strength", u"力", 1, SearchHit::Kind::kHanja},
+        {u"婷", u"婷", 1, SearchHit::Kind::kHanja},  // a name character beyond the code page
+        {u"아리따울", u"婷", 5, SearchHit::Kind::kHanja},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(c.query));
@@ -265,6 +274,27 @@ TEST_F(FindAnything, TheWordIndexIsMadeAgainWhenMissingOrStale) {
     std::filesystem::remove(copy.File("WordHanja.cur"));
     ASSERT_EQ(index.WordsWith(U'校', words), HanjaWordIndex::Status::kOk);
     EXPECT_EQ(words.size(), before + 1);
+}
+
+// The compiled-in table parses whole; a malformed row empties a table rather than half-load.
+TEST(SearchSynonymsTest, TheReviewedTableParsesAndABadRowIsRefused) {
+    EXPECT_GT(SearchSynonyms::Builtin().size(), 5u);
+    EXPECT_EQ(SearchSynonyms::Builtin().CharactersMeant(u"해"), U"日");
+    SearchSynonyms table;
+    EXPECT_TRUE(
+        table.Parse("# head\nenglish\tmen\tman male\twhy\ndefinition\tperson\tman; people\twhy\n"));
+    EXPECT_EQ(table.EnglishWords(u"men").size(), 2u);
+    EXPECT_EQ(table.DefinitionMeant(u"person"), u"man; people");
+    const char* bad[] = {
+        "meaning\t해\t日月\twhy\n",                           // not one character a value
+        "english\tperson\tman\n",                             // no comment
+        "synonym\tperson\tman\twhy\n",                        // no such kind
+        "english\tmen\tman\twhy\nenglish\tmen\tmale\twhy\n",  // a second row
+    };
+    for (const char* text : bad) {
+        EXPECT_FALSE(table.Parse(text)) << text;
+        EXPECT_EQ(table.size(), 0u);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/app/Notices.h"
+#include "core/user/CardExport.h"
 #include "core/words/WordDictionary.h"
 #include "core/words/WordSchema.h"
 #include "index/Compare.h"
@@ -243,23 +244,34 @@ TEST_F(WordDictionaryCrashTest, ImportIsWhollyThereOrWhollyAbsent) {
         {u"힘힘", u"力力", u"line\r\nbreak" + std::u16string(60, u'z')},
         {u"가나", u"佳那", u"x"},
     };
-    for (const bool swaps : {true, false}) {
-        for (const Start& start : kStarts) {
-            SCOPED_TRACE(std::string(start.name) + (swaps ? "" : ", names cannot be swapped"));
-            faults::SwapsUnsupported(!swaps);
-            ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
-            Entries after = before_;
-            for (const NewWordEntry& e : entries) after.emplace(e.word, e.form, e.explanation);
-            StopAtEveryChange(
-                [&] {
-                    WordDictionary words(Paths());
-                    if (words.Open(Access::kChange, Texts::kWith) == WordStatus::kOk) {
-                        words.AddEntries(entries);
-                    }
-                },
-                &after);
-            if (HasFatalFailure()) return;
-            EXPECT_EQ(ReadAll(), after);
+    for (const bool streamed : {false, true}) {
+        for (const bool swaps : {true, false}) {
+            for (const Start& start : kStarts) {
+                SCOPED_TRACE(std::string(start.name) + (swaps ? "" : ", names cannot be swapped") +
+                             (streamed ? ", streamed" : ""));
+                faults::SwapsUnsupported(!swaps);
+                ASSERT_NO_FATAL_FAILURE(MakeDictionary(start.withHoles));
+                Entries after = before_;
+                for (const NewWordEntry& e : entries) after.emplace(e.word, e.form, e.explanation);
+                StopAtEveryChange(
+                    [&] {
+                        WordDictionary words(Paths());
+                        if (words.Open(Access::kChange, Texts::kWith) != WordStatus::kOk) return;
+                        if (!streamed) {
+                            words.AddEntries(entries);
+                            return;
+                        }
+                        // The streamed import, its runs and batches as small as they go.
+                        CardImport import(words, {1, 1});
+                        for (const NewWordEntry& e : entries) {
+                            import.Add({e.word, e.form, e.explanation, u""});
+                        }
+                        import.Finish();
+                    },
+                    &after);
+                if (HasFatalFailure()) return;
+                EXPECT_EQ(ReadAll(), after);
+            }
         }
     }
 }

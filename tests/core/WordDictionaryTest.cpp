@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/user/CardExport.h"
@@ -233,33 +234,99 @@ TEST_F(WordDictionaryTest, MatchWordsGivesEveryEntryOfEveryWordAsked) {
 
 // An import adds a card unless its word has that form already, at any code of its characters,
 // or an earlier card has it; character cards are skipped and forms that do not fit refused.
+// The import of cards in memory and the streamed one, whose runs and look-up batches are made
+// as small as they go (one card a run, one word a batch), take and leave out the same cards.
 TEST_F(WordDictionaryTest, ImportCardsAddsOnlyFormsNotThereYet) {
-    Write({{u"가나", u"加羅@"}, {u"낙원", u"樂園@즐거운 동산"}, {u"학교", u"鶴橋@"}});
-    WordDictionary words(Paths());
-    ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
-    const std::vector<Card> cards = {
-        {u"낙원", u"\uF914園", u"다른 코드", u""},  // 樂 read 낙: the stored 樂園
-        {u"학교", u"鶴橋", u"있음", u""},           // stored
-        {u"가나", u"家那", u"새 표기", u""},        // new
-        {u"가나", u"家那", u"두 번째", u""},        // the card before has it
-        {u"가", u"家", u"글자", u""},               // a character card
-        {u"나무", u"木", u"한 자 모자람", u""},     // a form short of a character
-        {u"학교", u"學校", u"배우는 곳", u""},      // a new form of a stored word
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "in memory");
+        Write({{u"가나", u"加羅@"}, {u"낙원", u"樂園@즐거운 동산"}, {u"학교", u"鶴橋@"}});
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        const std::vector<Card> cards = {
+            {u"낙원", u"\uF914園", u"다른 코드", u""},  // 樂 read 낙: the stored 樂園
+            {u"학교", u"鶴橋", u"있음", u""},           // stored
+            {u"가나", u"家那", u"새 표기", u""},        // new
+            {u"가나", u"家那", u"두 번째", u""},        // the card before has it
+            {u"가", u"家", u"글자", u""},               // a character card
+            {u"나무", u"木", u"한 자 모자람", u""},     // a form short of a character
+            {u"학교", u"學校", u"배우는 곳", u""},      // a new form of a stored word
+        };
+        ImportReport report;
+        if (streamed) {
+            CardImport import(words, {1, 1});
+            for (const Card& card : cards) ASSERT_TRUE(import.Add(card));
+            report = import.Finish();
+        } else {
+            report = ImportCards(words, cards);
+        }
+        EXPECT_EQ(report.failure, WordStatus::kOk);
+        EXPECT_EQ(report.added, 2);
+        EXPECT_EQ(report.present, 3);
+        EXPECT_EQ(report.skipped, 1);
+        EXPECT_EQ(report.refused, 1);
+        EXPECT_EQ(FormsOf(words, u"가나"), (std::vector<std::u16string>{u"家那", u"加羅"}));
+        EXPECT_EQ(FormsOf(words, u"낙원"), std::vector<std::u16string>{u"樂園"});
+        EXPECT_EQ(FormsOf(words, u"학교"), (std::vector<std::u16string>{u"學校", u"鶴橋"}));
+        WordEntry entry;
+        ASSERT_EQ(words.EntryAt(0, entry), WordStatus::kOk);
+        EXPECT_EQ(entry.explanation, u"새 표기");
+        words.Close();
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
+}
+
+// Many cards, with words and forms repeated across runs and batches and words of the
+// dictionary among them: the streamed import leaves the dictionary with the same entries at
+// the same index positions as the import in memory, whatever its bounds.
+TEST_F(WordDictionaryTest, AStreamedImportEndsAsTheImportInMemory) {
+    std::vector<Card> cards;
+    for (int i = 0; i < 400; ++i) {
+        const std::u16string word = {static_cast<char16_t>(u'가' + (i * 7) % 60), u'나'};
+        const std::u16string form = i % 3 == 0 ? u"加羅" : u"家那";
+        cards.push_back(
+            {word, form, u"뜻 " + std::u16string(static_cast<size_t>(i % 5), u'x'), u""});
+    }
+    auto listing = [&]() {
+        std::vector<std::tuple<std::u16string, std::u16string, std::u16string>> all;
+        WordDictionary words(Paths());
+        EXPECT_EQ(words.Open(Access::kRead, Texts::kWith), WordStatus::kOk);
+        for (int32_t p = 0; p < words.WordCount(); ++p) {
+            std::u16string word;
+            WordEntry entry;
+            EXPECT_EQ(words.WordAt(p, word), WordStatus::kOk);
+            EXPECT_EQ(words.EntryAt(p, entry), WordStatus::kOk);
+            all.emplace_back(word, entry.form, entry.explanation);
+        }
+        return all;
     };
-    const ImportReport report = ImportCards(words, cards);
-    EXPECT_EQ(report.failure, WordStatus::kOk);
-    EXPECT_EQ(report.added, 2);
-    EXPECT_EQ(report.present, 3);
-    EXPECT_EQ(report.skipped, 1);
-    EXPECT_EQ(report.refused, 1);
-    EXPECT_EQ(FormsOf(words, u"가나"), (std::vector<std::u16string>{u"家那", u"加羅"}));
-    EXPECT_EQ(FormsOf(words, u"낙원"), std::vector<std::u16string>{u"樂園"});
-    EXPECT_EQ(FormsOf(words, u"학교"), (std::vector<std::u16string>{u"學校", u"鶴橋"}));
-    WordEntry entry;
-    ASSERT_EQ(words.EntryAt(0, entry), WordStatus::kOk);
-    EXPECT_EQ(entry.explanation, u"새 표기");
-    words.Close();
-    EXPECT_EQ(Faults(), std::vector<std::string>{});
+    const std::vector<WordRecord> start = {{u"가나", u"加羅@있던 것"}, {u"다나", u"多那@"}};
+    Write(start);
+    ImportReport inMemory;
+    {
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        inMemory = ImportCards(words, cards);
+    }
+    const auto expected = listing();
+    ASSERT_GT(inMemory.added, 50);
+    ASSERT_GT(inMemory.present, 50);
+    for (const CardImport::Limits limits :
+         {CardImport::Limits{}, CardImport::Limits{300, 3}, CardImport::Limits{1, 1}}) {
+        SCOPED_TRACE("runs of " + std::to_string(limits.runBytes) + " bytes, batches of " +
+                     std::to_string(limits.batchWords));
+        Write(start);
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        CardImport import(words, limits);
+        for (const Card& card : cards) ASSERT_TRUE(import.Add(card));
+        const ImportReport report = import.Finish();
+        words.Close();
+        EXPECT_EQ(report.failure, WordStatus::kOk);
+        EXPECT_EQ(report.added, inMemory.added);
+        EXPECT_EQ(report.present, inMemory.present);
+        EXPECT_EQ(listing(), expected);
+        EXPECT_EQ(Faults(), std::vector<std::string>{});
+    }
 }
 
 TEST_F(WordDictionaryTest, SameWordAndFormTwiceGivesTwoEntries) {

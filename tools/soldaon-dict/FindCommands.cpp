@@ -192,21 +192,32 @@ int RunImport(const std::u16string& dir, const std::vector<std::string>& args) {
         ShowWordStatus(opened);
         return kFailed;
     }
-    // Every word line is checked as add-word checks its input; a refused one is named by its
-    // line and left out, and the others go in together.
-    std::vector<Card> cards = ParseCards(text);
+    // The cards are handed on one line at a time, so that what the import holds beside the
+    // file's text does not grow with it (CardImport). Every word line is checked as add-word
+    // checks its input; a refused one is named by its line and left out, and the others go
+    // in together.
+    CardImport import(words);
     int refused = 0;
-    std::erase_if(cards, [&refused](const Card& card) {
-        if (card.word.size() == 1) return false;  // a character card, skipped by the import
-        std::u16string why = CheckWord(card.word);
-        if (why.empty()) why = CheckForm(card.word, card.form);
-        if (why.empty()) why = CheckExplanation(card.form, card.explanation);
-        if (why.empty()) return false;
-        ShowNoticeText(Number(card.line) + u"번째 줄: " + why);
-        ++refused;
-        return true;
-    });
-    const ImportReport report = ImportCards(words, cards);
+    std::string_view rest = text;
+    for (int number = 1; !rest.empty(); ++number) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        Card card;
+        if (!ParseCardLine(line, number, card)) continue;
+        if (card.word.size() != 1) {  // a character card is skipped by the import
+            std::u16string why = CheckWord(card.word);
+            if (why.empty()) why = CheckForm(card.word, card.form);
+            if (why.empty()) why = CheckExplanation(card.form, card.explanation);
+            if (!why.empty()) {
+                ShowNoticeText(Number(card.line) + u"번째 줄: " + why);
+                ++refused;
+                continue;
+            }
+        }
+        import.Add(card);
+    }
+    const ImportReport report = import.Finish();
     words.Close();
     Print(Join({u"added", Number(report.added)}));
     Print(Join({u"present", Number(report.present)}));
