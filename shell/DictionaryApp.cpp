@@ -13,6 +13,7 @@
 #include "shell/HandwritingPad.h"
 #include "shell/HelpGuide.h"
 #include "shell/MainWindow.h"
+#include "shell/SelectionPopup.h"
 #include "shell/SingleInstance.h"
 #include "shell/reader/ReaderWindow.h"
 #include "widgets/DeviceFonts.h"
@@ -34,6 +35,7 @@ int DictionaryApp::Run(const QStringList& arguments, SingleInstance* instance) {
     MainWindow window;
     FindBar& bar = *FindBar::Install(window);
     HandwritingPad::Install(window, bar);
+    SelectionPopup::Install(window, bar);
     ReaderWindow::Install(window, bar);
     HelpGuide::Install(window);
     // soldaon --read FILE: the file in the reading window.
