@@ -3,12 +3,13 @@
 # The reading window on a text of about 500,000 characters (bench/shell/ReaderBench.cpp):
 # opening it (reading, laying out, filling the word list, painting), a page down and a resize,
 # offscreen. Writes the section "The reading window on a long text" of docs/performance.md.
-#   bench/reader.sh [BUILD-FOLDER]    (default build-bench, made with -DSOLDAON_BENCH=ON)
+#   bench/reader.sh [BUILD-FOLDER]    (default build-bench; made with -DSOLDAON_BENCH=ON when it
+#                                      lacks bench_reader)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 if [ ! -x "$build/bench/shell/bench_reader" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLDAON_BENCH=ON >/dev/null
+  cmake -S . -B "$build" -G Ninja -DSOLDAON_BENCH=ON >/dev/null
   cmake --build "$build" -j "$(nproc)" --target bench_reader >/dev/null
 fi
 json=$(mktemp)

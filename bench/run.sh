@@ -70,4 +70,10 @@ at = report.find("## Machine and commands")
 report = report[:at] + section + report[at:] if at >= 0 else report + "\n" + section
 open(sys.argv[1], "w", encoding="utf-8").write(report)
 PY
+# The sections that scripts of their own measure go in after the report is written whole: the
+# reading of a mixed-script text against npm hanja, the reading window on a long text, and
+# text from pictures.
+bench/reading.sh build
+bench/reader.sh build
+bench/ocr.sh build
 echo "docs/performance.md and docs/startup.md written"
