@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/handwriting/InkNormalizer.h"
+#include "core/handwriting/InkPicture.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {
@@ -36,6 +38,15 @@ bool HandwritingRecognizer::Open(const std::filesystem::path& model, std::string
     }
     if (!recognizer_->open(model_.data(), model_.size())) {
         *error = model.string() + ": " + recognizer_->what();
+        return false;
+    }
+    std::filesystem::path shapes = model;
+    shapes.replace_extension(".shapes");
+    std::error_code ec;
+    shapes_ = ShapeClassifier();
+    if (std::filesystem::exists(shapes, ec) && !shapes_.Load(shapes, &why)) {
+        recognizer_->close();
+        *error = why;
         return false;
     }
     open_ = true;
@@ -75,12 +86,58 @@ std::vector<HandwritingCandidate> HandwritingRecognizer::Recognize(const Ink& in
     for (size_t s = 0; s < placed.strokes.size(); ++s) {
         for (const InkPoint& p : placed.strokes[s]) character->add(s, p.x, p.y);
     }
-    std::unique_ptr<zinnia::Result> result(recognizer_->classify(*character, count));
+    const size_t asked = shapes_.empty() ? count : std::max(count, kPool);
+    std::unique_ptr<zinnia::Result> result(recognizer_->classify(*character, asked));
     if (!result) return candidates;
-    candidates.reserve(result->size());
-    for (size_t i = 0; i < result->size(); ++i) {
-        candidates.push_back({Utf8ToUtf16(result->value(i)), result->score(i)});
+    if (shapes_.empty()) {
+        candidates.reserve(result->size());
+        for (size_t i = 0; i < result->size(); ++i) {
+            candidates.push_back({Utf8ToUtf16(result->value(i)), result->score(i)});
+        }
+        return candidates;
     }
+
+    // The union of both pools. A character outside zinnia's pool takes its last score; one
+    // the shape model does not know (the classes taken from the Japanese model) takes the
+    // likeness of the shape model's tenth answer, so that zinnia alone can still bring it
+    // among the first ten.
+    const std::vector<float> likeness = shapes_.Likeness(InkPicture::Of(placed));
+    std::vector<uint32_t> order(likeness.size());
+    for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    const size_t pool = std::min(kPool, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(pool), order.end(),
+                      [&likeness](uint32_t a, uint32_t b) {
+                          return likeness[a] != likeness[b] ? likeness[a] > likeness[b] : a < b;
+                      });
+    const float unknownShape = pool > 0 ? likeness[order[std::min<size_t>(pool, 10) - 1]] : 0;
+    const float zinniaFloor = result->size() > 0 ? result->score(result->size() - 1) : 0;
+    struct Scored {
+        std::string label;
+        float zinnia;
+        float shape;
+    };
+    std::vector<Scored> scored;
+    std::unordered_map<std::string, size_t> at;
+    for (size_t i = 0; i < result->size(); ++i) {
+        const std::string label = result->value(i);
+        if (!at.emplace(label, scored.size()).second) continue;
+        const int64_t c = shapes_.Find(label);
+        scored.push_back(
+            {label, result->score(i), c < 0 ? unknownShape : likeness[static_cast<size_t>(c)]});
+    }
+    for (size_t i = 0; i < pool; ++i) {
+        const std::string& label = shapes_.Label(order[i]);
+        if (at.emplace(label, scored.size()).second) {
+            scored.push_back({label, zinniaFloor, likeness[order[i]]});
+        }
+    }
+    candidates.reserve(scored.size());
+    for (const Scored& s : scored) {
+        candidates.push_back({Utf8ToUtf16(s.label), s.zinnia + kShapeWeight * s.shape});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const auto& a, const auto& b) { return a.score > b.score; });
+    if (candidates.size() > count) candidates.resize(count);
     return candidates;
 }
 

@@ -3,6 +3,7 @@
 // fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -12,7 +13,9 @@
 
 #include "core/handwriting/HandwritingModel.h"
 #include "core/handwriting/InkNormalizer.h"
+#include "core/handwriting/InkPicture.h"
 #include "core/handwriting/InkText.h"
+#include "core/handwriting/ShapeClassifier.h"
 #include "core/handwriting/StrokeMedians.h"
 
 namespace soldaon {
@@ -183,6 +186,68 @@ TEST(InkNormalizerTest, ScalesAndCentresTheDrawingKeepingItsShape) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(InkNormalizer::Normalize(c.ink), c.normalised) << c.what;
+    }
+}
+
+// A picture sees neither stroke order nor where one stroke ends: 口 drawn as three strokes, in
+// another order, or with its last two strokes in one motion is the same picture; 日 is not.
+TEST(InkPictureTest, OrderAndJoinsDoNotChangeThePicture) {
+    const InkStroke left = {{100, 100}, {100, 900}};
+    const InkStroke top = {{100, 100}, {900, 100}, {900, 900}};
+    const InkStroke bottom = {{100, 900}, {900, 900}};
+    const InkPicture::Features mouth = InkPicture::Of({{left, top, bottom}});
+    const auto cosine = [&mouth](const Ink& ink) {
+        const InkPicture::Features f = InkPicture::Of(ink);
+        float dot = 0;
+        for (size_t i = 0; i < f.size(); ++i) dot += f[i] * mouth[i];
+        return dot;
+    };
+    InkStroke joined = top;
+    joined.insert(joined.end(), {{100, 900}, {900, 900}});  // back along the bottom, reversed
+    EXPECT_NEAR(cosine({{left, top, bottom}}), 1.0, 1e-5);
+    EXPECT_NEAR(cosine({{bottom, top, left}}), 1.0, 1e-5);
+    EXPECT_GT(cosine({{left, joined}}), 0.97);
+    EXPECT_LT(cosine({{left, top, {{100, 500}, {900, 500}}, bottom}}), 0.95);
+    const InkPicture::Features none = InkPicture::Of({{{{5, 5}}}});
+    EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](float v) { return v == 0; }));
+}
+
+TEST(ShapeClassifierTest, ReadsWhatItWritesAndRefusesADamagedFile) {
+    InkPicture::Features a{};
+    InkPicture::Features b{};
+    a[0] = 1;
+    b[1] = 0.5f;
+    b[2] = 0.5f;
+    const std::string bytes = ShapeClassifier::Format({"口", "日"}, {a, b});
+    ShapeClassifier shapes;
+    std::string error;
+    ASSERT_TRUE(shapes.Parse(bytes, &error)) << error;
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_EQ(shapes.Label(1), "日");
+    EXPECT_EQ(shapes.Find("日"), 1);
+    EXPECT_EQ(shapes.Find("月"), -1);
+    const std::vector<float> likeness = shapes.Likeness(a);
+    EXPECT_NEAR(likeness[0], 1.0, 1e-6);
+    EXPECT_NEAR(likeness[1], 0.0, 1e-6);
+
+    std::string nan = bytes;
+    nan.replace(17 + 3, 4, std::string("\x00\x00\xC0\x7F", 4));  // the first class's scale
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"another magic", "SDSHAPE2" + bytes.substr(8), "not a shape model"},
+        {"another feature count", bytes.substr(0, 8) + "\x01" + bytes.substr(9), "features"},
+        {"cut short", bytes.substr(0, bytes.size() - 1), "class 2 of 2 is cut short"},
+        {"bytes after", bytes + "x", "1 bytes after the last class"},
+        {"a scale not a number", nan, "class 1 of 2 has a scale"},
+        {"a label twice", ShapeClassifier::Format({"口", "口"}, {a, b}), "repeats the label"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(shapes.Parse(c.bytes, &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+        EXPECT_TRUE(shapes.empty()) << c.what;
     }
 }
 

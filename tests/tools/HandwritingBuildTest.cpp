@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The handwriting model's builder: the imitated hands, the model layouts and the parallel
-// trainer, on a few characters of the stroke data.
+// The handwriting model's builder: the imitated hands, the model layouts, the parallel
+// trainer and the shape model, on a few characters of the stroke data.
 #include <gtest/gtest.h>
 #include <zinnia.h>
 
@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "core/handwriting/HandwritingRecognizer.h"
+#include "core/handwriting/InkText.h"
+#include "core/handwriting/ShapeClassifier.h"
 #include "core/handwriting/StrokeMedians.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 #include "tools/handwriting/HandImitator.h"
 #include "tools/handwriting/ModelText.h"
 #include "tools/handwriting/ModelTrainer.h"
+#include "tools/handwriting/ShapeModelBuild.h"
 
 namespace soldaon::handwriting {
 namespace {
@@ -153,6 +156,47 @@ TEST(ModelTrainerTest, ChunksGiveTheSameClassesHoweverManyProcessesRunAndTheyRec
         right += Utf16ToUtf8(candidates[0].character) == c;
     }
     EXPECT_GE(right, static_cast<int>(kCharacters.size()) - 1);
+}
+
+// The shape model of a few characters is the same bytes at every build, and it knows each
+// character from drawings it never saw, with two strokes joined in one motion.
+TEST(ShapeModelBuildTest, BuildsTheSameBytesAndKnowsJoinedDrawings) {
+    test::TempDir dir;
+    std::string medians;
+    for (const std::string& c : kCharacters)
+        medians += c + "\t" + FormatInkText(ReadStrokes(c)) + "\n";
+    test::WriteFile(dir.path() + "/medians.txt", medians);
+    ShapeBuildOptions options;
+    options.medians = dir.path() + "/medians.txt";
+    std::string bytes[2];
+    for (int i = 0; i < 2; ++i) {
+        options.output = dir.path() + "/shapes" + std::to_string(i);
+        int classes = 0;
+        std::string error;
+        ASSERT_TRUE(BuildShapes(options, &classes, &error)) << error;
+        EXPECT_EQ(classes, static_cast<int>(kCharacters.size()));
+        std::ifstream in(options.output, std::ios::binary);
+        bytes[i].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(bytes[0], bytes[1]);
+
+    ShapeClassifier shapes;
+    std::string error;
+    ASSERT_TRUE(shapes.Parse(bytes[0], &error)) << error;
+    ASSERT_EQ(shapes.size(), kCharacters.size());
+    HandImitator hand(99, HandStyle());
+    int right = 0;
+    int drawn = 0;
+    for (const std::string& c : kCharacters) {
+        for (int i = 0; i < 5; ++i) {
+            const std::vector<float> likeness =
+                shapes.Likeness(InkPicture::Of(hand.DrawJoined(ReadStrokes(c))));
+            const auto best = std::max_element(likeness.begin(), likeness.end());
+            right += shapes.Label(static_cast<uint32_t>(best - likeness.begin())) == c;
+            ++drawn;
+        }
+    }
+    EXPECT_GE(right, drawn * 9 / 10) << right << " of " << drawn;
 }
 
 }  // namespace

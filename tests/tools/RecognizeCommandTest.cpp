@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <zinnia.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -11,12 +12,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/handwriting/InkText.h"
+#include "core/handwriting/ShapeClassifier.h"
 #include "core/handwriting/StrokeMedians.h"
+#include "core/hanja/CharacterTable.h"
 #include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 
@@ -173,17 +178,92 @@ TEST(RecognizeCommandTest, ADamagedModelIsRefusedWithWhatIsWrong) {
     EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
 }
 
-// The natural hand, and the same drawings at a third of the box anywhere in it and in a
-// corner at half its size: the recogniser places the drawing as the model learnt it.
-class HeldOutTest : public testing::TestWithParam<const char*> {};
+// The 14 Korean forms of the basic-education list that the stroke data lacks, drawn as
+// their variants' strokes (data/handwriting/variant-medians.txt): each comes among the first
+// two (畵 and 郞 after 晝 and 郎, whose strokes they share).
+TEST(RecognizeCommandTest, KoreanFormsTheStrokeDataLacksAreReturned) {
+    test::TempDir dir;
+    std::vector<std::string> characters;
+    std::string inks;
+    for (const std::string& line :
+         Split(ReadAll(SOLDAON_SOURCE_DIR "/data/handwriting/variant-medians.txt"), '\n')) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos);
+        characters.push_back(line.substr(0, tab));
+        inks += line.substr(tab + 1) + "\n";
+    }
+    ASSERT_EQ(characters.size(), 14u);
+    const ToolRun run = Recognize(dir, inks, "--top 2");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.lines.size(), characters.size());
+    for (size_t i = 0; i < characters.size(); ++i) {
+        const std::vector<std::string> candidates = Split(run.lines[i], '\t');
+        EXPECT_NE(std::find(candidates.begin(), candidates.end(), characters[i]), candidates.end())
+            << characters[i] << ": " << run.lines[i];
+    }
+}
 
-INSTANTIATE_TEST_SUITE_P(Hands, HeldOutTest, testing::Values("natural", "small", "corner"));
+// Every character of the basic-education list is a class of the zinnia model or of the
+// shape model, so the recogniser can return it.
+TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClass) {
+    const std::filesystem::path share =
+        std::filesystem::path(SOLDAON_DICT_PROGRAM).parent_path().parent_path() / "share" /
+        "soldaon";
+    CharacterTable table;
+    ASSERT_EQ(table.Load(share.u16string()), CharacterTable::Status::kOk);
+    std::unique_ptr<zinnia::Recognizer> zinnia(zinnia::Recognizer::create());
+    ASSERT_TRUE(zinnia->open((share / "hanja.model").c_str()));
+    std::set<std::string> classes;
+    for (size_t i = 0; i < zinnia->size(); ++i) classes.insert(zinnia->value(i));
+    ShapeClassifier shapes;
+    std::string error;
+    ASSERT_TRUE(shapes.Load(share / "hanja.shapes", &error)) << error;
+    for (uint32_t i = 0; i < shapes.size(); ++i) classes.insert(shapes.Label(i));
+    std::set<std::string> basic;
+    std::vector<std::string> missing;
+    for (const HanjaRecord& record : table.records()) {
+        if (record.educationList == 0) continue;
+        std::u16string utf16;
+        if (record.character > 0xFFFF) {
+            const char32_t v = record.character - 0x10000;
+            utf16 = {static_cast<char16_t>(0xD800 + (v >> 10)),
+                     static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
+        } else {
+            utf16 = {static_cast<char16_t>(record.character)};
+        }
+        const std::string c = Utf16ToUtf8(utf16);
+        if (basic.insert(c).second && classes.count(c) == 0) missing.push_back(c);
+    }
+    EXPECT_GE(basic.size(), 1790u);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first "
+                                 << (missing.empty() ? "" : missing.front());
+}
+
+// Each hand of make-held-out.py with its targets: the natural hand; the same drawings at a
+// third of the box anywhere in it and in a corner at half its size (the recogniser places
+// the drawing as the models learnt it); and with two strokes in one motion or one stroke
+// broken in two at a turn (the shape model sees no strokes).
+struct Hand {
+    const char* name;
+    double first;
+    double five;
+};
+
+class HeldOutTest : public testing::TestWithParam<Hand> {};
+
+INSTANTIATE_TEST_SUITE_P(Hands, HeldOutTest,
+                         testing::Values(Hand{"natural", 0.97, 0.99}, Hand{"small", 0.97, 0.99},
+                                         Hand{"corner", 0.97, 0.99}, Hand{"joined", 0.90, 0.98},
+                                         Hand{"split", 0.90, 0.98}),
+                         [](const testing::TestParamInfo<Hand>& hand) {
+                             return std::string(hand.param.name);
+                         });
 
 TEST_P(HeldOutTest, DrawingsMeetTheTargets) {
     test::TempDir dir;
     const std::string heldOut = dir.path() + "/held-out.tsv";
     const std::string make = std::string("python3 ") + SOLDAON_SOURCE_DIR +
-                             "/tools/handwriting/make-held-out.py --hand " + GetParam() + " " +
+                             "/tools/handwriting/make-held-out.py --hand " + GetParam().name + " " +
                              heldOut;
     ASSERT_EQ(std::system(make.c_str()), 0);
     std::vector<std::string> answers;
@@ -194,8 +274,8 @@ TEST_P(HeldOutTest, DrawingsMeetTheTargets) {
         answers.push_back(line.substr(0, tab));
         inks += line.substr(tab + 1) + "\n";
     }
-    // Every hanja of code page 949 that the stroke data holds.
-    ASSERT_GT(answers.size(), 4000u);
+    // Every hanja of code page 949 that the stroke data holds (that has a turn, for split).
+    ASSERT_GT(answers.size(), 3500u);
     const ToolRun run = Recognize(dir, inks, "--top 5");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), answers.size());
@@ -209,10 +289,10 @@ TEST_P(HeldOutTest, DrawingsMeetTheTargets) {
     const double n = static_cast<double>(answers.size());
     RecordProperty("top1", std::to_string(first / n));
     RecordProperty("top5", std::to_string(five / n));
-    std::printf("held-out drawings (%s) %zu: first %.2f%%, among five %.2f%%\n", GetParam(),
+    std::printf("held-out drawings (%s) %zu: first %.2f%%, among five %.2f%%\n", GetParam().name,
                 answers.size(), 100 * first / n, 100 * five / n);
-    EXPECT_GE(first / n, 0.97);
-    EXPECT_GE(five / n, 0.99);
+    EXPECT_GE(first / n, GetParam().first);
+    EXPECT_GE(five / n, GetParam().five);
 }
 
 }  // namespace

@@ -182,4 +182,16 @@ Ink HandImitator::Draw(const Ink& source) {
     return ToInk(strokes);
 }
 
+Ink HandImitator::DrawJoined(const Ink& source) {
+    Ink drawn = Draw(source);
+    if (drawn.strokes.size() < 2) return drawn;
+    const double pairs = static_cast<double>(drawn.strokes.size() - 1);
+    const size_t first = std::min(static_cast<size_t>(Uniform(0, pairs)), drawn.strokes.size() - 2);
+    InkStroke& joined = drawn.strokes[first];
+    const InkStroke& next = drawn.strokes[first + 1];
+    joined.insert(joined.end(), next.begin(), next.end());
+    drawn.strokes.erase(drawn.strokes.begin() + static_cast<std::ptrdiff_t>(first + 1));
+    return drawn;
+}
+
 }  // namespace soldaon::handwriting

@@ -39,6 +39,11 @@ class HandImitator {
     // lies inside the box and keeps the number and order of the strokes.
     Ink Draw(const Ink& source);
 
+    // A drawing (Draw) in which two strokes that follow each other, chosen at random, are
+    // drawn in one motion: the second's points follow the first's in one stroke. A source of
+    // one stroke is drawn as Draw draws it.
+    Ink DrawJoined(const Ink& source);
+
     // The source centred in the box at 90% of its size, sampled at the smallest spacing: the
     // character as written neatly.
     static Ink Neat(const Ink& source);

@@ -5,9 +5,11 @@
 #include <zinnia.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "core/handwriting/InkText.h"
@@ -45,6 +47,86 @@ bool DictionaryCharacters(const std::filesystem::path& unihanFolder,
 }
 
 }  // namespace
+
+namespace {
+
+// Korean forms of the basic-education list that the stroke data lacks, each with the form it
+// holds that differs only in a detail of one component (a dot, a stroke's length or the
+// shape of 爫, 爻 or 旡): the shape model learns the Korean form from its strokes.
+constexpr std::pair<char32_t, char32_t> kVariantSources[] = {
+    {U'敎', U'教'}, {U'淸', U'清'}, {U'鄕', U'鄉'}, {U'硏', U'研'}, {U'旣', U'既'},
+    {U'槪', U'概'}, {U'卽', U'即'}, {U'屛', U'屏'}, {U'畵', U'畫'}, {U'戱', U'戲'},
+    {U'緖', U'緒'}, {U'玆', U'兹'}, {U'郞', U'郎'},
+};
+
+// The source's strokes moved into the rectangle [left, right) × [top, bottom) of the box.
+void PlaceInto(const Ink& source, double left, double top, double right, double bottom, Ink* out) {
+    int x0 = kInkBox, y0 = kInkBox, x1 = 0, y1 = 0;
+    for (const InkStroke& s : source.strokes) {
+        for (const InkPoint& p : s) {
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+    }
+    const double sx = (right - left) / std::max(1, x1 - x0);
+    const double sy = (bottom - top) / std::max(1, y1 - y0);
+    for (const InkStroke& s : source.strokes) {
+        InkStroke placed;
+        for (const InkPoint& p : s) {
+            placed.push_back({static_cast<int>(std::lround(left + (p.x - x0) * sx)),
+                              static_cast<int>(std::lround(top + (p.y - y0) * sy))});
+        }
+        out->strokes.push_back(std::move(placed));
+    }
+}
+
+}  // namespace
+
+bool BuildVariantMedians(const std::filesystem::path& package, const std::filesystem::path& output,
+                         int* written, std::string* error) {
+    const StrokePackage strokes(package);
+    if (!strokes.Exists()) {
+        *error = "no stroke data in " + package.string();
+        return false;
+    }
+    const auto read = [&strokes, error](char32_t c, Ink* ink) {
+        CharacterStrokes found;
+        error->clear();
+        if (!strokes.Read(builder::EncodeUtf8(c), &found, error)) {
+            if (error->empty()) *error = "the stroke data has no " + builder::EncodeUtf8(c);
+            return false;
+        }
+        *ink = std::move(found.medians);
+        return true;
+    };
+    std::string text;
+    *written = 0;
+    for (const auto& [character, source] : kVariantSources) {
+        Ink ink;
+        if (!read(source, &ink)) return false;
+        text += builder::EncodeUtf8(character) + "\t" + FormatInkText(ink) + "\n";
+        ++*written;
+    }
+    // 畓, a character made in Korea: 水 above 田, as in 沓.
+    Ink water;
+    Ink field;
+    if (!read(U'水', &water) || !read(U'田', &field)) return false;
+    Ink paddy;
+    PlaceInto(water, 220, 80, 780, 440, &paddy);
+    PlaceInto(field, 250, 490, 750, 930, &paddy);
+    text += builder::EncodeUtf8(U'畓') + "\t" + FormatInkText(paddy) + "\n";
+    ++*written;
+    std::ofstream out(output, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+        *error = "cannot write " + output.string();
+        return false;
+    }
+    return true;
+}
 
 bool BuildMedians(const std::filesystem::path& package, const std::filesystem::path& unihan,
                   const std::filesystem::path& output, int* written, std::string* error) {

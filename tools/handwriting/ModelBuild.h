@@ -45,4 +45,11 @@ bool BuildModel(const ModelBuildOptions& options, ModelBuildReport* report, std:
 bool BuildMedians(const std::filesystem::path& package, const std::filesystem::path& unihan,
                   const std::filesystem::path& output, int* written, std::string* error);
 
+// Writes, in the layout of the stroke medians, strokes for the dictionary's characters that
+// the stroke data lacks but has a variant of the same shape for (kVariantSources: 敎 drawn as
+// 教, 淸 as 清, …; 畓 as 水 above 田). They teach the shape model these characters; the
+// stroke order of the card never reads them. *written is the number of characters.
+bool BuildVariantMedians(const std::filesystem::path& package, const std::filesystem::path& output,
+                         int* written, std::string* error);
+
 }  // namespace soldaon::handwriting

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// Builds the shape model of the dictionary's hanja (core/handwriting/ShapeClassifier.h):
+// for every character of the stroke medians and of the variants file, the mean picture (InkPicture)
+// of its neat drawing, `samples` drawings by HandImitator and `joined` drawings with two strokes
+// drawn in one motion. Two builds with the same options give the same bytes.
+namespace soldaon::handwriting {
+
+struct ShapeBuildOptions {
+    std::filesystem::path output;
+    std::filesystem::path medians;  // core/handwriting/StrokeMedians.h's file
+    // Strokes in the same layout for characters the medians lack (BuildVariantMedians);
+    // empty: none.
+    std::filesystem::path variants;
+    int samples = 24;
+    int joined = 8;
+    uint64_t seed = 20270101;
+};
+
+bool BuildShapes(const ShapeBuildOptions& options, int* classes, std::string* error);
+
+}  // namespace soldaon::handwriting
