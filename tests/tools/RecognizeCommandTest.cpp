@@ -170,6 +170,13 @@ TEST(RecognizeCommandTest, ADamagedModelIsRefusedWithWhatIsWrong) {
             << c.what << ": " << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
     }
+    // A whole model with a damaged shape model beside it is refused too.
+    test::WriteFile(dir.path() + "/whole.model", model);
+    test::WriteFile(dir.path() + "/whole.shapes", "SDSHAPE0");
+    const ToolRun shapes =
+        Recognize(dir, NeatInk("永") + "\n", "--model " + dir.path() + "/whole.model");
+    EXPECT_EQ(shapes.status, 2);
+    EXPECT_NE(shapes.err.find("whole.shapes: not a shape model"), std::string::npos) << shapes.err;
     // A FIFO in the model's place is refused at once.
     const std::string fifo = dir.path() + "/fifo.model";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -209,6 +216,8 @@ TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClass) {
     const std::filesystem::path share =
         std::filesystem::path(SOLDAON_DICT_PROGRAM).parent_path().parent_path() / "share" /
         "soldaon";
+    // The builds under the sanitizers make no dictionary.
+    if (!std::filesystem::exists(share / "HanjaDic.dat")) GTEST_SKIP() << "no dictionary built";
     CharacterTable table;
     ASSERT_EQ(table.Load(share.u16string()), CharacterTable::Status::kOk);
     std::unique_ptr<zinnia::Recognizer> zinnia(zinnia::Recognizer::create());
