@@ -185,9 +185,10 @@ TEST(RecognizeCommandTest, ADamagedModelIsRefusedWithWhatIsWrong) {
     EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
 }
 
-// The 14 Korean forms of the basic-education list that the stroke data lacks, drawn as
-// their variants' strokes (data/handwriting/variant-medians.txt): each comes among the first
-// two (畵 and 郞 after 晝 and 郎, whose strokes they share).
+// The forms of the basic-education and name lists that the stroke medians lack (敎 淸 …, 強
+// 畫 …), drawn as the strokes the shape model learnt them from
+// (data/handwriting/variant-medians.txt): each comes among the first three (畵 after 晝 and
+// with 畫, whose strokes it shares).
 TEST(RecognizeCommandTest, KoreanFormsTheStrokeDataLacksAreReturned) {
     test::TempDir dir;
     std::vector<std::string> characters;
@@ -199,8 +200,8 @@ TEST(RecognizeCommandTest, KoreanFormsTheStrokeDataLacksAreReturned) {
         characters.push_back(line.substr(0, tab));
         inks += line.substr(tab + 1) + "\n";
     }
-    ASSERT_EQ(characters.size(), 14u);
-    const ToolRun run = Recognize(dir, inks, "--top 2");
+    ASSERT_EQ(characters.size(), 26u);
+    const ToolRun run = Recognize(dir, inks, "--top 3");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), characters.size());
     for (size_t i = 0; i < characters.size(); ++i) {
@@ -244,7 +245,9 @@ TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClass) {
         if (basic.insert(c).second && classes.count(c) == 0) missing.push_back(c);
     }
     EXPECT_GE(basic.size(), 1790u);
-    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, the first "
+    std::string all;
+    for (const std::string& m : missing) all += m;
+    EXPECT_TRUE(missing.empty()) << all << " missing, the first "
                                  << (missing.empty() ? "" : missing.front());
 }
 

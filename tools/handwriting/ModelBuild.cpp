@@ -54,10 +54,15 @@ namespace {
 // holds that differs only in a detail of one component (a dot, a stroke's length or the
 // shape of 爫, 爻 or 旡): the shape model learns the Korean form from its strokes.
 constexpr std::pair<char32_t, char32_t> kVariantSources[] = {
-    {U'敎', U'教'}, {U'淸', U'清'}, {U'鄕', U'鄉'}, {U'硏', U'研'}, {U'旣', U'既'},
-    {U'槪', U'概'}, {U'卽', U'即'}, {U'屛', U'屏'}, {U'畵', U'畫'}, {U'戱', U'戲'},
-    {U'緖', U'緒'}, {U'玆', U'兹'}, {U'郞', U'郎'},
+    {U'敎', U'教'}, {U'淸', U'清'}, {U'鄕', U'鄉'}, {U'硏', U'研'},         {U'旣', U'既'},
+    {U'槪', U'概'}, {U'卽', U'即'}, {U'屛', U'屏'}, {U'畵', U'畫'},         {U'戱', U'戲'},
+    {U'緖', U'緒'}, {U'玆', U'兹'}, {U'郞', U'郎'}, {U'\U0002E569', U'衰'},
 };
+
+// Forms outside code page 949 that the basic-education and name lists give (the character
+// table holds them as supplementary records), which the stroke data holds as they are.
+constexpr char32_t kSupplementaryForms[] = {U'姊', U'強', U'戲', U'晚', U'涼', U'畫',
+                                            U'祕', U'絕', U'茲', U'豐', U'鄰'};
 
 // The source's strokes moved into the rectangle [left, right) × [top, bottom) of the box.
 void PlaceInto(const Ink& source, double left, double top, double right, double bottom, Ink* out) {
@@ -106,6 +111,12 @@ bool BuildVariantMedians(const std::filesystem::path& package, const std::filesy
     for (const auto& [character, source] : kVariantSources) {
         Ink ink;
         if (!read(source, &ink)) return false;
+        text += builder::EncodeUtf8(character) + "\t" + FormatInkText(ink) + "\n";
+        ++*written;
+    }
+    for (const char32_t character : kSupplementaryForms) {
+        Ink ink;
+        if (!read(character, &ink)) return false;
         text += builder::EncodeUtf8(character) + "\t" + FormatInkText(ink) + "\n";
         ++*written;
     }

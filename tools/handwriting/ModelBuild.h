@@ -47,8 +47,10 @@ bool BuildMedians(const std::filesystem::path& package, const std::filesystem::p
 
 // Writes, in the layout of the stroke medians, strokes for the dictionary's characters that
 // the stroke data lacks but has a variant of the same shape for (kVariantSources: 敎 drawn as
-// 教, 淸 as 清, …; 畓 as 水 above 田). They teach the shape model these characters; the
-// stroke order of the card never reads them. *written is the number of characters.
+// 教, 淸 as 清, …; 畓 as 水 above 田), and the forms outside code page 949 that the lists
+// give and the stroke data holds as they are (強, 畫, …). They teach the shape model these
+// characters; the stroke order of the card never reads them. *written is the number of
+// characters.
 bool BuildVariantMedians(const std::filesystem::path& package, const std::filesystem::path& output,
                          int* written, std::string* error);
 
