@@ -137,7 +137,7 @@ std::u16string EnglishStems(std::u16string_view text) {
 }
 
 // The glosses a verb or adjective in its dictionary form is written with: 배우다 → 배울,
-// 먹다 → 먹을, 놀다 → 놀, 크다 → 클. Empty for anything else.
+// 먹다 → 먹을, 놀다 → 놀, 크다 → 클 and 큰, 듣다 → 들을, 곱다 → 고울. Empty for anything else.
 std::vector<std::u16string> GlossFormsOfVerb(std::u16string_view query) {
     std::vector<std::u16string> forms;
     if (query.size() < 2 || query.back() != u'다') return forms;
@@ -145,13 +145,24 @@ std::vector<std::u16string> GlossFormsOfVerb(std::u16string_view query) {
     const char16_t last = stem.back();
     if (last < 0xAC00 || last > 0xD7A3) return forms;
     const int finalConsonant = (last - 0xAC00) % 28;
-    constexpr int kRieul = 8;  // ㄹ
+    constexpr int kNieun = 4;   // ㄴ
+    constexpr int kDigeut = 7;  // ㄷ
+    constexpr int kRieul = 8;   // ㄹ
+    constexpr int kBieup = 17;  // ㅂ
+    const std::u16string head = stem.substr(0, stem.size() - 1);
+    const char16_t open = static_cast<char16_t>(last - finalConsonant);
     if (finalConsonant == 0) {
-        forms.push_back(stem.substr(0, stem.size() - 1) + static_cast<char16_t>(last + kRieul));
+        forms.push_back(head + static_cast<char16_t>(last + kRieul));
+        forms.push_back(head + static_cast<char16_t>(last + kNieun));  // 희다 → 흰
     } else if (finalConsonant == kRieul) {
         forms.push_back(stem);
     } else {
         forms.push_back(stem + u"을");
+        // The irregular stems: 듣다 → 들을 (ㄷ to ㄹ), 곱다 → 고울 (ㅂ to 우).
+        if (finalConsonant == kDigeut) {
+            forms.push_back(head + static_cast<char16_t>(open + kRieul) + u"을");
+        }
+        if (finalConsonant == kBieup) forms.push_back(head + open + u"울");
     }
     return forms;
 }
@@ -440,8 +451,9 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
         SearchHit hit;
         hit.record = &record;
         hit.matched = std::move(matched);
-        // The syllable typed is this character's 대표훈, not its reading (비 for 雨, not 鼻).
-        const bool meant = beforeReadings && tier == 0 && record.reading != query;
+        // The syllable typed is this character's 대표훈, not merely its reading (비 for 雨, not
+        // 鼻); a 대표훈 that is also the reading counts too (형 for 兄 형 before 昆 형 곤).
+        const bool meant = beforeReadings && tier == 0;
         hit.score = meant ? kMeaningFirstScore : kGlossScore + tier;
         found.Offer(record.character, std::move(hit));
     }

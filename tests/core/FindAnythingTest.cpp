@@ -144,6 +144,9 @@ TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
         {u"학", u"學", 30, SearchHit::Kind::kHanja},            // a reading
         {u"  學  ", u"學", 1, SearchHit::Kind::kHanja},         // spaces around
         {u"楽", u"樂", 1, SearchHit::Kind::kHanja},             // a Japanese new form
+        {u"듣다", u"聞", 1, SearchHit::Kind::kHanja},           // 들을 문, a ㄷ stem
+        {u"희다", u"白", 1, SearchHit::Kind::kHanja},           // 흰 백
+        {u"형", u"兄", 1, SearchHit::Kind::kHanja},             // 형 형: 훈 and reading alike
         {u"해", u"日", 1, SearchHit::Kind::kHanja},             // an everyday meaning no 훈 holds
         {u"글", u"文", 1, SearchHit::Kind::kHanja},
         {u"person", u"人", 1, SearchHit::Kind::kHanja},  // the definition says "man; people"
