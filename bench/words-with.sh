@@ -108,9 +108,12 @@ trial() {  # trial FOLDER RIGHT
           word="구구$([ $p = 5 ] && echo 가 || echo 나)"
           for _ in 1 2; do
             "$dict" --dir "$folder" add-word "$word" 九九九 >/dev/null 2>&1 || bad=$((bad + 1))
-            "$dict" --dir "$folder" words-with 九 100000 2>/dev/null | grep -qx "$word"$'\t九九九' || bad=$((bad + 1))
+            # The whole answer first: a grep -q on the pipe would stop the lookup with SIGPIPE.
+            out=$("$dict" --dir "$folder" words-with 九 100000 2>/dev/null) || bad=$((bad + 1))
+            [ "$(printf '%s\n' "$out" | grep -cx "$word"$'\t九九九')" = 1 ] || bad=$((bad + 1))
             "$dict" --dir "$folder" delete-word "$word" 九九九 >/dev/null 2>&1 || bad=$((bad + 1))
-            ! "$dict" --dir "$folder" words-with 九 100000 2>/dev/null | grep -qx "$word"$'\t九九九' || bad=$((bad + 1))
+            out=$("$dict" --dir "$folder" words-with 九 100000 2>/dev/null) || bad=$((bad + 1))
+            [ "$(printf '%s\n' "$out" | grep -cx "$word"$'\t九九九')" = 0 ] || bad=$((bad + 1))
           done ;;
         7|8)
           for _ in 1 2; do
@@ -187,6 +190,11 @@ mkdir -p "$(dirname "$out")"
     echo "| dictionary | change | ms | words listed |"
     echo "|---|---|---|---|"
     echo "$card_rows"
+    echo
+    echo "Words listed is of the last paint. Each row changes the dictionary three times in a row;"
+    echo "after the third import of 100,000 words the log holds 300,000 changes, more than a"
+    echo "lookup merges (200,000), so that paint shows the card without its words (0) and a"
+    echo "worker makes the index again; the words follow when it is made."
   fi
   echo
   echo "## Eight programs at once"
