@@ -95,6 +95,11 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     layout->addWidget(status_);
     resize(900, 600);
 
+    // Esc and Ctrl+W close the window, as they close a card.
+    auto* closing = new QAction(this);
+    closing->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    addAction(closing);
+    connect(closing, &QAction::triggered, this, &QWidget::close);
     connect(open, &QToolButton::clicked, this, &ReaderWindow::Open);
     connect(openPicture, &QToolButton::clicked, this, &ReaderWindow::OpenPictureFile);
     connect(fromScreen, &QToolButton::clicked, this, &ReaderWindow::TakeFromScreen);
@@ -335,6 +340,7 @@ void ReaderWindow::keyPressEvent(QKeyEvent* event) {
         Open();
         return;
     }
+
     QWidget::keyPressEvent(event);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/reader/RubyTextView.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -70,7 +71,23 @@ void RubyTextView::SetText(std::u16string text, std::vector<ReadWord> words) {
     Layout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
+    NameCurrent();
     emit currentChanged(current_);
+}
+
+void RubyTextView::NameCurrent() {
+    // A screen reader reads the word the arrows reach: the view is named by it, form and
+    // reading ("大韓民國 대한민국"), and says so when the name changes.
+    if (current_ < 0) {
+        setAccessibleName(tr("읽을 글"));
+    } else {
+        const ReadWord& word = words_[static_cast<size_t>(current_)];
+        setAccessibleName(QString::fromStdU16String(word.form + u' ' + word.reading));
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void RubyTextView::SetReading(size_t w, const std::u16string& reading) {
@@ -82,6 +99,7 @@ void RubyTextView::SetReading(size_t w, const std::u16string& reading) {
     laidOutWidth_ = -1;
     Layout();
     viewport()->update();
+    if (static_cast<int>(w) == current_) NameCurrent();
 }
 
 qreal RubyTextView::Advance(char32_t c) {
@@ -271,6 +289,7 @@ void RubyTextView::SetCurrent(int w) {
     current_ = w;
     EnsureVisible(w);
     viewport()->update();
+    NameCurrent();
     emit currentChanged(w);
 }
 

@@ -56,6 +56,7 @@ class RubyTextView : public QAbstractScrollArea {
     void changeEvent(QEvent* event) override;
 
   private:
+    void NameCurrent();
     struct Line {
         size_t start = 0;  // text offsets [start, end)
         size_t end = 0;

@@ -178,6 +178,27 @@ TEST_F(ReaderWindowTest, ArrowsEnterFavouritesAndTheLastText) {
     EXPECT_EQ(reader_->View()->Text(), u"大韓民國의 主權은\n國民에게 있다");
 }
 
+// The word the arrows reach names the text for a screen reader; Esc and Ctrl+W close the
+// window.
+TEST_F(ReaderWindowTest, TheCurrentWordNamesTheTextAndEscOrCtrlWCloses) {
+    Paste(QStringLiteral("大韓民國의 主權은 國民에게 있다"));
+    RubyTextView* view = reader_->View();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(view->accessibleName(), QStringLiteral("大韓民國 대한민국"));
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->accessibleName(), QStringLiteral("主權 주권"));
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        reader_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(reader_.get()));
+        reader_->activateWindow();
+        view->setFocus();
+        QTest::keySequence(view, keys);
+        EXPECT_FALSE(reader_->isVisible()) << keys.toString().toStdString();
+    }
+}
+
 // A picture pasted into the window is read on the worker and shown beside its text; a click on
 // a hanja's box offers the other characters seen there, and the one chosen reads again at once.
 TEST_F(ReaderWindowTest, APastedPictureIsReadAndItsHanjaCorrected) {
@@ -189,7 +210,8 @@ TEST_F(ReaderWindowTest, APastedPictureIsReadAndItsHanjaCorrected) {
     ASSERT_TRUE(pane->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!pane->IsReading(), 30000);
     ASSERT_NE(pane->Text(), nullptr);
-    EXPECT_EQ(reader_->View()->Text(), u"學校에서 敎育을 받는 學生들은 靑年의 情熱로 産業을 일으켰다.");
+    EXPECT_EQ(reader_->View()->Text(),
+              u"學校에서 敎育을 받는 學生들은 靑年의 情熱로 産業을 일으켰다.");
     const int school = WordIndex(u"學校");
     ASSERT_GE(school, 0);
     EXPECT_EQ(reader_->View()->Words()[static_cast<size_t>(school)].reading, u"학교");
