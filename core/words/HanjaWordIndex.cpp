@@ -36,7 +36,7 @@ constexpr RecordSchema kRecord{kFields};
 constexpr int32_t kStampAddress = DbTable::kHeaderSize;  // the first record
 // A log of more changes than this is folded into a new index (made again), so that no lookup
 // reads and merges an ever longer log: about 2.4 MB of log, and a few milliseconds of merge.
-constexpr size_t kFoldChanges = 200000;
+constexpr size_t kFoldChanges = HanjaWordLog::kMostChanges;
 
 using Counts = std::unordered_map<uint16_t, int32_t>;
 

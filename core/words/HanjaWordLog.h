@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,9 @@ struct WordChange {
 // u8 code count, u16 codes.
 class HanjaWordLog {
   public:
+    // The most changes a lookup merges from the log; past it the index is made again.
+    static constexpr size_t kMostChanges = 200000;
+
     // A fingerprint of the word dictionary's files (sizes, modification times) and record
     // count; never 0.
     static int32_t Stamp(const WordDictionaryPaths& paths, int32_t wordCount);

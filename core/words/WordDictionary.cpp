@@ -585,6 +585,9 @@ WordStatus WordDictionary::AddSortedEntries(SortedEntrySource& source, int64_t c
     if (count > std::numeric_limits<int32_t>::max() / 2) return WordStatus::kAddRecFailed;
     if (!FreeHeadUnused()) return WordStatus::kDamaged;
     if (WordStatus begun = BeginChange(); begun != WordStatus::kOk) return begun;
+    // The words-with index follows an import it can merge; a larger one is left out of its
+    // log (in memory that does not grow with it), and the next lookup makes the index again.
+    const bool followed = count <= static_cast<int64_t>(HanjaWordLog::kMostChanges);
     LimitGrowth(count, memoBlocks);
     File* out = journal_.Replace(kIndexSlot);
     if (out == nullptr) {
@@ -672,6 +675,11 @@ WordStatus WordDictionary::AddSortedEntries(SortedEntrySource& source, int64_t c
             return EndChange(stored == kWriteError ? WordStatus::kWriteFailed
                                                    : WordStatus::kAddRecFailed);
         }
+        for (size_t i = 0; followed && i < words.size(); ++i) {
+            const std::string_view form = std::string_view(texts[i]).substr(0, texts[i].find('@'));
+            changed_.push_back({addresses[i], true, HanjaWordLog::CodesOf(cp949::Decode(form))});
+        }
+        if (!followed) changeFollowed_ = false;
         for (size_t i = 0; i < words.size(); ++i) {
             uint8_t entry[kIndexEntry] = {};
             std::memcpy(entry, words[i].data(), words[i].size());
@@ -786,6 +794,7 @@ void WordDictionary::AddMemoRanges(int64_t block, int64_t count,
 WordStatus WordDictionary::BeginChange() {
     changeStamp_ = HanjaWordLog::Stamp(paths_, WordCount());
     changed_.clear();
+    changeFollowed_ = true;
     if (!journal_.Begin({&table_->file(), &Index()->file(), &memo_->file()},
                         {paths_.table, paths_.index, paths_.memo})) {
         return WordStatus::kWriteFailed;
@@ -805,8 +814,10 @@ WordStatus WordDictionary::EndChange(WordStatus result) {
     if (result == WordStatus::kOk) {
         if (journal_.Commit()) {
             // The words-with index follows the committed change through its log.
-            HanjaWordFiles(paths_).Follow(changeStamp_, HanjaWordLog::Stamp(paths_, WordCount()),
-                                          changed_);
+            if (changeFollowed_) {
+                HanjaWordFiles(paths_).Follow(changeStamp_,
+                                              HanjaWordLog::Stamp(paths_, WordCount()), changed_);
+            }
             changed_.clear();
             return WordStatus::kOk;
         }

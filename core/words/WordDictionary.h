@@ -203,6 +203,7 @@ class WordDictionary {
     // The change in progress as the words-with index follows it (HanjaWordFiles::Follow).
     int32_t changeStamp_ = 0;
     std::vector<WordChange> changed_;
+    bool changeFollowed_ = true;  // false: the change is too large to log
 };
 
 }  // namespace soldaon

@@ -19,6 +19,7 @@
 
 #include "core/words/HanjaWordIndex.h"
 #include "core/words/WordDictionary.h"
+#include "platform/CodePage949.h"
 #include "platform/FileFaults.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"
@@ -121,6 +122,20 @@ TEST_F(HanjaWordIndexTest, FollowsEveryChangeAsAFreshIndexWouldWithoutBeingMadeA
                                     std::u16string{kHanja[a], u'五', u'五'}, u"들임"});
              }
              ASSERT_EQ(d.AddEntries(entries), WordStatus::kOk);
+         }},
+        {"import in bounded memory",
+         [](WordDictionary& d) {
+             // Entries in index order: one word, its forms in the order to keep.
+             struct Source : SortedEntrySource {
+                 int n = 0;
+                 int Next(std::string& word, std::string& text) override {
+                     if (n == 3) return 0;
+                     word = cp949::Encode(u"칠칠");
+                     text = cp949::Encode(n++ == 1 ? u"七一@" : u"七七@");
+                     return 1;
+                 }
+             } source;
+             ASSERT_EQ(d.AddSortedEntries(source, 3, 30), WordStatus::kOk);
          }},
         {"two changes in one opening",
          [](WordDictionary& d) {

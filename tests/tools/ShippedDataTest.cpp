@@ -439,6 +439,29 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
     EXPECT_EQ(memosOf(u"낙원").count("\xD1\xE2\xEA\xAE@"), 1u);
     EXPECT_EQ(memosOf(u"음악").count(Cp(u"音") + "\xE4\xC5@"), 1u);
     EXPECT_EQ(memosOf(u"가경동"), (std::set<std::string>{Cp(u"佳景洞@지명")}));
+    // A spelling against the initial-sound rule is left out beside the standard one of the
+    // same form, and only then.
+    struct Spelling {
+        std::u16string word, form;
+        bool kept;
+    } spellings[] = {
+        {u"립각", u"立脚", false}, {u"입각", u"立脚", true},  {u"로련", u"老鍊", false},
+        {u"노련", u"老鍊", true},  {u"락점", u"落點", false}, {u"낙점", u"落點", true},
+    };
+    for (const Spelling& c : spellings) {
+        std::set<std::u16string>
+            forms;  // in unified ideographs (立 read 입 is a compatibility code)
+        for (const std::string& m : memosOf(c.word)) {
+            std::u16string unified;
+            for (size_t i = 0; i + 1 < m.find('@'); i += 2) {
+                unified.push_back(static_cast<char16_t>(UnifiedOf(m.substr(i, 2))));
+            }
+            forms.insert(unified);
+        }
+        EXPECT_EQ(forms.count(c.form), c.kept ? 1u : 0u) << Utf16ToUtf8(c.word);
+    }
+    EXPECT_GT(report_->words.nonStandardDropped, 1000u);
+    EXPECT_GT(report_->words.nonStandardKept, 0u);
     memo.Close();
     table.Close();
 }

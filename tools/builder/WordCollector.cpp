@@ -14,6 +14,21 @@ namespace soldaon::builder {
 
 namespace {
 
+// The standard spelling at a word's start of syllable when the initial-sound rule changes it
+// (립 → 입, 로 → 노, 녀 → 여), else 0.
+char32_t StandardAtStart(char32_t syllable) {
+    if (syllable < 0xAC00 || syllable > 0xD7A3) return 0;
+    const int initial = static_cast<int>(syllable - 0xAC00) / (21 * 28);
+    constexpr int kNieun = 2;
+    constexpr int kRieul = 5;
+    if (initial != kRieul && initial != kNieun) return 0;
+    const std::vector<char32_t> forms = MeaningComposer::OtherSounds(syllable);
+    if (forms.empty()) return 0;
+    // ㄴ stays before the vowels that are not ㅣ or a y-vowel; OtherSounds then gives ㄹ back.
+    const int formInitial = static_cast<int>(forms.front() - 0xAC00) / (21 * 28);
+    return formInitial == kRieul ? 0 : forms.front();
+}
+
 constexpr int kFinals = 28;
 constexpr int kFinalS = 19;  // ㅅ
 
@@ -141,6 +156,26 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         n.withExplanation += explanation.empty() ? 0u : 1u;
         words.push_back(std::move(k));
     }
+    // A spelling against the initial-sound rule beside the standard one of the same form is
+    // the table's slip (립각 beside 입각 立脚): the dictionaries list only the standard one.
+    std::set<std::pair<std::u32string, std::u32string>> spelled;
+    for (const Keyed& k : words) spelled.insert({k.record.reading, k.record.unifiedForm});
+    std::vector<Keyed> standard;
+    standard.reserve(words.size());
+    for (Keyed& k : words) {
+        const char32_t start = StandardAtStart(k.record.reading.front());
+        if (start != 0) {
+            std::u32string other = k.record.reading;
+            other.front() = start;
+            if (spelled.count({other, k.record.unifiedForm}) != 0) {
+                ++n.nonStandardDropped;
+                continue;
+            }
+            ++n.nonStandardKept;
+        }
+        standard.push_back(std::move(k));
+    }
+    words = std::move(standard);
     // The table lists a word's forms commonest first; that order is kept.
     std::stable_sort(words.begin(), words.end(),
                      [](const Keyed& a, const Keyed& b) { return a.word < b.word; });

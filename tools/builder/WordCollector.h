@@ -54,6 +54,10 @@ struct WordCounts {
     size_t unsupportedSaisiot = 0;  // of those, a 사이시옷 spelling of a supported reading
     size_t compatibilityForm = 0;   // kept, with a syllable written by a compatibility code
     size_t withExplanation = 0;
+    // Words whose first syllable breaks the initial-sound rule (립각, 로련): left out where the
+    // table has the same form in standard spelling (입각 立脚), kept where it has not.
+    size_t nonStandardDropped = 0;
+    size_t nonStandardKept = 0;
 };
 
 class WordCollector {
