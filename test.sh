@@ -21,5 +21,7 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build-release --output-on-failure -j 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSOLDAON_SANITIZE=ON \
   -DSOLDAON_WIDGETS=OFF -DSOLDAON_STRICT=ON
 cmake --build build-sanitize -j "$jobs"
+# The held-out handwriting measure (label long) ran in the first build; under the sanitizers it
+# would take many minutes for code the other recognition tests already run.
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE long
