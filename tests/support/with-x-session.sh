@@ -42,18 +42,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first free display from 90 on.
-display=90
-while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of its own, chosen by Xvfb itself (-displayfd): two sessions started at once
+# never share one, as they could when each looked for the first free number.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X${display}" ] && break
+display=""
+for _ in $(seq 200); do
+  display=$(tr -dc '0-9' <"$work/display" 2>/dev/null || true)
+  [ -n "$display" ] && [ -e "/tmp/.X11-unix/X${display}" ] && break
   sleep 0.05
 done
-[ -e "/tmp/.X11-unix/X${display}" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
+[ -n "$display" ] && [ -e "/tmp/.X11-unix/X${display}" ] || { cat "$work/xvfb.log"; echo "Xvfb did not start"; exit 1; }
 
 export DISPLAY=":$display"
 export HOME="$work/home"
