@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "core/app/Settings.h"
 
+#include <climits>
+
 #include "core/app/UserDictionaryFolder.h"
+#include "platform/File.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf8.h"
 
@@ -44,6 +47,21 @@ std::optional<std::u16string> ReadInstallDir() {
 
 std::string DictionaryPath(const std::u16string& installDir, const char16_t* name) {
     return Utf16ToUtf8(installDir + name);
+}
+
+bool ReadDictionaryFile(const std::u16string& installDir, const char16_t* name, std::string& text) {
+    text.clear();
+    File file;
+    if (!file.OpenReadOnly(DictionaryPath(installDir, name))) return false;
+    const int64_t length = file.Length();
+    bool ok = length > 0 && length < INT32_MAX;
+    if (ok) {
+        text.resize(static_cast<size_t>(length));
+        ok = file.Read(text.data(), static_cast<int32_t>(length)) == static_cast<int32_t>(length);
+    }
+    (void)file.Close();  // read-only: there is nothing to lose in closing
+    if (!ok) text.clear();
+    return ok;
 }
 
 }  // namespace soldaon

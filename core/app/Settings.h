@@ -21,4 +21,8 @@ std::optional<std::u16string> ReadInstallDirSetting();
 // with "\"), as UTF-8 device path for the file layer.
 std::string DictionaryPath(const std::u16string& installDir, const char16_t* name);
 
+// The whole of the dictionary file name (a side table such as WordRank.txt) through the file
+// layer. False (text empty) when it is missing, empty, 2 GB or more, or cannot be read whole.
+bool ReadDictionaryFile(const std::u16string& installDir, const char16_t* name, std::string& text);
+
 }  // namespace soldaon

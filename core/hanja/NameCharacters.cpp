@@ -2,27 +2,15 @@
 #include "core/hanja/NameCharacters.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "core/app/Settings.h"
+#include "core/app/TextFields.h"
 #include "core/hanja/HanjaSchema.h"
-#include "platform/File.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {
 
 namespace {
-
-std::vector<std::string_view> Fields(std::string_view line, char separator) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (true) {
-        const size_t at = line.find(separator, start);
-        out.push_back(line.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) return out;
-        start = at + 1;
-    }
-}
 
 // A number of at most four digits, or -1; an empty text is 0 when empty is allowed.
 int NumberOf(std::string_view text, bool emptyIsZero) {
@@ -57,7 +45,7 @@ bool NameCharacters::Parse(std::string_view text) {
     while (ok && start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        const std::vector<std::string_view> f = Fields(text.substr(start, end - start), '\t');
+        const std::vector<std::string_view> f = SplitFields(text.substr(start, end - start), '\t');
         start = end + 1;
         if (f.size() != 9) {
             ok = false;
@@ -65,8 +53,8 @@ bool NameCharacters::Parse(std::string_view text) {
         }
         NameCharacter c;
         c.character = OnlyCharacter(f[0]);
-        for (std::string_view r : Fields(f[1], ',')) c.readings.push_back(Utf8ToUtf16(r));
-        for (std::string_view g : Fields(f[2], ',')) c.glosses.push_back(Utf8ToUtf16(g));
+        for (std::string_view r : SplitFields(f[1], ',')) c.readings.push_back(Utf8ToUtf16(r));
+        for (std::string_view g : SplitFields(f[2], ',')) c.glosses.push_back(Utf8ToUtf16(g));
         c.total = NumberOf(f[3], false);
         c.remaining = NumberOf(f[4], false);
         c.radical = NumberOf(f[5], false);
@@ -87,17 +75,8 @@ bool NameCharacters::Parse(std::string_view text) {
 
 bool NameCharacters::Load(const std::u16string& installDir) {
     characters_.clear();
-    File file;
-    if (!file.OpenReadOnly(DictionaryPath(installDir, kFileName))) return false;
-    const int64_t length = file.Length();
     std::string text;
-    bool ok = length > 0 && length < INT32_MAX;
-    if (ok) {
-        text.resize(static_cast<size_t>(length));
-        ok = file.Read(text.data(), static_cast<int32_t>(length)) == static_cast<int32_t>(length);
-    }
-    (void)file.Close();  // read-only: there is nothing to lose in closing
-    return ok && Parse(text);
+    return ReadDictionaryFile(installDir, kFileName, text) && Parse(text);
 }
 
 const NameCharacter* NameCharacters::Find(char32_t c) const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "core/search/SearchSynonyms.h"
 
+#include "core/app/TextFields.h"
 #include "core/hanja/HanjaCodes.h"
 #include "platform/Utf8.h"
 
@@ -11,30 +12,19 @@ namespace {
 // Made from data/search-synonyms.tsv at configure time.
 #include "SearchSynonymsData.inc"
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(separator, start);
-        out.push_back(text.substr(start, at == std::string_view::npos ? at : at - start));
-        if (at == std::string_view::npos) return out;
-        start = at + 1;
-    }
-}
-
 }  // namespace
 
 bool SearchSynonyms::Parse(std::string_view text) {
     meanings_.clear();
     english_.clear();
     definitions_.clear();
-    for (std::string_view line : Split(text, '\n')) {
+    for (std::string_view line : SplitFields(text, '\n')) {
         if (line.empty() || line[0] == '#') continue;
-        const std::vector<std::string_view> f = Split(line, '\t');
+        const std::vector<std::string_view> f = SplitFields(line, '\t');
         bool ok = f.size() == 4 && !f[1].empty() && !f[2].empty() && !f[3].empty();
         if (ok && f[0] == "meaning") {
             std::u32string characters;
-            for (std::string_view c : Split(f[2], ' ')) {
+            for (std::string_view c : SplitFields(f[2], ' ')) {
                 const std::u32string points = CodePoints(Utf8ToUtf16(c));
                 ok = ok && points.size() == 1;
                 if (ok) characters += points[0];
@@ -42,7 +32,7 @@ bool SearchSynonyms::Parse(std::string_view text) {
             ok = ok && meanings_.emplace(Utf8ToUtf16(f[1]), characters).second;
         } else if (ok && f[0] == "english") {
             std::vector<std::u16string> words;
-            for (std::string_view w : Split(f[2], ' ')) {
+            for (std::string_view w : SplitFields(f[2], ' ')) {
                 ok = ok && !w.empty();
                 words.push_back(Utf8ToUtf16(w));
             }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "core/app/TextFields.h"
 #include "core/app/UserDataFile.h"
 #include "platform/Utf8.h"
 
@@ -15,17 +16,6 @@ namespace {
 constexpr std::string_view kHanjaTag = "한자";
 constexpr std::string_view kWordTag = "단어";
 constexpr std::string_view kPlaceTag = "#place ";
-
-std::vector<std::string_view> SplitTabs(std::string_view line) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t tab = line.find('\t', start);
-        parts.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-        if (tab == std::string_view::npos) return parts;
-        start = tab + 1;
-    }
-}
 
 // Calls line(text) for each line of bytes (without its "\n" or "\r\n").
 template <typename Line>
@@ -67,7 +57,7 @@ std::string FormatLookup(const Lookup& lookup) {
 }
 
 std::optional<Lookup> ParseLookup(std::string_view line) {
-    const std::vector<std::string_view> parts = SplitTabs(line);
+    const std::vector<std::string_view> parts = SplitFields(line, '\t');
     Lookup lookup;
     if (parts.size() == 2 && parts[0] == kHanjaTag && !parts[1].empty()) {
         lookup.text = Utf8ToUtf16(parts[1]);

@@ -2,13 +2,11 @@
 #include "core/words/WordRank.h"
 
 #include <algorithm>
-#include <climits>
 #include <map>
 #include <mutex>
 
 #include "core/app/Settings.h"
 #include "core/hanja/HanjaCodes.h"
-#include "platform/File.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {
@@ -82,17 +80,8 @@ bool WordRank::Parse(std::string_view text) {
 
 bool WordRank::Load(const std::u16string& installDir) {
     scores_.clear();
-    File file;
-    if (!file.OpenReadOnly(DictionaryPath(installDir, kFileName))) return false;
-    const int64_t length = file.Length();
     std::string text;
-    bool ok = length > 0 && length < INT32_MAX;
-    if (ok) {
-        text.resize(static_cast<size_t>(length));
-        ok = file.Read(text.data(), static_cast<int32_t>(length)) == static_cast<int32_t>(length);
-    }
-    (void)file.Close();  // read-only: there is nothing to lose in closing
-    return ok && Parse(text);
+    return ReadDictionaryFile(installDir, kFileName, text) && Parse(text);
 }
 
 std::shared_ptr<const WordRank> WordRank::Shared(const std::u16string& installDir) {

@@ -12,25 +12,11 @@
 #include "core/ocr/GlyphRenderer.h"
 #include "core/ocr/GreyImage.h"
 #include "core/ocr/PictureReader.h"
+#include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 
 namespace soldaon {
 namespace {
-
-std::u32string FromUtf8(const std::string& text) {
-    std::u32string out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n; ++k)
-            code =
-                (code << 6) | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3F);
-        out += code;
-        i += static_cast<size_t>(n);
-    }
-    return out;
-}
 
 TEST(ChineseForms, FoldsToTheKoreanSetAndLeavesItsOwnFormsAlone) {
     const struct {
@@ -72,7 +58,7 @@ class PictureReaderTest : public ::testing::Test {
         std::ifstream truth(SOLDAON_SOURCE_DIR "/tests/data/ocr/line.txt");
         std::string line;
         std::getline(truth, line);
-        truth_ = FromUtf8(line);
+        truth_ = CodePoints(Utf8ToUtf16(line));
     }
     static void TearDownTestSuite() { delete reader_; }
     void SetUp() override { ASSERT_TRUE(opened_) << "the kor and chi_tra models are installed"; }

@@ -261,16 +261,7 @@ bool DictionaryWriter::WriteWordRank(const std::vector<WordRecord>& words,
         text += EncodeUtf8(w.reading) + "\t" + EncodeUtf8(w.unifiedForm) + "\t" +
                 std::to_string(w.score) + "\n";
     }
-    const std::string path = PathOf("WordRank.txt");
-    File file;
-    if (!file.Create(path) ||
-        file.Write(text.data(), static_cast<int32_t>(text.size())) !=
-            static_cast<int32_t>(text.size()) ||
-        !file.Close()) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteText("WordRank.txt", text, error);
 }
 
 bool DictionaryWriter::WriteText(const std::string& fileName, std::string_view text,
@@ -300,16 +291,7 @@ bool DictionaryWriter::WriteReadme(std::string_view utf8Text, std::string* error
         bytes.push_back(static_cast<char>(c & 0xFF));
         bytes.push_back(static_cast<char>(c >> 8));
     }
-    const std::string path = PathOf("Readme.txt");
-    File file;
-    if (!file.Create(path) ||
-        file.Write(bytes.data(), static_cast<int32_t>(bytes.size())) !=
-            static_cast<int32_t>(bytes.size()) ||
-        !file.Close()) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return WriteText("Readme.txt", bytes, error);
 }
 
 }  // namespace soldaon::builder
