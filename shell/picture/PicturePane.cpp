@@ -80,7 +80,10 @@ void PicturePane::Done(quint64 request, std::shared_ptr<const PictureText> text,
                        const QString& error) {
     if (request != request_) return;
     reading_ = false;
-    if (progress_) progress_->reset();
+    if (progress_) {
+        progress_->reset();
+        progress_->hide();  // it does not close itself (autoClose is off, to survive cancels)
+    }
     if (!text) {
         if (!error.isEmpty()) emit failed(error);
         return;

@@ -82,7 +82,7 @@ void PictureView::paintEvent(QPaintEvent*) {
             const bool chosen =
                 current_ == QPair<int, int>(static_cast<int>(l), static_cast<int>(g));
             painter.setPen(QPen(chosen ? QColor(220, 60, 0) : box, chosen ? 2 : 1));
-            painter.setBrush(chosen ? QColor(220, 60, 0, 40) : Qt::NoBrush);
+            painter.setBrush(chosen ? QBrush(QColor(220, 60, 0, 40)) : QBrush(Qt::NoBrush));
             painter.drawRect(GlyphRect(static_cast<int>(l), static_cast<int>(g)));
         }
     }

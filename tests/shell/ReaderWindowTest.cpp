@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -210,6 +211,8 @@ TEST_F(ReaderWindowTest, APastedPictureIsReadAndItsHanjaCorrected) {
     ASSERT_TRUE(pane->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!pane->IsReading(), 30000);
     ASSERT_NE(pane->Text(), nullptr);
+    for (QProgressDialog* progress : pane->findChildren<QProgressDialog*>())
+        EXPECT_FALSE(progress->isVisible()) << "the progress window goes once the picture is read";
     EXPECT_EQ(reader_->View()->Text(),
               u"學校에서 敎育을 받는 學生들은 靑年의 情熱로 産業을 일으켰다.");
     const int school = WordIndex(u"學校");
