@@ -97,8 +97,8 @@ int16_t DbIndex::Close() {
     if (IsOpen()) {
         // Entries appended without their flush reach the system here. One that cannot leaves the
         // file shorter than the count the table keeps, so the next AttachIndex rebuilds it.
-        const bool flushed = file_.Flush();
-        const bool closed = file_.Close();
+        const bool flushed = file_.Flush().ok();
+        const bool closed = file_.Close().ok();
         if (!flushed || !closed) result = Fail(kWriteError);
         flags_ &= static_cast<uint8_t>(~kOpenBit);
     }

@@ -3,46 +3,17 @@
 
 #include <cstdint>
 
-// The engine's result codes and its last-error code. They belong to the engine as a whole;
-// index/ and store/ (tables, indexes and memo files alike) set and read them. The last-error
-// code is kept per thread: it tells a thread about its own last failure only. Every operation that
-// can fail returns 0 (or a count, an address, a position) for success and one of these negative
-// codes for failure; no two failures share a code.
-namespace soldaon {
+#include "platform/EngineCode.h"
 
-enum EngineCode : int16_t {
-    kOk = 0,
-    // The ten codes with texts (ErrorText).
-    kNoMemory = -1,           // "Not enough memory!"
-    kCannotCreateData = -2,   // "Cannot create data file!"
-    kBadAddress = -3,         // "Incorrect address in data file!"
-    kTooManyFields = -4,      // "Too much declared fields!"
-    kTooManyIndexes = -5,     // "Too much opened index files!"
-    kCannotCreateIndex = -6,  // "Cannot create index file!"
-    kReadError = -7,          // "Data reading error!"
-    kUnknownType = -8,        // "Unknown data type!"
-    kEmptyTable = -9,         // "Trying read/write in empty database!"
-    kFileNotOpen = -10,       // "File not open!"
-    // Codes without a text.
-    kWriteError = -11,         // a write, flush or length change was refused or cut short
-    kOffBoundary = -12,        // a memo address that is not on a block boundary
-    kTextCut = -13,            // a memo text longer than the caller's buffer (read up to its end)
-    kBrokenChain = -14,        // a memo chain that links outside the file, off a boundary, or loops
-    kDamagedFile = -15,        // a file whose header or length does not fit its layout (reported
-                               // by an opening that may not repair it)
-    kPackNotOpen = -101,       // Pack on a closed table
-    kPackNothingToDo = -102,   // Pack on a table without free slots
-    kPackCannotCreate = -103,  // the packed file cannot be created, written or renamed
-    kCannotOpen = -999,        // a file that cannot be opened, or a table without fields
-};
+// The engine's last-error code (the codes themselves are in platform/EngineCode.h). The
+// openings and AddField report through it, as the format defines them; every other operation
+// returns its result. It is kept per thread: it tells a thread about its own last failure
+// only.
+namespace soldaon {
 
 int16_t LastError();
 void SetLastError(int16_t code);
 // Sets the last error to code and returns it.
 int16_t Fail(int16_t code);
-
-// The English text of an engine code: -1 to -10 have their texts, every other code
-// (non-negative or not one of those ten) the empty text.
-const char* ErrorText(int code);
 
 }  // namespace soldaon

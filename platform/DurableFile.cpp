@@ -28,7 +28,7 @@ bool DurableFile::Begin() {
 bool DurableFile::Commit() {
     File& file = side_.file();
     if (!file.IsOpen()) return false;
-    bool ok = file.Sync();
+    bool ok = file.Sync().ok();
     ok = file.Close() && ok;
     // Checked again: a link put in the target's place meanwhile is not replaced either.
     if (!ok || !WritableTarget(path_)) return false;

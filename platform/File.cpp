@@ -27,8 +27,13 @@ namespace {
 // (FileFaults.h); in the program's build these are empty.
 #ifdef SOLDAON_FILE_FAULTS
 using Op = faults::Operation;
+// A refused operation fails as the system would fail it: a change as on a full disk, a sync,
+// a rename or a remove as on a failing device.
 inline bool MayDo(Op op) {
-    return faults::May(op);
+    if (faults::May(op)) return true;
+    const bool change = op == Op::kWrite || op == Op::kLength || op == Op::kCreate;
+    errno = change ? ENOSPC : EIO;
+    return false;
 }
 #define SOLDAON_FAULT_REPORT(call) faults::call
 // The tests model what reaches the disk for good (FileFaults.h) and never need the system's
@@ -70,14 +75,15 @@ std::string FolderOf(const std::string& host) {
     return host.substr(0, slash);
 }
 
-bool SyncHostFolder(const std::string& folder) {
-    if (!MayDo(Op::kFolderSync)) return false;
+// 0, or the errno of the failure.
+int SyncHostFolder(const std::string& folder) {
+    if (!MayDo(Op::kFolderSync)) return errno;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = SyncDescriptor(fd) == 0;
+    if (fd < 0) return errno;
+    const int error = SyncDescriptor(fd) == 0 ? 0 : errno;
     ::close(fd);
-    if (ok) SOLDAON_FAULT_REPORT(FolderSynced(folder));
-    return ok;
+    if (error == 0) SOLDAON_FAULT_REPORT(FolderSynced(folder));
+    return error;
 }
 
 // The buffer holds one window of the file. A fill after a random seek reads one small
@@ -148,6 +154,9 @@ struct File::Impl {
     int64_t dirtyLo = 0;   // [dirtyLo, dirtyHi) of the buffer must still reach the file
     int64_t dirtyHi = 0;
     bool failed = false;  // a write, flush or length change has failed since opening
+    int failedError = 0;  // the errno of the first of those failures (0: none, or none given)
+    int lastError = 0;    // the errno of the latest failed call of the system, reads included
+    std::string path;     // the device path it was opened by
     // The window before the last fill, clean, as on disk. Every write and length change
     // empties it (spareLen = 0).
     std::unique_ptr<uint8_t[]> spare;
@@ -158,6 +167,14 @@ struct File::Impl {
     int journalSlot = 0;
 
     bool Dirty() const { return dirtyHi > dirtyLo; }
+
+    // Notes errno as the reason of a failed call; for a failed change also as the opening's.
+    void NoteError(bool change) {
+        lastError = errno;
+        if (change && !failed) failedError = errno;
+        if (change) failed = true;
+    }
+    Status Failure(int16_t code) const { return Status::Error(code, lastError, path); }
 
     static void Make(std::unique_ptr<uint8_t[]>& window) {
         if (!window) window = std::make_unique_for_overwrite<uint8_t[]>(kCapacity);
@@ -180,8 +197,10 @@ struct File::Impl {
         dirtyLo = dirtyHi = 0;
         if (w == static_cast<ssize_t>(n)) return true;
         // The window holds bytes the disk refused: it is dropped, so that later reads see what
-        // the file holds rather than what was lost.
-        failed = true;
+        // the file holds rather than what was lost. A short write without an error is one the
+        // disk had no room for.
+        if (w >= 0) errno = ENOSPC;
+        NoteError(true);
         bufLen = 0;
         spareLen = 0;
         return false;
@@ -214,6 +233,7 @@ struct File::Impl {
         }
         Make(buffer);
         ssize_t n = PreadAll(fd, buffer.get(), static_cast<size_t>(size), start);
+        if (n < 0) NoteError(false);
         bufStart = start;
         bufLen = n > 0 ? n : 0;
         return at < bufStart + bufLen;
@@ -226,19 +246,23 @@ struct File::Impl {
         diskLength = 0;
         bufStart = bufLen = dirtyLo = dirtyHi = 0;
         failed = false;
+        failedError = lastError = 0;
+        path.clear();
         spareStart = spareLen = 0;
         journal = nullptr;
         journalSlot = 0;
     }
 
-    bool OpenWith(const std::string& devicePath, int flags) {
+    Status OpenWith(const std::string& devicePath, int flags) {
         std::string host = DevicePathToHost(devicePath);
         const bool creates = (flags & O_CREAT) != 0;
-        if ((flags & (O_CREAT | O_TRUNC)) != 0 && !MayDo(Op::kCreate)) return false;
+        const auto refused = [&devicePath](int error) {
+            return Status::Error(kCannotOpen, error, devicePath);
+        };
+        if ((flags & (O_CREAT | O_TRUNC)) != 0 && !MayDo(Op::kCreate)) return refused(errno);
 #ifdef SOLDAON_FILE_FAULTS
         if (!faults::MayOpen(host)) {
-            errno = ENOSPC;
-            return false;
+            return refused(ENOSPC);
         }
         struct stat before {};
         const bool existed = ::lstat(host.c_str(), &before) == 0;
@@ -246,16 +270,19 @@ struct File::Impl {
         // Only a regular file is opened: a FIFO, a device or a folder in its place is refused
         // at once, without waiting on it and without truncating it.
         int f = OpenNoBlock(host, flags & ~O_TRUNC);
-        if (f < 0) return false;
+        if (f < 0) return refused(errno);
         struct stat st {};
-        if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool looked = ::fstat(f, &st) == 0;
+        if (!looked || !S_ISREG(st.st_mode)) {
+            const int error = !looked ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             ::close(f);
-            return false;
+            return refused(error);
         }
         if ((flags & O_TRUNC) != 0 && st.st_size != 0) {
             if (::ftruncate(f, 0) != 0) {
+                const int error = errno;
                 ::close(f);
-                return false;
+                return refused(error);
             }
             st.st_size = 0;
         }
@@ -275,7 +302,9 @@ struct File::Impl {
         diskLength = st.st_size;
         bufStart = bufLen = dirtyLo = dirtyHi = 0;
         failed = false;
-        return true;
+        failedError = lastError = 0;
+        path = devicePath;
+        return Status::Ok();
     }
 };
 
@@ -300,25 +329,25 @@ File& File::operator=(File&& other) noexcept {
     return *this;
 }
 
-bool File::Open(const std::string& devicePath) {
+Status File::Open(const std::string& devicePath) {
     // An owner that cares about the previous opening's writes closes it first.
     (void)Close();
     return impl_->OpenWith(devicePath, O_RDWR);
 }
 
-bool File::OpenReadOnly(const std::string& devicePath) {
+Status File::OpenReadOnly(const std::string& devicePath) {
     // An owner that cares about the previous opening's writes closes it first.
     (void)Close();
     return impl_->OpenWith(devicePath, O_RDONLY);
 }
 
-bool File::Create(const std::string& devicePath) {
+Status File::Create(const std::string& devicePath) {
     // An owner that cares about the previous opening's writes closes it first.
     (void)Close();
     return impl_->OpenWith(devicePath, O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
 }
 
-bool File::CreateNew(const std::string& devicePath) {
+Status File::CreateNew(const std::string& devicePath) {
     // An owner that cares about the previous opening's writes closes it first.
     (void)Close();
     return impl_->OpenWith(devicePath, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
@@ -376,6 +405,7 @@ int32_t File::Read(void* buffer, int32_t count) {
             // A large read goes straight to the file once the buffer's writes are out.
             f.FlushBuffer();
             ssize_t n = PreadAll(f.fd, out + done, static_cast<size_t>(remaining), f.position);
+            if (n < 0) f.NoteError(false);
             if (n <= 0) break;
             done += n;
             f.position += n;
@@ -416,7 +446,10 @@ int32_t File::Write(const void* buffer, int32_t count) {
         if (!f.FlushBuffer()) break;
         if (remaining >= kCapacity) {
             ssize_t n = f.WriteThrough(in + done, static_cast<size_t>(remaining), f.position);
-            if (n != static_cast<ssize_t>(remaining)) f.failed = true;
+            if (n != static_cast<ssize_t>(remaining)) {
+                if (n >= 0) errno = ENOSPC;
+                f.NoteError(true);
+            }
             if (n <= 0) break;
             // The window may hold stale copies of what was just written.
             if (f.position < f.bufStart + f.bufLen && f.position + n > f.bufStart) f.bufLen = 0;
@@ -432,45 +465,58 @@ int32_t File::Write(const void* buffer, int32_t count) {
     return static_cast<int32_t>(done);
 }
 
-bool File::ReadAt(int64_t offset, void* buffer, int64_t count) const {
-    if (impl_->fd < 0 || offset < 0 || count < 0) return false;
-    return PreadAll(impl_->fd, static_cast<uint8_t*>(buffer), static_cast<size_t>(count), offset) ==
-           static_cast<ssize_t>(count);
+Status File::ReadAt(int64_t offset, void* buffer, int64_t count) const {
+    const Impl& f = *impl_;
+    if (f.fd < 0) return Status::Error(kFileNotOpen, f.path);
+    if (offset < 0 || count < 0) return Status::Error(kReadError, EINVAL, f.path);
+    const ssize_t n =
+        PreadAll(f.fd, static_cast<uint8_t*>(buffer), static_cast<size_t>(count), offset);
+    if (n < 0) return Status::Error(kReadError, errno, f.path);
+    // A short read is the end of the file, which the system does not call an error.
+    if (n != static_cast<ssize_t>(count)) return Status::Error(kReadError, f.path);
+    return Status::Ok();
 }
 
-bool File::WriteAt(int64_t offset, const void* buffer, int64_t count) {
+Status File::WriteAt(int64_t offset, const void* buffer, int64_t count) {
     Impl& f = *impl_;
-    if (f.fd < 0 || !f.writable || offset < 0 || count < 0 || buffer == nullptr) return false;
-    if (count == 0) return true;
-    if (!f.FlushBuffer()) return false;
+    if (f.fd < 0) return Status::Error(kFileNotOpen, f.path);
+    if (!f.writable) return Status::Error(kWriteError, EBADF, f.path);
+    if (offset < 0 || count < 0 || buffer == nullptr) {
+        return Status::Error(kWriteError, EINVAL, f.path);
+    }
+    if (count == 0) return Status::Ok();
+    if (!f.FlushBuffer()) return f.Failure(kWriteError);
     f.spareLen = 0;
     if (offset < f.bufStart + f.bufLen && offset + count > f.bufStart) f.bufLen = 0;
     const ssize_t n =
         f.WriteThrough(static_cast<const uint8_t*>(buffer), static_cast<size_t>(count), offset);
     if (n > 0) f.diskLength = std::max(f.diskLength, offset + n);
     if (n != static_cast<ssize_t>(count)) {
-        f.failed = true;
-        return false;
+        if (n >= 0) errno = ENOSPC;
+        f.NoteError(true);
+        return f.Failure(kWriteError);
     }
-    return true;
+    return Status::Ok();
 }
 
-bool File::Flush() {
-    if (impl_->fd < 0) return false;
-    return impl_->FlushBuffer();
+Status File::Flush() {
+    if (impl_->fd < 0) return Status::Error(kFileNotOpen, impl_->path);
+    if (!impl_->FlushBuffer()) return impl_->Failure(kWriteError);
+    return Status::Ok();
 }
 
-bool File::Sync() {
+Status File::Sync() {
     Impl& f = *impl_;
-    if (f.fd < 0) return false;
-    bool ok = f.FlushBuffer();
+    if (f.fd < 0) return Status::Error(kFileNotOpen, f.path);
+    const bool flushed = f.FlushBuffer();
     if (!MayDo(Op::kSync) || SyncDescriptor(f.fd) != 0) {
         // What the system held may be lost: the file's state on the disk is not known.
-        f.failed = true;
-        return false;
+        f.NoteError(true);
+        return f.Failure(kWriteError);
     }
     SOLDAON_FAULT_REPORT(Synced(f.fd));
-    return ok && !f.failed;
+    if (!flushed || f.failed) return Failure();
+    return Status::Ok();
 }
 
 void File::StartWriteback() {
@@ -489,23 +535,35 @@ bool File::WriteFailed() const {
     return impl_->failed;
 }
 
-bool File::SetLength(int64_t length) {
+Status File::Failure() const {
+    if (!impl_->failed) return Status::Ok();
+    return Status::Error(kWriteError, impl_->failedError, impl_->path);
+}
+
+Status File::Failure(int16_t code) const {
+    return impl_->Failure(code);
+}
+
+Status File::SetLength(int64_t length) {
     Impl& f = *impl_;
-    if (f.fd < 0 || !f.writable || length < 0) return false;
-    bool ok = f.FlushBuffer();
+    if (f.fd < 0) return Status::Error(kFileNotOpen, f.path);
+    if (!f.writable) return Status::Error(kWriteError, EBADF, f.path);
+    if (length < 0) return Status::Error(kWriteError, EINVAL, f.path);
+    const bool flushed = f.FlushBuffer();
     f.spareLen = 0;
     // A cut loses the bytes past the new length; the journal keeps them first.
     const bool kept =
         f.journal == nullptr || f.journal->Protect(f.journalSlot, f.fd, length,
                                                    std::max<int64_t>(0, f.diskLength - length));
     if (!kept || !MayDo(Op::kLength) || ::ftruncate(f.fd, static_cast<off_t>(length)) != 0) {
-        f.failed = true;
-        return false;
+        f.NoteError(true);
+        return f.Failure(kWriteError);
     }
     SOLDAON_FAULT_REPORT(LengthSet(f.fd, length));
     f.diskLength = length;
     if (f.bufStart + f.bufLen > length) f.bufLen = std::max<int64_t>(0, length - f.bufStart);
-    return ok;
+    if (!flushed) return Failure();
+    return Status::Ok();
 }
 
 int64_t File::Length() const {
@@ -513,35 +571,42 @@ int64_t File::Length() const {
     return impl_->LogicalLength();
 }
 
-bool File::Close() {
+Status File::Close() {
     Impl& f = *impl_;
-    if (f.fd < 0) return true;
-    bool ok = f.FlushBuffer();
-    ok = (::close(f.fd) == 0) && ok;
+    if (f.fd < 0) return Status::Ok();
+    const bool flushed = f.FlushBuffer();
+    Status result = flushed ? Status::Ok() : f.Failure(kWriteError);
+    if (::close(f.fd) != 0 && result.ok()) result = Status::Error(kWriteError, errno, f.path);
     f.Reset();
-    return ok;
+    return result;
 }
 
-bool File::Remove(const std::string& devicePath) {
-    if (!MayDo(Op::kRemove)) return false;
+Status File::Remove(const std::string& devicePath) {
+    if (!MayDo(Op::kRemove)) return Status::Error(kWriteError, errno, devicePath);
     const std::string host = DevicePathToHost(devicePath);
-    if (::unlink(host.c_str()) != 0) return false;
+    if (::unlink(host.c_str()) != 0) return Status::Error(kWriteError, errno, devicePath);
     SOLDAON_FAULT_REPORT(Removed(host));
-    return true;
+    return Status::Ok();
 }
 
-bool File::Rename(const std::string& fromDevicePath, const std::string& toDevicePath) {
-    if (!MayDo(Op::kRename)) return false;
+Status File::Rename(const std::string& fromDevicePath, const std::string& toDevicePath) {
+    if (!MayDo(Op::kRename)) return Status::Error(kWriteError, errno, toDevicePath);
     const std::string from = DevicePathToHost(fromDevicePath);
     const std::string to = DevicePathToHost(toDevicePath);
-    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        return Status::Error(kWriteError, errno, toDevicePath);
+    }
     SOLDAON_FAULT_REPORT(Renamed(from, to));
     // The new name lasts only once its folder is on the disk; a rename that the folder's sync
     // fails to make last is reported failed, though the name has changed here.
     const std::string folder = FolderOf(to);
-    bool synced = SyncHostFolder(folder);
-    if (FolderOf(from) != folder) synced = SyncHostFolder(FolderOf(from)) && synced;
-    return synced;
+    int error = SyncHostFolder(folder);
+    if (FolderOf(from) != folder) {
+        const int fromError = SyncHostFolder(FolderOf(from));
+        if (error == 0) error = fromError;
+    }
+    if (error != 0) return Status::Error(kWriteError, error, toDevicePath);
+    return Status::Ok();
 }
 
 File::Exchanged File::Exchange(const std::string& aDevicePath, const std::string& bDevicePath) {
@@ -559,8 +624,10 @@ File::Exchanged File::Exchange(const std::string& aDevicePath, const std::string
     return Exchanged::kDone;
 }
 
-bool File::SyncFolder(const std::string& devicePath) {
-    return SyncHostFolder(FolderOf(DevicePathToHost(devicePath)));
+Status File::SyncFolder(const std::string& devicePath) {
+    const int error = SyncHostFolder(FolderOf(DevicePathToHost(devicePath)));
+    if (error != 0) return Status::Error(kWriteError, error, devicePath);
+    return Status::Ok();
 }
 
 bool File::IsRegularOrMissing(const std::string& devicePath) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Status.h"
+
 namespace soldaon {
 
 class RollbackJournal;
@@ -23,7 +25,9 @@ class RollbackJournal;
 //   moves elsewhere; Sync() also asks the system to put them on the disk.
 // - Only regular files are opened: a FIFO, a device or a folder in the path's place is
 //   refused at once, never waited on.
-// - Nothing throws. Failures are reported by the results below.
+// - Nothing throws. Failures are reported by the results below: a Status names the file
+//   (its device path) and carries the system's errno; a count that falls short is explained
+//   by Failure(code).
 //
 // A File owns its descriptor and buffer; it is movable, not copyable.
 class File {
@@ -38,14 +42,14 @@ class File {
     File& operator=(const File&) = delete;
 
     // Opens an existing file for reading and writing; never creates it.
-    [[nodiscard]] bool Open(const std::string& devicePath);
+    Status Open(const std::string& devicePath);
     // Opens an existing file for reading only.
-    [[nodiscard]] bool OpenReadOnly(const std::string& devicePath);
+    Status OpenReadOnly(const std::string& devicePath);
     // Creates the file empty (truncating an existing one) and opens it for reading and
     // writing. Refuses to follow a symbolic link at the last component.
-    [[nodiscard]] bool Create(const std::string& devicePath);
+    Status Create(const std::string& devicePath);
     // Creates a new file that must not exist yet (exclusive create, no link followed).
-    [[nodiscard]] bool CreateNew(const std::string& devicePath);
+    Status CreateNew(const std::string& devicePath);
 
     [[nodiscard]] bool IsOpen() const;
     // The system's descriptor of this opening (-1 when closed), for a lock taken on the very
@@ -64,22 +68,22 @@ class File {
     [[nodiscard]] int32_t Write(const void* buffer, int32_t count);
 
     // Reads count bytes at offset as the system holds them, past this object's buffer and
-    // without moving the position: what is on the disk before buffered writes reach it. True
-    // when all were read.
-    [[nodiscard]] bool ReadAt(int64_t offset, void* buffer, int64_t count) const;
+    // without moving the position: what is on the disk before buffered writes reach it. A
+    // failure when fewer were read (kReadError; no errno at the end of the file).
+    Status ReadAt(int64_t offset, void* buffer, int64_t count) const;
 
     // Writes count bytes at offset straight to the system with one write, past this object's
     // buffer (flushed first; a copy it holds of those bytes is dropped), without moving the
     // position: a caller that must know where its writes begin and end (RollbackJournal's
-    // shifted ranges) gets exactly its own. True when all were written.
-    bool WriteAt(int64_t offset, const void* buffer, int64_t count);
+    // shifted ranges) gets exactly its own. A failure unless all were written.
+    Status WriteAt(int64_t offset, const void* buffer, int64_t count);
 
     // Hands buffered writes to the operating system.
-    [[nodiscard]] bool Flush();
+    Status Flush();
     // Flush() and then fsync: the data are on the disk when it returns true. Returns false
     // when any write of this open file failed, even one that an earlier call reported; a
     // failed fsync counts as such a write, since what the system held may be lost.
-    [[nodiscard]] bool Sync();
+    Status Sync();
 
     // Flush() and then asks the system to start writing the file to the disk, without waiting.
     // A later Sync() then waits for less, and the writes of several files overlap. Failures
@@ -94,20 +98,26 @@ class File {
     // refused); opening a file clears it. A buffered write that cannot reach the system is
     // lost, and this is how its owner learns of it.
     [[nodiscard]] bool WriteFailed() const;
+    // Why: kWriteError with the errno of the first failed write, flush or length change of
+    // this opening, and the file; a success while WriteFailed() is false.
+    Status Failure() const;
+    // A failure of this opening with code, the errno of its latest failed call of the system
+    // (0 when none failed: a short read at the end of the file) and the file: what a caller
+    // returns when a count fell short.
+    Status Failure(int16_t code) const;
 
     // Cuts or extends (with zero bytes) the file; the position is kept.
-    [[nodiscard]] bool SetLength(int64_t length);
+    Status SetLength(int64_t length);
     // Current length, including buffered writes past the end on disk; -1 when not open.
     [[nodiscard]] int64_t Length() const;
 
     // Flushes and closes; closing a closed file does nothing.
-    [[nodiscard]] bool Close();
+    Status Close();
 
-    [[nodiscard]] static bool Remove(const std::string& devicePath);
+    static Status Remove(const std::string& devicePath);
     // Renames in one step, replacing an existing file of the new name, and then syncs the
     // folders involved so that the new name lasts. False when the rename or a sync fails.
-    [[nodiscard]] static bool Rename(const std::string& fromDevicePath,
-                                     const std::string& toDevicePath);
+    static Status Rename(const std::string& fromDevicePath, const std::string& toDevicePath);
     // Swaps the two names in one step: each then names the other's file. Nothing is synced:
     // the swap lasts once the folder is (SyncFolder). kUnsupported: the system or the file
     // system cannot swap names, and nothing changed.
@@ -116,7 +126,7 @@ class File {
                                             const std::string& bDevicePath);
     // Puts the folder that holds devicePath on the disk: the names created, renamed or
     // removed in it so far last.
-    [[nodiscard]] static bool SyncFolder(const std::string& devicePath);
+    static Status SyncFolder(const std::string& devicePath);
     [[nodiscard]] static bool Exists(const std::string& devicePath);
     // True when the path names a regular file or nothing at all; false for a FIFO, a device,
     // a folder, or a path that cannot be looked at.

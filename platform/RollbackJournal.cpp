@@ -306,7 +306,7 @@ bool RollbackJournal::Keep(const std::vector<Range>& ranges, const std::vector<S
                 const int64_t n = std::min(kMostPerRecord, to - piece);
                 Saved r{range.slot, piece, std::vector<uint8_t>(static_cast<size_t>(n))};
                 const bool read = fd >= 0 ? PreadAll(fd, r.bytes.data(), n, piece)
-                                          : files_[s]->ReadAt(piece, r.bytes.data(), n);
+                                          : files_[s]->ReadAt(piece, r.bytes.data(), n).ok();
                 if (!read) {
                     broken_ = true;
                     return false;
@@ -438,7 +438,7 @@ bool RollbackJournal::PutReplacementInPlace() {
     if (!replacement_.Sync()) return false;
     switch (File::Exchange(path, paths_[s])) {
         case File::Exchanged::kDone:
-            return File::SyncFolder(paths_[s]);
+            return File::SyncFolder(paths_[s]).ok();
         case File::Exchanged::kFailed:
             return false;
         case File::Exchanged::kUnsupported:
@@ -461,7 +461,7 @@ bool RollbackJournal::PutReplacementInPlace() {
     if (target.Length() > length && !target.SetLength(length)) return false;
     if (!target.Flush()) return false;
     (void)replacement_.Close();  // cleanup: the next opening deals with what stays
-    return File::Remove(path);
+    return File::Remove(path).ok();
 }
 
 bool RollbackJournal::UndoReplacement(const std::string& path, int64_t startLength) {
@@ -469,9 +469,9 @@ bool RollbackJournal::UndoReplacement(const std::string& path, int64_t startLeng
     if (!File::Exists(spare)) return true;  // never made, or undone already
     if (LengthAt(path) != startLength && LengthAt(spare) == startLength) {
         // The names were swapped: the old content is back under its name in one step.
-        return File::Rename(spare, path);
+        return File::Rename(spare, path).ok();
     }
-    return File::Remove(spare);
+    return File::Remove(spare).ok();
 }
 
 void RollbackJournal::Unguard() {

@@ -50,7 +50,7 @@ DbIndex* DbTable::Index(int i) const {
 }
 
 int16_t DbTable::ReadHeader() {
-    const bool flushed = file_.Flush();
+    const bool flushed = file_.Flush().ok();
     uint8_t bytes[kHeaderSize];
     if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
     int32_t n = file_.Read(bytes, kHeaderSize);

@@ -238,7 +238,7 @@ HanjaWordIndex::Status HanjaWordIndex::Build(bool force) {
         return Status::kIndexError;
     }
     table.Published();
-    const bool indexPlaced = File::Rename(index.path(), generation.index);
+    const bool indexPlaced = File::Rename(index.path(), generation.index).ok();
     if (indexPlaced) index.Published();
     if (!indexPlaced || !files.Publish(generation)) {
         // Unpublished files of this rebuild: the next sweep removes what stays.

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -41,6 +43,47 @@ TEST_F(FileTest, OpenNeverCreatesButCreateDoes) {
     EXPECT_EQ(f.Length(), 0);
     ASSERT_TRUE(f.Close());
     EXPECT_TRUE(f.Open(path_));
+}
+
+// A failure names the file and keeps the system's reason, so that a message can say which
+// file and why rather than only that something failed.
+TEST_F(FileTest, AFailureNamesTheFileAndTheSystemsReason) {
+    ASSERT_EQ(::mkdir((dir_ + "/folder").c_str(), 0755), 0);
+    File made;
+    ASSERT_TRUE(made.Create(path_));
+    ASSERT_TRUE(made.Close());
+    struct Case {
+        const char* what;
+        std::function<Status()> call;
+        std::string path;
+        int16_t code;
+        int systemError;
+    };
+    File f;
+    const std::vector<Case> cases = {
+        {"open a missing file", [&] { return f.Open(dir_ + "/missing"); }, dir_ + "/missing",
+         kCannotOpen, ENOENT},
+        {"open a folder", [&] { return f.OpenReadOnly(dir_ + "/folder"); }, dir_ + "/folder",
+         kCannotOpen, EISDIR},
+        {"create in a missing folder", [&] { return f.Create(dir_ + "/none/x"); }, dir_ + "/none/x",
+         kCannotOpen, ENOENT},
+        {"cut a file opened for reading",
+         [&] { return f.OpenReadOnly(path_) ? f.SetLength(0) : Status::Ok(); }, path_, kWriteError,
+         EBADF},
+        {"remove a missing file", [&] { return File::Remove(dir_ + "/missing"); },
+         dir_ + "/missing", kWriteError, ENOENT},
+        {"rename onto a folder", [&] { return File::Rename(path_, dir_ + "/folder"); },
+         dir_ + "/folder", kWriteError, EISDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Status status = c.call();
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.code(), c.code);
+        EXPECT_EQ(status.systemError(), c.systemError);
+        EXPECT_EQ(status.path(), c.path);
+        EXPECT_EQ(status.ToString(), c.path + ": " + std::strerror(c.systemError));
+    }
 }
 
 // Drives one File and an in-memory model through random interleaved operations and checks
