@@ -50,13 +50,25 @@ DbIndex* DbTable::Index(int i) const {
 }
 
 int16_t DbTable::ReadHeader() {
-    const bool flushed = file_.Flush().ok();
+    const Status flushed = file_.Flush();
     uint8_t bytes[kHeaderSize];
     if (file_.Seek(0, File::Origin::kBegin) < 0) return Fail(kFileNotOpen);
+    const int64_t length = file_.Length();
     int32_t n = file_.Read(bytes, kHeaderSize);
+    // A file too short for a header holds none, and the opening makes it an empty table; but
+    // a header that is there and cannot be read must never be taken for an empty one, which a
+    // writer would then write back over it.
+    if (n < kHeaderSize && n < length) {
+        failure_ = file_.Failure(kReadError);
+        return Fail(kReadError);
+    }
     if (n >= kFreeHeadOffset + 4) freeHead_ = LoadI32(bytes + kFreeHeadOffset);
     if (n >= kCountOffset + 4) recordCount_ = LoadI32(bytes + kCountOffset);
-    return flushed ? int16_t{kOk} : Fail(kWriteError);
+    if (!flushed) {
+        failure_ = flushed;
+        return Fail(kWriteError);
+    }
+    return kOk;
 }
 
 int16_t DbTable::WriteHeader() {
@@ -128,19 +140,26 @@ int16_t DbTable::OpenReadOnly(File&& opened) {
 int16_t DbTable::OpenWith(bool writable, File* opened) {
     if (recordSize_ <= 0) return kCannotOpen;  // no record layout declared
     if (!isOpen_) {
+        failure_ = Status::Ok();
         freeHead_ = kHeaderSize;
         recordCount_ = 0;
         indexCount_ = 0;
         if (opened != nullptr) {
             file_ = std::move(*opened);
-        } else if (!(writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_))) {
+        } else if (Status opening =
+                       writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_);
+                   !opening) {
+            failure_ = std::move(opening);
             return kCannotOpen;
         }
         isOpen_ = 1;
         readOnly_ = !writable;
         // Nothing is buffered yet, so the flush in it cannot fail; the checks below judge the
-        // header it reads.
-        (void)ReadHeader();
+        // header it reads. One that cannot be read fails the opening.
+        if (int16_t read = ReadHeader(); read != kOk) {
+            Close();
+            return Fail(read);
+        }
     }
     const size_t bufferSize = static_cast<size_t>(recordSize_) + DbField::kRecordSlack;
     if (!recordBuffer_) {

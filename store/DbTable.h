@@ -76,8 +76,10 @@ class DbTable {
     DbTable(const DbTable&) = delete;
     DbTable& operator=(const DbTable&) = delete;
 
-    // Flushes the file, then reads the head and the count from offset 0. Returns 0, or
-    // kWriteError when the flush failed (the header is read all the same).
+    // Flushes the file, then reads the head and the count from offset 0. Returns 0;
+    // kReadError when the file holds more than fits before the header's end and the read fell
+    // short (the head and count are then left as they were); kWriteError when the flush failed
+    // (the header is read all the same).
     [[nodiscard]] int16_t ReadHeader();
     // Writes the head and the count at offset 0 and flushes. Returns 0 or kWriteError.
     [[nodiscard]] int16_t WriteHeader();
@@ -86,7 +88,9 @@ class DbTable {
     // record buffer and checks the file against its header (see the class comment). A file
     // shorter than the 8-byte header becomes an empty table. Returns 0; kNoMemory when the
     // record buffer (or the chain check's work map) cannot be allocated; kCannotOpen when the file
-    // cannot be opened or no field is declared; kWriteError when a repair cannot be written.
+    // cannot be opened or no field is declared; kReadError when the header cannot be read (the
+    // table stays closed); kWriteError when a repair cannot be written. Failure() then tells
+    // the system's reason and the file.
     [[nodiscard]] int16_t Open();
     // Opens the existing file for reading only: lookups, FindRec and GotoRec; AddRec, DelRec
     // and UpdateRec fail with kWriteError. Nothing is ever written to the table: a header that
@@ -102,6 +106,9 @@ class DbTable {
     // file gives kCannotOpen.
     [[nodiscard]] int16_t OpenReadOnly(File&& opened);
     void Close();
+    // Why the opening failed or its header could not be read, with the system's errno and the
+    // file; else why a write of this opening failed (File::Failure); else a success.
+    [[nodiscard]] Status Failure() const { return failure_ ? file_.Failure() : failure_; }
     [[nodiscard]] bool IsReadOnly() const { return readOnly_; }
 
     // Attaches the index file name with the next index number. Returns 0; kTooManyIndexes when
@@ -265,6 +272,7 @@ class DbTable {
     int32_t recordCount_ = 0;
     int32_t inFlight_ = 0;  // slots neither on the chain nor counted, found by RepairChain
     bool readOnly_ = false;
+    Status failure_;
     // One bit per slot, set for the slots on the free chain, as the last RepairChain of this
     // opening found it and AddRec and DelRec have kept it since; null when there is none.
     std::unique_ptr<uint8_t[]> chainMap_;

@@ -3,6 +3,7 @@
 // every n in turn, alone (the disk takes the later ones again) or with every later one: an
 // operation reports success only when none of its writes was refused, and a refused one
 // reports kWriteError (or the code of what the refusal stopped), never success.
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <random>
@@ -243,6 +244,40 @@ TEST_F(WriteFailureTest, PackLosesNoRecordToAPowerCut) {
         if (HasFailure()) return;
     }
     EXPECT_GT(dropped, 0);
+}
+
+// A header that cannot be read fails the opening, with the system's reason and the file. It
+// was taken for an empty header, which the next change then wrote over the sound one: every
+// record was lost to one failed read.
+TEST_F(WriteFailureTest, AnUnreadableHeaderFailsTheOpeningAndIsNeverWrittenOver) {
+    {
+        Dictionary d = Make();
+        ASSERT_EQ(d.table->RecCount(), 8);
+    }
+    DbTable table(Path("t.dat"), 2);
+    DbField* text = table.AddField(1, 16);
+    ASSERT_NE(table.AddField(9, 1), nullptr);
+    // Call 0 opens the file, call 1 reads its header.
+    faults::FailOnlyCall(1);
+    const int16_t opened = table.Open();
+    ASSERT_TRUE(faults::FaultStruck());
+    ASSERT_EQ(faults::StruckCall(), faults::Call::kRead);
+    faults::AllowAllChanges();
+    if (opened == kOk) {
+        // What a writer did next with the header it believed.
+        table.ClearRec();
+        text->SetText("after");
+        (void)table.AddRec();  // the count on the disk is what this test checks
+    }
+    EXPECT_EQ(opened, kReadError);
+    EXPECT_EQ(LastError(), kReadError);
+    EXPECT_FALSE(table.IsOpen());
+    EXPECT_EQ(table.Failure().code(), kReadError);
+    EXPECT_EQ(table.Failure().systemError(), EIO);
+    EXPECT_EQ(table.Failure().path(), Path("t.dat"));
+    table.Close();
+    Dictionary again = Open();
+    EXPECT_EQ(again.table->RecCount(), 8);
 }
 
 // A counted text whose chain loops is reported as a broken chain, not read round and round
