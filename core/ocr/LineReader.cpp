@@ -105,11 +105,17 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         const int right = pieces[static_cast<size_t>(i + m - 1)].right;
         const int w = right - left;
         std::vector<uint8_t> crop(static_cast<size_t>(w * height));
+        const bool turned = glyphs_ == Glyphs::kTurnedLeft;
+        // Turned back to the right, the line's column x is the glyph's row and its row y
+        // the glyph's column height - 1 - y.
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < w; ++x)
-                crop[static_cast<size_t>(y * w + x)] =
+                crop[turned ? static_cast<size_t>(x * height + height - 1 - y)
+                            : static_cast<size_t>(y * w + x)] =
                     ink[static_cast<size_t>(y * width + left + x)];
-        return shapes.emplace(std::make_pair(i, m), GlyphShape::FromInk(crop, w, height))
+        return shapes
+            .emplace(std::make_pair(i, m), turned ? GlyphShape::FromInk(crop, height, w)
+                                                  : GlyphShape::FromInk(crop, w, height))
             .first->second;
     };
     auto match = [&](int i, int m, char32_t c) {

@@ -20,6 +20,10 @@
 // 3. A second programme cuts the line into glyphs once more and takes for each the character
 //    that matches its ink best; a character the recogniser gave as an alternative may win.
 //
+// A column of vertical text is read as a line: the column turned a quarter to the left (its
+// top to the left), as the vertical models read it, and each glyph turned back upright before
+// its shape is compared.
+//
 // The reader keeps nothing between lines but the renderer's cache.
 namespace soldaon {
 
@@ -42,7 +46,10 @@ struct ReadGlyph {
 
 class LineReader {
   public:
-    explicit LineReader(GlyphRenderer& renderer) : renderer_(renderer) {}
+    enum class Glyphs { kUpright, kTurnedLeft };
+
+    explicit LineReader(GlyphRenderer& renderer, Glyphs glyphs = Glyphs::kUpright)
+        : renderer_(renderer), glyphs_(glyphs) {}
 
     // ink: width × height bytes, non-zero where the line has ink. Each guess list is one
     // recogniser's reading of the whole line. Returns the glyphs left to right.
@@ -51,6 +58,7 @@ class LineReader {
 
   private:
     GlyphRenderer& renderer_;
+    Glyphs glyphs_;
 };
 
 }  // namespace soldaon

@@ -15,6 +15,7 @@
 #include "core/ocr/ChineseForms.h"
 #include "core/ocr/GlyphRenderer.h"
 #include "core/ocr/LineReader.h"
+#include "core/ocr/PageLayout.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {
@@ -22,6 +23,8 @@ namespace {
 
 constexpr const char* kHangulModel = "kor";
 constexpr const char* kHanjaModel = "chi_tra";
+constexpr const char* kHangulVerticalModel = "kor_vert";
+constexpr const char* kHanjaVerticalModel = "chi_tra_vert";
 constexpr float kMinSkewConfidence = 3.0f;
 constexpr float kMinSkewDegrees = 0.15f;
 
@@ -120,10 +123,100 @@ std::vector<LineGuess> Guess(tesseract::TessBaseAPI& api, Pix* line) {
     return guesses;
 }
 
+std::unique_ptr<tesseract::TessBaseAPI> LoadModel(const std::filesystem::path& models,
+                                                  const char* model, std::string* error) {
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    if (api->Init(models.c_str(), model, tesseract::OEM_LSTM_ONLY) != 0) {
+        *error = "글자 인식 모델 " + std::string(model) + "을(를) " + models.string() +
+                 "에서 읽을 수 없습니다";
+        return nullptr;
+    }
+    api->SetVariable("debug_file", "/dev/null");
+    // The other characters the network weighed at each place, for corrections.
+    api->SetVariable("lstm_choice_mode", "2");
+    return api;
+}
+
+// The ink of a grey picture: the pixels at or below Otsu's level of the whole.
+std::vector<uint8_t> InkOf(Pix* pix) {
+    const int level = OtsuLevel(pix);
+    const int w = pixGetWidth(pix), h = pixGetHeight(pix);
+    std::vector<uint8_t> ink(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            l_uint32 v = 255;
+            pixGetPixel(pix, x, y, &v);
+            ink[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<int>(v) <= level ? 1 : 0;
+        }
+    return ink;
+}
+
+// The box grown by margin on every side, within the page.
+PictureBox Grown(const PictureBox& box, int margin, int pageWidth, int pageHeight) {
+    const int x0 = std::max(0, box.x - margin), y0 = std::max(0, box.y - margin);
+    const int x1 = std::min(pageWidth, box.x + box.width + margin);
+    const int y1 = std::min(pageHeight, box.y + box.height + margin);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+PixPtr Clip(Pix* page, const PictureBox& box) {
+    BoxPtr clip(boxCreate(box.x, box.y, box.width, box.height));
+    if (!clip) return nullptr;
+    return PixPtr(pixClipRectangle(page, clip.get(), nullptr));
+}
+
+// The lines of a block of horizontal text, as the layout analysis of the hanja model finds
+// them in one block: its full analysis takes the long vertical strokes of Hangul vowels for
+// ruled lines and cuts lines into table cells.
+void FindLines(tesseract::TessBaseAPI& api, Pix* page, const PictureBox& block,
+               std::vector<PictureBox>* lines) {
+    const int pageWidth = static_cast<int>(pixGetWidth(page));
+    const int pageHeight = static_cast<int>(pixGetHeight(page));
+    const PictureBox area = Grown(block, 8, pageWidth, pageHeight);
+    PixPtr pix = Clip(page, area);
+    if (!pix) return;
+    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    api.SetImage(pix.get());
+    std::unique_ptr<tesseract::PageIterator> layout(api.AnalyseLayout());
+    if (!layout) return;
+    do {
+        PictureBox box;
+        int right = 0, bottom = 0;
+        if (!layout->BoundingBox(tesseract::RIL_TEXTLINE, &box.x, &box.y, &right, &bottom))
+            continue;
+        box.width = right - box.x;
+        box.height = bottom - box.y;
+        box.x += area.x;
+        box.y += area.y;
+        if (box.width > 0 && box.height > 0) lines->push_back(box);
+    } while (layout->Next(tesseract::RIL_TEXTLINE));
+}
+
 }  // namespace
 
 struct PictureReader::State {
+    std::filesystem::path models;
     GlyphRenderer renderer;
+    // The models of vertical text, loaded when a page set vertically first comes.
+    bool verticalTried = false;
+    std::unique_ptr<tesseract::TessBaseAPI> korVertical;
+    std::unique_ptr<tesseract::TessBaseAPI> chineseVertical;
+
+    ~State() {
+        if (korVertical) korVertical->End();
+        if (chineseVertical) chineseVertical->End();
+    }
+    bool HasVertical() {
+        if (!verticalTried) {
+            verticalTried = true;
+            std::string ignored;
+            korVertical = LoadModel(models, kHangulVerticalModel, &ignored);
+            if (korVertical) chineseVertical = LoadModel(models, kHanjaVerticalModel, &ignored);
+            if (!chineseVertical) korVertical.reset();
+        }
+        return chineseVertical != nullptr;
+    }
 };
 
 std::u32string PictureLine::Text() const {
@@ -163,25 +256,15 @@ std::filesystem::path PictureReader::DefaultModels() {
 bool PictureReader::Open(const std::filesystem::path& models, std::string* error) {
     kor_.reset();
     chinese_.reset();
-    auto load = [&](const char* model) -> std::unique_ptr<tesseract::TessBaseAPI> {
-        auto api = std::make_unique<tesseract::TessBaseAPI>();
-        if (api->Init(models.c_str(), model, tesseract::OEM_LSTM_ONLY) != 0) {
-            *error = "글자 인식 모델 " + std::string(model) + "을(를) " + models.string() +
-                     "에서 읽을 수 없습니다";
-            return nullptr;
-        }
-        api->SetVariable("debug_file", "/dev/null");
-        // The other characters the network weighed at each place, for corrections.
-        api->SetVariable("lstm_choice_mode", "2");
-        return api;
-    };
-    auto kor = load(kHangulModel);
+    state_.reset();
+    auto kor = LoadModel(models, kHangulModel, error);
     if (!kor) return false;
-    auto chinese = load(kHanjaModel);
+    auto chinese = LoadModel(models, kHanjaModel, error);
     if (!chinese) return false;
     kor_ = std::move(kor);
     chinese_ = std::move(chinese);
     state_ = std::make_unique<State>();
+    state_->models = models;
     return true;
 }
 
@@ -206,69 +289,24 @@ bool PictureReader::Read(const GreyImage& picture, PictureText* text, std::strin
         return false;
     }
     page = Level(std::move(page));
-
-    // The lines, as the layout analysis of the hanja model finds them in one block of text:
-    // its full analysis takes the long vertical strokes of Hangul vowels for ruled lines and
-    // cuts lines into table cells.
-    std::vector<PictureBox> lineBoxes;
-    chinese_->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-    chinese_->SetImage(page.get());
-    std::unique_ptr<tesseract::PageIterator> layout(chinese_->AnalyseLayout());
-    if (layout) {
-        do {
-            PictureBox box;
-            int right = 0, bottom = 0;
-            if (!layout->BoundingBox(tesseract::RIL_TEXTLINE, &box.x, &box.y, &right, &bottom))
-                continue;
-            box.width = right - box.x;
-            box.height = bottom - box.y;
-            if (box.width > 0 && box.height > 0) lineBoxes.push_back(box);
-        } while (layout->Next(tesseract::RIL_TEXTLINE));
-    }
-
     const int pageWidth = static_cast<int>(pixGetWidth(page.get()));
     const int pageHeight = static_cast<int>(pixGetHeight(page.get()));
-    LineReader reader(state_->renderer);
+
+    const PageLayout layout = FindPageLayout(InkOf(page.get()), pageWidth, pageHeight);
+    // A page set vertically is read column by column; without the vertical models it is read
+    // as best the others can.
+    const bool vertical = layout.direction == TextDirection::kVertical && state_->HasVertical();
+    std::vector<PictureBox> lineBoxes;
+    if (vertical) {
+        lineBoxes = layout.blocks;
+    } else {
+        for (const PictureBox& block : layout.blocks)
+            FindLines(*chinese_, page.get(), block, &lineBoxes);
+    }
+
     int done = 0;
     for (const PictureBox& box : lineBoxes) {
-        // The recognisers see the line with a margin of paper; the glyphs are cut from its box.
-        const int margin = std::max(2, box.height / 4);
-        const int x0 = std::max(0, box.x - margin), y0 = std::max(0, box.y - margin);
-        const int x1 = std::min(pageWidth, box.x + box.width + margin);
-        const int y1 = std::min(pageHeight, box.y + box.height + margin);
-        BoxPtr clip(boxCreate(x0, y0, x1 - x0, y1 - y0));
-        PixPtr line(pixClipRectangle(page.get(), clip.get(), nullptr));
-        if (!line) continue;
-        std::vector<std::vector<LineGuess>> guesses;
-        guesses.push_back(Guess(*kor_, line.get()));
-        guesses.push_back(Guess(*chinese_, line.get()));
-
-        const int level = OtsuLevel(line.get());
-        const int w = box.width, h = box.height;
-        std::vector<uint8_t> ink(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                l_uint32 v = 255;
-                pixGetPixel(page.get(), box.x + x, box.y + y, &v);
-                ink[static_cast<size_t>(y * w + x)] = static_cast<int>(v) <= level ? 1 : 0;
-            }
-        PictureLine read;
-        read.box = box;
-        for (const ReadGlyph& g : reader.Read(ink, w, h, guesses)) {
-            PictureGlyph glyph;
-            glyph.character = KoreanForm(g.character);
-            glyph.box = {box.x + g.left, box.y, g.right - g.left, box.height};
-            glyph.hanja = IsHanjaCode(glyph.character);
-            glyph.spaceBefore = g.spaceBefore;
-            for (char32_t c : g.alternatives) {
-                const char32_t folded = KoreanForm(c);
-                if (folded != glyph.character &&
-                    std::find(glyph.alternatives.begin(), glyph.alternatives.end(), folded) ==
-                        glyph.alternatives.end())
-                    glyph.alternatives.push_back(folded);
-            }
-            read.glyphs.push_back(std::move(glyph));
-        }
+        PictureLine read = vertical ? ReadColumn(page.get(), box) : ReadLine(page.get(), box);
         if (!read.glyphs.empty()) text->lines.push_back(std::move(read));
         ++done;
         if (progress && !progress(done, static_cast<int>(lineBoxes.size()))) {
@@ -278,6 +316,89 @@ bool PictureReader::Read(const GreyImage& picture, PictureText* text, std::strin
         }
     }
     return true;
+}
+
+namespace {
+
+// The glyphs LineReader read, with their boxes on the page (made by place from the glyph's
+// columns of the line) and their characters in Korean forms.
+PictureLine Placed(const std::vector<ReadGlyph>& glyphs, const PictureBox& lineBox,
+                   const std::function<PictureBox(const ReadGlyph&)>& place) {
+    PictureLine read;
+    read.box = lineBox;
+    for (const ReadGlyph& g : glyphs) {
+        PictureGlyph glyph;
+        glyph.character = KoreanForm(g.character);
+        glyph.box = place(g);
+        glyph.hanja = IsHanjaCode(glyph.character);
+        glyph.spaceBefore = g.spaceBefore;
+        for (char32_t c : g.alternatives) {
+            const char32_t folded = KoreanForm(c);
+            if (folded != glyph.character &&
+                std::find(glyph.alternatives.begin(), glyph.alternatives.end(), folded) ==
+                    glyph.alternatives.end())
+                glyph.alternatives.push_back(folded);
+        }
+        read.glyphs.push_back(std::move(glyph));
+    }
+    return read;
+}
+
+}  // namespace
+
+PictureLine PictureReader::ReadLine(Pix* page, const PictureBox& box) {
+    const int pageWidth = static_cast<int>(pixGetWidth(page));
+    const int pageHeight = static_cast<int>(pixGetHeight(page));
+    // The recognisers see the line with a margin of paper; the glyphs are cut from its box.
+    PixPtr line = Clip(page, Grown(box, std::max(2, box.height / 4), pageWidth, pageHeight));
+    if (!line) return {};
+    std::vector<std::vector<LineGuess>> guesses;
+    guesses.push_back(Guess(*kor_, line.get()));
+    guesses.push_back(Guess(*chinese_, line.get()));
+
+    const int level = OtsuLevel(line.get());
+    const int w = box.width, h = box.height;
+    std::vector<uint8_t> ink(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            l_uint32 v = 255;
+            pixGetPixel(page, box.x + x, box.y + y, &v);
+            ink[static_cast<size_t>(y * w + x)] = static_cast<int>(v) <= level ? 1 : 0;
+        }
+    LineReader reader(state_->renderer);
+    return Placed(reader.Read(ink, w, h, guesses), box, [&](const ReadGlyph& g) {
+        return PictureBox{box.x + g.left, box.y, g.right - g.left, box.height};
+    });
+}
+
+PictureLine PictureReader::ReadColumn(Pix* page, const PictureBox& box) {
+    const int pageWidth = static_cast<int>(pixGetWidth(page));
+    const int pageHeight = static_cast<int>(pixGetHeight(page));
+    PixPtr column = Clip(page, Grown(box, std::max(2, box.width / 4), pageWidth, pageHeight));
+    if (!column) return {};
+    // Turned a quarter to the left, the column is a line from left to right with its glyphs
+    // on their sides, as the vertical models were taught.
+    PixPtr line(pixRotateOrth(column.get(), 3));
+    if (!line) return {};
+    std::vector<std::vector<LineGuess>> guesses;
+    guesses.push_back(Guess(*state_->korVertical, line.get()));
+    guesses.push_back(Guess(*state_->chineseVertical, line.get()));
+
+    const int level = OtsuLevel(column.get());
+    // The column's ink turned the same way: the line's x runs down the column, its y from the
+    // column's right edge to its left.
+    const int w = box.height, h = box.width;
+    std::vector<uint8_t> ink(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            l_uint32 v = 255;
+            pixGetPixel(page, box.x + box.width - 1 - y, box.y + x, &v);
+            ink[static_cast<size_t>(y * w + x)] = static_cast<int>(v) <= level ? 1 : 0;
+        }
+    LineReader reader(state_->renderer, LineReader::Glyphs::kTurnedLeft);
+    return Placed(reader.Read(ink, w, h, guesses), box, [&](const ReadGlyph& g) {
+        return PictureBox{box.x, box.y + g.left, box.width, g.right - g.left};
+    });
 }
 
 }  // namespace soldaon

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "core/ocr/GreyImage.h"
+#include "core/ocr/PictureBox.h"
 
+struct Pix;
 namespace tesseract {
 class TessBaseAPI;
 }
@@ -17,21 +19,18 @@ class TessBaseAPI;
 // forms of the Korean set.
 //
 // Two Tesseract models are loaded once and kept: `kor`, which reads Hangul but has no hanja,
-// and `chi_tra`, which reads hanja but turns Hangul into false hanja. Tesseract finds the
-// lines; each line is read by both models, and LineReader decides every glyph by comparing
-// the ink with each model's character as the installed fonts draw it. A hanja in a Chinese
-// form is folded to the Korean set's form (ChineseForms).
+// and `chi_tra`, which reads hanja but turns Hangul into false hanja. PageLayout tells a
+// page set in lines from one set in vertical columns and cuts it into the blocks it is read
+// in (columns of text side by side one after the other); Tesseract finds the lines of each
+// block; each line is read by both models, and LineReader decides every glyph by comparing
+// the ink with each model's character as the installed fonts draw it. The columns of a page
+// set vertically are read, right to left, by the vertical models `kor_vert` and
+// `chi_tra_vert`, loaded when such a page first comes. A hanja in a Chinese form is folded to
+// the Korean set's form (ChineseForms).
 //
-// Owns both recognisers. Not to be used by threads running at once; a worker thread may own
+// Owns its recognisers. Not to be used by threads running at once; a worker thread may own
 // one reader.
 namespace soldaon {
-
-struct PictureBox {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 struct PictureGlyph {
     char32_t character = 0;  // a hanja in its Korean form, a Hangul syllable, punctuation …
@@ -77,6 +76,9 @@ class PictureReader {
               const Progress& progress = {});
 
   private:
+    PictureLine ReadLine(Pix* page, const PictureBox& box);
+    PictureLine ReadColumn(Pix* page, const PictureBox& box);
+
     std::unique_ptr<tesseract::TessBaseAPI> kor_;
     std::unique_ptr<tesseract::TessBaseAPI> chinese_;
     struct State;

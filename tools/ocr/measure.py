@@ -41,7 +41,7 @@ def main():
         kind = name.rsplit("-", 1)[1]
         with open(os.path.join(args.folder, name + ".txt"), encoding="utf-8") as f:
             truth = f.read().strip()
-        t = truth.replace(" ", "")
+        t = truth.replace(" ", "").replace("\n", "")
         o = output.strip().replace(" ", "").replace("\n", "")
         c = counts[kind]
         c[0] += sum(is_hanja(x) for x in t)
@@ -50,12 +50,12 @@ def main():
             c[1] += sum(is_hanja(x) for x in t[block.a:block.a + block.size])
         c[3] = c[1]
         c[4] += t == o
-        c[5] += " ".join(truth.split()) == " ".join(output.split())
+        c[5] += truth.split("\n") == [" ".join(l.split()) for l in output.strip().split("\n")]
         if args.show and t != o:
             print(f"{name}\n  {truth}\n  {output.strip()}")
     print("| pictures | lines | hanja | recall | precision | lines read right | with their spaces |")
     print("|---|---|---|---|---|---|---|")
-    for kind in ["clean", "blur", "jpeg", "turn", "noise"]:
+    for kind in ["clean", "blur", "jpeg", "turn", "noise", "vertical", "columns"]:
         if kind not in counts:
             continue
         c = counts[kind]
