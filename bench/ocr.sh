@@ -4,7 +4,8 @@
 # 1,400 pixels) and for one line, from a new process each time (both models loaded), and the
 # hanja recall and precision on a held-out set of pictures of mixed-script lines
 # (tools/ocr/held-out-lines.txt, drawn by tools/ocr/make-pictures.py in four fonts at three
-# sizes, clean and under four kinds of damage). Writes the section "Text from pictures" of
+# sizes, clean, under four kinds of damage, set vertically in columns and in two columns side
+# by side). Writes the section "Text from pictures" of
 # docs/performance.md.
 #   bench/ocr.sh [BUILD-FOLDER]    (default build)
 set -euo pipefail
@@ -50,7 +51,7 @@ section = f"""## Text from pictures
 | a scan-like page, 1,000 × 1,400 pixels, {lines} lines of 28-pixel UnBatang on grey, noisy paper | {ms(page)} |
 | one line of 26-pixel Baekmuk Batang | {ms(line)} |
 
-The hanja of a held-out set of pictures (the lines of `tools/ocr/held-out-lines.txt`, written for the measure and never used to tune the reader, drawn by `tools/ocr/make-pictures.py` in UnBatang, Baekmuk Batang, Baekmuk Gulim and Noto Sans CJK KR at 18, 26 and 36 pixels), compared with the text character by character, spaces aside (`tools/ocr/measure.py`):
+The hanja of a held-out set of pictures (the lines of `tools/ocr/held-out-lines.txt`, written for the measure and never used to tune the reader, drawn by `tools/ocr/make-pictures.py` in UnBatang, Baekmuk Batang, Baekmuk Gulim and Noto Sans CJK KR at 18, 26 and 36 pixels; "vertical" sets three lines as columns from right to left, "columns" four lines in two columns side by side), compared with the text character by character, spaces and line breaks aside (`tools/ocr/measure.py`):
 
 {measure}
 """

@@ -9,7 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   fonts-nanum fonts-noto-cjk unicode-data libhangul-data hunspell-ko libbz2-dev zlib1g-dev
   libzinnia-dev tegaki-zinnia-japanese xz-utils python3
-  libtesseract-dev tesseract-ocr-kor tesseract-ocr-chi-tra libfreetype-dev libfontconfig-dev
+  libtesseract-dev tesseract-ocr-kor tesseract-ocr-chi-tra tesseract-ocr-kor-vert
+  tesseract-ocr-chi-tra-vert libfreetype-dev libfontconfig-dev
   xvfb xauth xdotool xclip imagemagick libxcb1-dev
   ibus ibus-hangul dbus-daemon at-spi2-core python3-pyatspi
   appstream desktop-file-utils dpkg-dev file lintian

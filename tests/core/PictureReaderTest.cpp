@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/hanja/HanjaCodes.h"
 #include "core/ocr/ChineseForms.h"
@@ -92,6 +93,38 @@ TEST_F(PictureReaderTest, ReadsEachLineWithItsHanjaInKoreanFormsAndTheirBoxes) {
             EXPECT_GE(g.box.x, lastRight) << "glyphs left to right, not overlapping";
             EXPECT_GT(g.box.width, 0);
             lastRight = g.box.x + g.box.width;
+        }
+    }
+}
+
+// Three lines set as columns from right to left, and four lines in two columns side by side:
+// each line is read whole and in reading order, never joined with its neighbour across the
+// blank between them.
+TEST_F(PictureReaderTest, ReadsColumnsRightToLeftAndSideBySideColumnsOneAfterTheOther) {
+    for (const char* name : {"vertical", "columns"}) {
+        const bool vertical = std::string(name) == "vertical";
+        std::ifstream truth(SOLDAON_SOURCE_DIR "/tests/data/ocr/" + std::string(name) + ".txt");
+        std::vector<std::u32string> lines;
+        for (std::string line; std::getline(truth, line);)
+            lines.push_back(CodePoints(Utf8ToUtf16(line)));
+        const PictureText text = Read(std::string(name) + ".png");
+        ASSERT_EQ(text.lines.size(), lines.size()) << name;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const PictureLine& line = text.lines[n];
+            EXPECT_EQ(line.Text(), lines[n]) << name << " line " << n;
+            if (n > 0 && vertical) {
+                EXPECT_LT(line.box.x, text.lines[n - 1].box.x) << "right to left";
+            }
+            if (n == lines.size() / 2 && !vertical) {
+                EXPECT_GT(line.box.x, text.lines[0].box.x + text.lines[0].box.width)
+                    << "the right column after the left";
+            }
+            int last = -1;
+            for (const PictureGlyph& g : line.glyphs) {
+                const int start = vertical ? g.box.y : g.box.x;
+                EXPECT_GT(start, last) << name << ": glyphs in reading order";
+                last = start;
+            }
         }
     }
 }
