@@ -11,14 +11,12 @@
 namespace soldaon {
 namespace {
 
-// Families tried in order, the first found of each style kept.
-struct Style {
-    const char* families[3];
-};
-constexpr Style kStyles[] = {
-    {{"Noto Sans CJK KR", "NanumGothic", nullptr}},
-    {{"Noto Serif CJK KR", "NanumMyeongjo", nullptr}},
-};
+// The families drawn, each that is installed: a sans and a serif face with Hangul and hanja,
+// and two faces of other designs (the serif one without hanja), so that a glyph of a font none
+// of them is finds a shape near its own, Hangul above all (a syllable of an unusual face that
+// matches no drawing of itself loses to a hanja of like outline: 을 to 合).
+constexpr const char* kFamilies[] = {"Noto Sans CJK KR", "Noto Serif CJK KR", "NanumGothic",
+                                     "NanumMyeongjo"};
 constexpr int kDrawSize = 48;  // pixels per em; shapes are compared at GlyphShape's size
 
 // The file and face index fontconfig gives for a family, if it has that family itself (not
@@ -68,21 +66,17 @@ GlyphRenderer::GlyphRenderer() : fonts_(std::make_unique<Faces>()) {
     // belongs to whoever else uses fontconfig (the interface's fonts).
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (config == nullptr) return;
-    for (const Style& style : kStyles) {
-        for (const char* family : style.families) {
-            if (family == nullptr) break;
-            std::string file;
-            int index = 0;
-            if (!FindFamily(config, family, &file, &index)) continue;
-            FT_Face face = nullptr;
-            if (FT_New_Face(fonts_->library, file.c_str(), index, &face) != 0) continue;
-            if (FT_Set_Pixel_Sizes(face, 0, kDrawSize) != 0) {
-                FT_Done_Face(face);
-                continue;
-            }
-            fonts_->faces.push_back(face);
-            break;
+    for (const char* family : kFamilies) {
+        std::string file;
+        int index = 0;
+        if (!FindFamily(config, family, &file, &index)) continue;
+        FT_Face face = nullptr;
+        if (FT_New_Face(fonts_->library, file.c_str(), index, &face) != 0) continue;
+        if (FT_Set_Pixel_Sizes(face, 0, kDrawSize) != 0) {
+            FT_Done_Face(face);
+            continue;
         }
+        fonts_->faces.push_back(face);
     }
     FcConfigDestroy(config);
 }

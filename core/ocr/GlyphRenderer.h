@@ -10,9 +10,8 @@
 
 // The shapes of characters as the installed Korean fonts draw them, to check a recogniser's
 // guess against the ink it was made from. The fonts are found through fontconfig by family
-// (a sans and a serif face with Hangul and hanja: Noto Sans CJK KR, Noto Serif CJK KR,
-// NanumGothic, NanumMyeongjo, the first of each style that is installed) and drawn with
-// FreeType; a character a face lacks is not drawn by it.
+// (Noto Sans CJK KR, Noto Serif CJK KR, NanumGothic and NanumMyeongjo, each that is installed)
+// and drawn with FreeType; a character a face lacks is not drawn by it.
 //
 // Owns its FreeType library and faces; shapes are cached per text. Not to be shared by
 // threads running at once.

@@ -23,6 +23,14 @@ constexpr float kNarrowestWordGap = 0.15f;       // in line heights
 constexpr float kWidestWordGap = 0.4f;
 constexpr float kNone = -std::numeric_limits<float>::infinity();
 
+// Signs that are what the recognisers make of strokes of a glyph (三 as "=", 十 as "+", the
+// vowel of 이 as "|") far more often than they stand in prose.
+bool IsStrokeLike(char32_t c) {
+    return c == U'|' || c == U'\\' || c == U'/' || c == U'=' || c == U'+' || c == U'#' ||
+           c == U'[' || c == U']' || c == U'{' || c == U'}' || c == U'<' || c == U'>' ||
+           c == U'_' || c == U'^' || c == U'`' || c == U'@' || c == U'*' || c == U'&' || c == U'$';
+}
+
 struct Piece {
     int left = 0;
     int right = 0;
@@ -220,11 +228,11 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
                 if (found == seen.end()) continue;
                 const std::vector<char32_t>& firsts = found->second;
                 for (char32_t c : found->second) {
-                    // Letters, digits and bars are what the recognisers make of the parts of a
-                    // syllable (이 as "o|", 기 as "7|"): one is believed only when both
-                    // recognisers saw it there.
-                    const bool sign = (c < 0x80 && std::isalnum(static_cast<int>(c))) ||
-                                      c == U'|' || c == U'\\' || c == U'/';
+                    // Letters, digits, bars and the like are what the recognisers make of the
+                    // parts of a glyph (이 as "o|", 기 as "7|", 三 as "="): one is believed
+                    // only when both recognisers saw it there.
+                    const bool sign =
+                        c < 0x80 && (std::isalnum(static_cast<int>(c)) || IsStrokeLike(c));
                     const bool agreed = std::count(firsts.begin(), firsts.end(), c) >= 2;
                     const size_t script = scriptOf(c);
                     float score = here + (match(i, m, c) - kBaseline) * widthOf(i, m);
