@@ -5,6 +5,7 @@
 #include <cctype>
 #include <limits>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "core/hanja/HanjaCodes.h"
@@ -18,6 +19,8 @@ constexpr float kSkipPiece = 0.35f;              // cost of leaving a piece of i
 constexpr float kSkipGuess = 0.1f;               // cost of a guess laid on no glyph
 constexpr float kLoneSignCost = 0.15f;           // a sign only one recogniser saw
 constexpr float kHangulBeforeHanjaCost = 0.15f;  // a hanja right after a Hangul syllable
+constexpr float kEndingAfterHanja = 0.15f;       // a common ending right after a hanja
+constexpr float kOtherAfterHanja = 0.2f;         // any other syllable right after a hanja
 constexpr float kBaseline = 0.3f;                // a glyph read with a worse match than this costs
 constexpr float kNarrowestWordGap = 0.15f;       // in line heights
 constexpr float kWidestWordGap = 0.4f;
@@ -29,6 +32,26 @@ bool IsStrokeLike(char32_t c) {
     return c == U'|' || c == U'\\' || c == U'/' || c == U'=' || c == U'+' || c == U'#' ||
            c == U'[' || c == U']' || c == U'{' || c == U'}' || c == U'<' || c == U'>' ||
            c == U'_' || c == U'^' || c == U'`' || c == U'@' || c == U'*' || c == U'&' || c == U'$';
+}
+
+// The syllables that most often end a word written in hanja: its particles and the first
+// syllables of its verb endings (學校를, 敎育의, 重要한).
+bool IsCommonEnding(char32_t c) {
+    static constexpr char32_t kEndings[] = U"을를은는이가의에로와과도만한하적들으";
+    for (char32_t e : kEndings)
+        if (e == c && c != 0) return true;
+    return false;
+}
+
+// Further syllables that often follow a hanja in one word: endings of verbs and adverbs
+// (傳達해야, 變化되어, 當然히) and particles met less often.
+bool IsEnding(char32_t c) {
+    if (IsCommonEnding(c)) return true;
+    static constexpr char32_t kEndings[] =
+        U"해했되된될됨시스답롭께서라지게히치케어인일임며고면야요다까부처";
+    for (char32_t e : kEndings)
+        if (e == c && c != 0) return true;
+    return false;
 }
 
 struct Piece {
@@ -239,6 +262,9 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
                     if (sign && !agreed) score -= kLoneSignCost;
                     if (joined && before == kHangul && script == kHanja)
                         score -= kHangulBeforeHanjaCost;
+                    if (joined && before == kHanja && IsCommonEnding(c)) score += kEndingAfterHanja;
+                    if (joined && before == kHanja && script == kHangul && !IsEnding(c))
+                        score -= kOtherAfterHanja;
                     const size_t to = cellOf(i + m, script);
                     if (score > best[to]) {
                         best[to] = score;
