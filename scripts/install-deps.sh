@@ -12,7 +12,7 @@ packages=(
   libtesseract-dev tesseract-ocr-kor tesseract-ocr-chi-tra tesseract-ocr-kor-vert
   tesseract-ocr-chi-tra-vert libfreetype-dev libfontconfig-dev
   xvfb xauth xdotool xclip imagemagick libxcb1-dev
-  ibus ibus-hangul dbus-daemon at-spi2-core python3-pyatspi
+  ibus ibus-hangul dbus-daemon at-spi2-core python3-pyatspi python3-dbus python3-gi
   appstream desktop-file-utils dpkg-dev file lintian
   "$@"
 )

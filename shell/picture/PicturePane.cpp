@@ -8,7 +8,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/handwriting/HandwritingRecognizer.h"
 #include "core/hanja/HanjaCodes.h"
+#include "shell/HandwritingPad.h"
+#include "shell/InkCanvas.h"
+#include "shell/LookupData.h"
 #include "shell/picture/PictureView.h"
 #include "shell/picture/PictureWorker.h"
 
@@ -25,7 +29,8 @@ PicturePane::PicturePane(QWidget* parent)
     : QWidget(parent),
       worker_(new PictureWorker),
       view_(new PictureView(this)),
-      hint_(new QLabel(this)) {
+      hint_(new QLabel(this)),
+      padModel_(HandwritingRecognizer::DefaultModel().string()) {
     qRegisterMetaType<std::shared_ptr<const PictureText>>();
     worker_->moveToThread(&thread_);
     connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
@@ -57,6 +62,7 @@ void PicturePane::Read(const QImage& image) {
     if (reading_) worker_->Cancel();
     picture_ = image;
     text_.reset();
+    padGlyph_ = {-1, -1};
     view_->SetPicture(picture_, nullptr);
     reading_ = true;
     const quint64 request = ++request_;
@@ -126,6 +132,8 @@ void PicturePane::ShowCorrections(int line, int glyph, const QPoint& globalPos) 
                 [this, line, glyph, c] { Correct(line, glyph, c); });
     }
     if (!menu.isEmpty()) menu.addSeparator();
+    QAction* draw = menu.addAction(tr("손으로 쓰기..."));
+    connect(draw, &QAction::triggered, this, [this, line, glyph] { Handwrite(line, glyph); });
     QAction* type = menu.addAction(tr("직접 입력..."));
     connect(type, &QAction::triggered, this, [this, line, glyph, g] {
         bool ok = false;
@@ -136,6 +144,35 @@ void PicturePane::ShowCorrections(int line, int glyph, const QPoint& globalPos) 
         if (ok && chars.size() == 1) Correct(line, glyph, chars.front());
     });
     menu.exec(globalPos);
+}
+
+void PicturePane::Handwrite(int line, int glyph) {
+    if (!text_ || line < 0 || line >= static_cast<int>(text_->lines.size())) return;
+    const PictureLine& l = text_->lines[static_cast<size_t>(line)];
+    if (glyph < 0 || glyph >= static_cast<int>(l.glyphs.size())) return;
+    if (pad_ == nullptr) {
+        pad_ = new HandwritingPad(padModel_, this);
+        pad_->SetDescriber([data = std::make_shared<LookupData>()](const QString& c) {
+            return HandwritingPad::Describe(data->Table(), c);
+        });
+        connect(pad_, &HandwritingPad::candidateChosen, this, [this](const QString& chosen) {
+            const std::u32string c = chosen.toStdU32String();
+            const auto [atLine, atGlyph] = padGlyph_;
+            if (c.size() != 1 || atLine < 0) return;
+            padGlyph_ = {-1, -1};
+            pad_->close();
+            Correct(atLine, atGlyph, c.front());
+            window()->activateWindow();
+            view_->setFocus();
+        });
+    }
+    padGlyph_ = {line, glyph};
+    pad_->Canvas()->Clear();
+    const QString was = FromU32(std::u32string(1, l.glyphs[static_cast<size_t>(glyph)].character));
+    pad_->setWindowTitle(tr("필기 인식: %1 고치기").arg(was));
+    pad_->show();
+    pad_->raise();
+    pad_->activateWindow();
 }
 
 }  // namespace soldaon

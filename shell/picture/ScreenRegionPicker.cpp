@@ -8,17 +8,26 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 
 namespace soldaon {
 
-ScreenRegionPicker* ScreenRegionPicker::Start() {
+QScreen* ScreenRegionPicker::ScreenUnderPointer() {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) return nullptr;
-    const QPixmap still = screen->grabWindow(0);
-    if (still.isNull()) return nullptr;
-    auto* picker = new ScreenRegionPicker(still.toImage());
-    picker->setGeometry(screen->geometry());
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
+}
+
+QImage ScreenRegionPicker::GrabScreen(QScreen* screen) {
+    if (screen == nullptr) return {};
+    return screen->grabWindow(0).toImage();
+}
+
+ScreenRegionPicker* ScreenRegionPicker::Pick(const QImage& still, QScreen* screen) {
+    auto* picker = new ScreenRegionPicker(still);
+    if (screen != nullptr) {
+        picker->setScreen(screen);
+        picker->setGeometry(screen->geometry());
+    }
     picker->showFullScreen();
     picker->activateWindow();
     return picker;
@@ -33,7 +42,11 @@ ScreenRegionPicker::ScreenRegionPicker(const QImage& still)
 }
 
 QRect ScreenRegionPicker::Region() const {
-    return QRect(from_, to_).normalized();
+    // From the pixel pressed up to the one released, that one left out, whichever way the
+    // drag went (QRect(from_, to_) would take one row and column more).
+    const QPoint topLeft(std::min(from_.x(), to_.x()), std::min(from_.y(), to_.y()));
+    const QPoint bottomRight(std::max(from_.x(), to_.x()), std::max(from_.y(), to_.y()));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
 }
 
 void ScreenRegionPicker::paintEvent(QPaintEvent*) {

@@ -5,18 +5,25 @@
 #include <QPoint>
 #include <QWidget>
 
-// "화면에서 가져오기": a still of the whole screen, shown over it, on which the user drags the
-// region to read; Esc or a click without dragging gives up. The picker deletes itself when it
-// closes and emits picked with the region's pixels, or cancelled.
+class QScreen;
+
+// The region to read, dragged with the mouse on a still of the screen shown over the whole
+// screen; Esc or a click without dragging gives up. The picker deletes itself when it closes
+// and emits picked with the region's pixels, or cancelled.
 namespace soldaon {
 
 class ScreenRegionPicker : public QWidget {
     Q_OBJECT
 
   public:
-    // Takes the still of the screen under the pointer. Null when the desktop gives none (some
-    // Wayland compositors): the caller then says so and makes nothing.
-    static ScreenRegionPicker* Start();
+    // The screen under the pointer (the primary one when the pointer is on none).
+    static QScreen* ScreenUnderPointer();
+    // A still of screen taken from the window system directly (X11). Null when it gives none.
+    static QImage GrabScreen(QScreen* screen);
+    // Shows still over the whole of screen, for the region to be chosen on it.
+    static ScreenRegionPicker* Pick(const QImage& still, QScreen* screen);
+
+    const QImage& Still() const { return still_; }
 
   signals:
     void picked(const QImage& region);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -33,7 +34,7 @@
 #include "shell/MainWindow.h"
 #include "shell/SearchField.h"
 #include "shell/picture/PicturePane.h"
-#include "shell/picture/ScreenRegionPicker.h"
+#include "shell/picture/ScreenCapture.h"
 #include "shell/reader/RubyTextView.h"
 
 namespace soldaon {
@@ -59,14 +60,14 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     setAcceptDrops(true);
     auto* open = Button(tr("열기..."), this);
     auto* openPicture = Button(tr("그림 열기..."), this);
-    auto* fromScreen = Button(tr("화면에서 가져오기"), this);
+    fromScreen_ = Button(tr("화면에서 가져오기"), this);
     copyHangul_ = Button(tr("한글로 복사"), this);
     copyHangulHanja_ = Button(tr("한글(漢字)로 복사"), this);
     copyHanjaHangul_ = Button(tr("漢字(한글)로 복사"), this);
     favourites_ = Button(tr("단어를 모두 즐겨찾기에"), this);
     favourites_->setEnabled(navigator_ != nullptr);
     auto* buttons = new QHBoxLayout();
-    for (QToolButton* b : {open, openPicture, fromScreen, copyHangul_, copyHangulHanja_,
+    for (QToolButton* b : {open, openPicture, fromScreen_, copyHangul_, copyHangulHanja_,
                            copyHanjaHangul_, favourites_}) {
         buttons->addWidget(b);
     }
@@ -102,7 +103,7 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     connect(closing, &QAction::triggered, this, &QWidget::close);
     connect(open, &QToolButton::clicked, this, &ReaderWindow::Open);
     connect(openPicture, &QToolButton::clicked, this, &ReaderWindow::OpenPictureFile);
-    connect(fromScreen, &QToolButton::clicked, this, &ReaderWindow::TakeFromScreen);
+    connect(fromScreen_, &QToolButton::clicked, this, &ReaderWindow::TakeFromScreen);
     connect(pictures_, &PicturePane::textChanged, this, &ReaderWindow::SetText);
     connect(pictures_, &PicturePane::failed, this, [this](const QString& message) {
         QMessageBox::warning(this, windowTitle(),
@@ -224,30 +225,39 @@ void ReaderWindow::OpenPictureFile() {
     if (!path.isEmpty()) OpenPicture(path);
 }
 
-void ReaderWindow::TakeFromScreen() {
-    // The program's own windows step aside for the still of the screen.
-    QList<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible()) shown << w;
-    for (QWidget* w : shown) w->hide();
-    QTimer::singleShot(300, this, [this, shown] {
-        auto restore = [shown] {
-            for (QWidget* w : shown) w->show();
-        };
-        ScreenRegionPicker* picker = ScreenRegionPicker::Start();
-        if (picker == nullptr) {
-            restore();
-            QMessageBox::information(this, windowTitle(),
-                                     tr("이 데스크톱은 화면을 가져오게 하지 않습니다. 화면을 찍어 "
-                                        "붙여 넣거나 그림 파일로 여세요."));
-            return;
-        }
-        connect(picker, &ScreenRegionPicker::picked, this, [this, restore](const QImage& region) {
-            restore();
+ScreenCapture* ReaderWindow::Capture() {
+    if (capture_ == nullptr) {
+        capture_ =
+            new ScreenCapture(QDBusConnection::sessionBus(), ScreenCapture::X11Session(), this);
+        connect(capture_, &ScreenCapture::picked, this, [this](const QImage& region) {
+            ShowHidden();
             ReadPicture(region);
         });
-        connect(picker, &ScreenRegionPicker::cancelled, this, restore);
-    });
+        connect(capture_, &ScreenCapture::cancelled, this, &ReaderWindow::ShowHidden);
+        connect(capture_, &ScreenCapture::failed, this, [this](const QString& message) {
+            ShowHidden();
+            QMessageBox::information(this, windowTitle(), message);
+        });
+    }
+    return capture_;
+}
+
+void ReaderWindow::TakeFromScreen() {
+    if (Capture()->Busy()) return;
+    // The program's own windows step aside for the still of the screen.
+    hidden_.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) hidden_ << w;
+    for (QWidget* w : hidden_) w->hide();
+    QTimer::singleShot(300, capture_, &ScreenCapture::Start);
+}
+
+void ReaderWindow::ShowHidden() {
+    for (QWidget* w : hidden_)
+        if (w != nullptr) w->show();
+    hidden_.clear();
+    raise();
+    activateWindow();
 }
 
 void ReaderWindow::FillList() {

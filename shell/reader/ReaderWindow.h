@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <map>
@@ -20,9 +22,9 @@ class QToolButton;
 // a word of the dictionary, characterActivated for a single character. A right click offers
 // the word's other readings; the one chosen stands for that form for the rest of the text.
 // A picture (그림 열기, a pasted or dropped image, or 화면에서 가져오기) is read by PicturePane and
-// shown beside the text; its corrections read the text again. The buttons copy the whole text as 한글, 한글(漢字) or 漢字(한글), and add every word of the
-// list to the favourites. The last text read is kept in the user's data folder
-// (last-reading.txt) and shown again at the next start.
+// shown beside the text; its corrections read the text again. The buttons copy the whole text as
+// 한글, 한글(漢字) or 漢字(한글), and add every word of the list to the favourites. The last text
+// read is kept in the user's data folder (last-reading.txt) and shown again at the next start.
 //
 // The window reads the dictionaries of InstallDir the first time it reads a text (TextReader).
 namespace soldaon {
@@ -32,6 +34,7 @@ class LookupNavigator;
 class PicturePane;
 class MainWindow;
 class RubyTextView;
+class ScreenCapture;
 
 class ReaderWindow : public QWidget {
     Q_OBJECT
@@ -61,6 +64,9 @@ class ReaderWindow : public QWidget {
     // Reads an image file; false (and a message) when Qt cannot read it as a picture.
     bool OpenPicture(const QString& path);
     PicturePane* Pictures() const { return pictures_; }
+    QToolButton* FromScreenButton() const { return fromScreen_; }
+    // "화면에서 가져오기"'s capture, made at first use.
+    ScreenCapture* Capture();
     // Uses a reader made elsewhere (tests), instead of loading the dictionaries of InstallDir.
     void UseReader(std::shared_ptr<const TextReader> reader);
 
@@ -94,6 +100,7 @@ class ReaderWindow : public QWidget {
     void Open();
     void OpenPictureFile();
     void TakeFromScreen();
+    void ShowHidden();
 
     std::string keepPath_;
     LookupNavigator* navigator_;
@@ -106,6 +113,9 @@ class ReaderWindow : public QWidget {
     QToolButton* copyHangulHanja_;
     QToolButton* copyHanjaHangul_;
     QToolButton* favourites_;
+    QToolButton* fromScreen_;
+    ScreenCapture* capture_ = nullptr;
+    QList<QPointer<QWidget>> hidden_;  // the windows stepped aside for a capture
 };
 
 }  // namespace soldaon

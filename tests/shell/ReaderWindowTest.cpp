@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSignalSpy>
@@ -19,10 +20,13 @@
 #include <memory>
 
 #include "core/app/Settings.h"
+#include "core/handwriting/StrokeMedians.h"
 #include "core/reading/TextReading.h"
 #include "platform/SettingsStore.h"
 #include "shell/CSheetMain.h"
 #include "shell/FindBar.h"
+#include "shell/HandwritingPad.h"
+#include "shell/InkCanvas.h"
 #include "shell/LookupNavigator.h"
 #include "shell/WordCard.h"
 #include "shell/picture/PicturePane.h"
@@ -240,6 +244,79 @@ TEST_F(ReaderWindowTest, APastedPictureIsReadAndItsHanjaCorrected) {
     EXPECT_EQ(pane->Text()->lines[0].glyphs[1].character, chosen.toStdU32String().front());
     EXPECT_EQ(reader_->View()->Text().substr(0, 2), u"學" + chosen.toStdU16String());
     EXPECT_LT(WordIndex(u"學校"), 0) << "the text was read again";
+}
+
+// A hanja of the picture corrected by drawing it, from the keyboard up to the pad: Right
+// chooses the box of 校, Enter opens its menu, whose 손으로 쓰기... opens the handwriting pad;
+// 生 drawn there with the mouse and clicked among the candidates replaces the glyph, and the
+// text is read again at once (學生 학생).
+TEST_F(ReaderWindowTest, APictureHanjaIsCorrectedByDrawingItOnThePad) {
+    StrokeMedians medians;
+    std::string error;
+    ASSERT_TRUE(medians.Load(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt", &error))
+        << error;
+    const QImage picture(QStringLiteral(SOLDAON_SOURCE_DIR "/tests/data/ocr/line-clean.png"));
+    ASSERT_FALSE(picture.isNull());
+    PicturePane* pane = reader_->Pictures();
+    pane->UseHandwritingModel(SOLDAON_HANDWRITING_MODEL);
+    QApplication::clipboard()->setImage(picture);
+    QTest::keySequence(reader_.get(), QKeySequence::Paste);
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->IsReading(), 30000);
+    ASSERT_NE(pane->Text(), nullptr);
+    ASSERT_EQ(pane->Text()->lines[0].glyphs[1].character, U'校');
+
+    PictureView* view = pane->View();
+    view->setFocus();
+    ASSERT_EQ(view->Current(), qMakePair(0, 0)) << "the first hanja is chosen";
+    QTest::keyClick(view, Qt::Key_Right);
+    ASSERT_EQ(view->Current(), qMakePair(0, 1));
+    QStringList offered;
+    QTimer::singleShot(200, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) offered << action->text();
+        for (qsizetype i = 0; i < offered.size(); ++i) {
+            QTest::keyClick(menu, Qt::Key_Down);
+            if (menu->activeAction() != nullptr &&
+                menu->activeAction()->text() == QStringLiteral("손으로 쓰기...")) {
+                QTest::keyClick(menu, Qt::Key_Return);
+                return;
+            }
+        }
+        menu->close();
+    });
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(offered.contains(QStringLiteral("손으로 쓰기...")))
+        << offered.join(' ').toStdString();
+    EXPECT_EQ(offered.back(), QStringLiteral("직접 입력..."));
+
+    HandwritingPad* pad = pane->Pad();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pad));
+    InkCanvas* canvas = pad->Canvas();
+    const Ink* life = medians.Find(u"生");
+    ASSERT_NE(life, nullptr);
+    const auto at = [canvas](InkPoint p) { return canvas->ToWidget(p).toPoint(); };
+    for (const InkStroke& stroke : life->strokes) {
+        QTest::mousePress(canvas, Qt::LeftButton, {}, at(stroke.front()));
+        for (size_t i = 1; i < stroke.size(); ++i) QTest::mouseMove(canvas, at(stroke[i]));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, at(stroke.back()));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!pad->Waiting() && !pad->Candidates().isEmpty(), 10000);
+    const qsizetype found = pad->Candidates().indexOf(QStringLiteral("生"));
+    ASSERT_GE(found, 0) << pad->Candidates().join(' ').toStdString();
+    QListWidget* list = pad->CandidateList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(static_cast<int>(found))).center());
+
+    EXPECT_FALSE(pad->isVisible()) << "the pad goes once a character is chosen";
+    EXPECT_EQ(pane->Text()->lines[0].glyphs[1].character, U'生');
+    EXPECT_EQ(reader_->View()->Text().substr(0, 4), u"學生에서");
+    const int student = WordIndex(u"學生");
+    ASSERT_GE(student, 0) << "the text was read again";
+    EXPECT_EQ(reader_->View()->Words()[static_cast<size_t>(student)].reading, u"학생");
 }
 
 }  // namespace
