@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -170,6 +171,19 @@ void PicturePane::Handwrite(int line, int glyph) {
     pad_->Canvas()->Clear();
     const QString was = FromU32(std::u32string(1, l.glyphs[static_cast<size_t>(glyph)].character));
     pad_->setWindowTitle(tr("필기 인식: %1 고치기").arg(was));
+    // Beside the picture and whole on the screen (a window manager may put it anywhere,
+    // its candidates below the screen's edge).
+    const QRect room = screen()->availableGeometry();
+    const QSize size =
+        pad_->sizeHint().boundedTo(room.size() * 0.8).expandedTo(pad_->minimumSizeHint());
+    const int frame = 40;  // room for the window manager's frame, which is not known yet
+    QPoint at = view_->mapToGlobal(QPoint(view_->width(), 0));
+    at.setX(std::clamp(at.x(), room.left(),
+                       std::max(room.left(), room.right() - size.width() - frame)));
+    at.setY(std::clamp(at.y(), room.top(),
+                       std::max(room.top(), room.bottom() - size.height() - frame)));
+    pad_->resize(size);
+    pad_->move(at);
     pad_->show();
     pad_->raise();
     pad_->activateWindow();

@@ -17,11 +17,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "core/app/Settings.h"
@@ -81,20 +83,22 @@ ReaderWindow::ReaderWindow(std::string keepPath, LookupNavigator* navigator, QWi
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     pictures_ = new PicturePane(this);
     pictures_->hide();
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->addWidget(pictures_);
-    splitter->addWidget(view_);
-    splitter->addWidget(list_);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
-    splitter->setStretchFactor(2, 1);
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->addWidget(pictures_);
+    splitter_->addWidget(view_);
+    splitter_->addWidget(list_);
+    splitter_->setStretchFactor(0, 2);
+    splitter_->setStretchFactor(1, 3);
+    splitter_->setStretchFactor(2, 1);
     status_ = new QLabel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
     layout->addWidget(status_);
-    resize(900, 600);
+    // On a small or scaled screen the window, with its frame, still fits.
+    const QSize room = screen()->availableGeometry().size();
+    resize(QSize(900, 600).boundedTo(QSize(room.width() * 9 / 10, room.height() * 85 / 100)));
 
     // Esc and Ctrl+W close the window, as they close a card.
     auto* closing = new QAction(this);
@@ -197,8 +201,31 @@ void ReaderWindow::Open() {
 
 void ReaderWindow::ReadPicture(const QImage& picture) {
     if (picture.isNull()) return;
-    pictures_->show();
+    if (!pictures_->isVisible()) ShowPicturePane();
     pictures_->Read(picture);
+}
+
+void ReaderWindow::ShowPicturePane() {
+    // The picture comes in beside the text: the window grows for it as far as the screen
+    // has room, and the word list keeps its width (squeezed, it showed no 훈).
+    const QList<int> before = splitter_->sizes();
+    const int text = before.value(1);
+    const int list = before.value(2);
+    const QRect screenRoom = screen()->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int grown =
+        std::max(width(), std::min(width() + text * 3 / 4, screenRoom.width() - frame));
+    const int growth = isVisible() ? grown - width() : 0;
+    if (growth > 0) {
+        resize(grown, height());
+        const int left = screenRoom.right() + 1 - frame - grown;
+        if (x() > left) move(std::max(screenRoom.left(), left), y());
+    }
+    pictures_->show();
+    const int total = text + list + growth;
+    const int listWidth = std::min(list, total / 3);
+    const int picture = (total - listWidth) / 2;
+    splitter_->setSizes({picture, total - listWidth - picture, listWidth});
 }
 
 bool ReaderWindow::OpenPicture(const QString& path) {

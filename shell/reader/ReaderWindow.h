@@ -12,6 +12,7 @@
 #include "core/reading/TextReading.h"
 
 class QLabel;
+class QSplitter;
 class QTreeWidget;
 class QToolButton;
 
@@ -101,11 +102,13 @@ class ReaderWindow : public QWidget {
     void OpenPictureFile();
     void TakeFromScreen();
     void ShowHidden();
+    void ShowPicturePane();
 
     std::string keepPath_;
     LookupNavigator* navigator_;
     std::shared_ptr<const TextReader> reader_;
     RubyTextView* view_;
+    QSplitter* splitter_;
     PicturePane* pictures_;
     QTreeWidget* list_;
     QLabel* status_;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -209,11 +210,18 @@ TEST_F(ReaderWindowTest, TheCurrentWordNamesTheTextAndEscOrCtrlWCloses) {
 TEST_F(ReaderWindowTest, APastedPictureIsReadAndItsHanjaCorrected) {
     const QImage picture(QStringLiteral(SOLDAON_SOURCE_DIR "/tests/data/ocr/line-clean.png"));
     ASSERT_FALSE(picture.isNull());
+    const QRect screen = reader_->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(reader_->frameGeometry())) << "the window fits the screen";
+    const int listWidth = reader_->WordList()->width();
     QApplication::clipboard()->setImage(picture);
     QTest::keySequence(reader_.get(), QKeySequence::Paste);
     PicturePane* pane = reader_->Pictures();
     ASSERT_TRUE(pane->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!pane->IsReading(), 30000);
+    // The picture comes in beside the text without squeezing the word list, and the window,
+    // grown for it, stays on the screen.
+    EXPECT_GE(reader_->WordList()->width(), listWidth - 4);  // rounding of the splitter
+    EXPECT_TRUE(screen.contains(reader_->frameGeometry()));
     ASSERT_NE(pane->Text(), nullptr);
     for (QProgressDialog* progress : pane->findChildren<QProgressDialog*>())
         EXPECT_FALSE(progress->isVisible()) << "the progress window goes once the picture is read";
