@@ -138,13 +138,16 @@ TEST_F(ScreenCaptureTest, APortalStillOfTheScreenIsCutWhereTheMouseDrags) {
 }
 
 // A portal's picture smaller than the screen is the window or region the user chose in the
-// portal's own dialog: taken as it is, with nothing more to choose. A cancel in the portal
-// cancels, without falling back to the X server.
+// portal's own dialog: taken as it is, with nothing more to choose, also from a portal that
+// answers on a request path of its own. A cancel in the portal cancels, without falling back
+// to the X server.
 TEST_F(ScreenCaptureTest, APortalRegionIsTakenAsItIsAndACancelCancels) {
     QImage small(120, 40, QImage::Format_RGB32);
     small.fill(Qt::blue);
-    StartPortal("done", Save(small, "region.png"));
-    {
+    const QString png = Save(small, "region.png");
+    for (const char* answer : {"done", "done-own-path"}) {
+        SCOPED_TRACE(answer);
+        StartPortal(answer, png);
         ScreenCapture capture(QDBusConnection::sessionBus(), true);
         QSignalSpy picked(&capture, &ScreenCapture::picked);
         capture.Start();
@@ -152,9 +155,9 @@ TEST_F(ScreenCaptureTest, APortalRegionIsTakenAsItIsAndACancelCancels) {
         EXPECT_EQ(picked.front().front().value<QImage>().convertToFormat(QImage::Format_RGB32),
                   small);
         EXPECT_EQ(capture.Picker(), nullptr);
+        TearDown();
+        portal_.reset();
     }
-    TearDown();
-    portal_.reset();
 
     StartPortal("cancel");
     ScreenCapture capture(QDBusConnection::sessionBus(), true);

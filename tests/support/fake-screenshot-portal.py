@@ -4,9 +4,10 @@
 #   fake-screenshot-portal.py ANSWER PICTURE LOG
 # owns org.freedesktop.portal.Desktop and answers Screenshot as the portal does: the request's
 # object path (made of the caller's name and its handle_token) at once, then, a moment later,
-# the request's Response signal. ANSWER: "done" (code 0 and PICTURE's file URI), "cancel"
-# (code 1), "fail" (code 2), or "none" (the object has no Screenshot: the call fails). Each
-# call's parent window and options are written to LOG as a line of JSON.
+# the request's Response signal. ANSWER: "done" (code 0 and PICTURE's file URI), "done-own-path"
+# (the same, on a request path of its own, as portals before the handle token answered),
+# "cancel" (code 1), "fail" (code 2), or "none" (the object has no Screenshot: the call
+# fails). Each call's parent window and options are written to LOG as a line of JSON.
 import json
 import sys
 
@@ -43,8 +44,10 @@ class Screenshot(dbus.service.Object):
                                             for k, v in options.items()}}) + "\n")
         token = str(options.get("handle_token", "t"))
         path = "%s/request/%s/%s" % (PATH, sender[1:].replace(".", "_"), token)
+        if answer == "done-own-path":
+            path = "%s/request/own%d" % (PATH, id(self))
         request = Request(self.connection, path)
-        code = {"done": 0, "cancel": 1, "fail": 2}[answer]
+        code = {"done": 0, "done-own-path": 0, "cancel": 1, "fail": 2}[answer]
         results = {"uri": dbus.String("file://" + picture)} if code == 0 else {}
 
         def respond():
