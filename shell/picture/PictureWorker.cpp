@@ -14,8 +14,10 @@ GreyImage ToGreyImage(const QImage& image) {
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     {
+        // Pixel for pixel: a still of a scaled screen carries its scale (devicePixelRatio),
+        // and drawn at a point it would shrink to its size in points.
         QPainter painter(&flat);
-        painter.drawImage(0, 0, image);
+        painter.drawImage(flat.rect(), image, image.rect());
     }
     const QImage g = flat.convertToFormat(QImage::Format_Grayscale8);
     grey.width = g.width();

@@ -327,5 +327,30 @@ TEST_F(ReaderWindowTest, APictureHanjaIsCorrectedByDrawingItOnThePad) {
     EXPECT_EQ(reader_->View()->Words()[static_cast<size_t>(student)].reading, u"학생");
 }
 
+// A still of a screen scaled by 1.5 carries that scale (devicePixelRatio); it is read pixel
+// for pixel, as the same picture without it, its boxes where its glyphs are.
+TEST_F(ReaderWindowTest, AStillOfAScaledScreenIsReadAtItsFullSize) {
+    QImage picture(QStringLiteral(SOLDAON_SOURCE_DIR "/tests/data/ocr/line-clean.png"));
+    ASSERT_FALSE(picture.isNull());
+    PicturePane* pane = reader_->Pictures();
+    std::vector<PictureBox> boxes[2];
+    for (int scaled = 0; scaled < 2; ++scaled) {
+        picture.setDevicePixelRatio(scaled ? 1.5 : 1.0);
+        reader_->ReadPicture(picture);
+        QTRY_VERIFY_WITH_TIMEOUT(!pane->IsReading(), 30000);
+        ASSERT_NE(pane->Text(), nullptr);
+        EXPECT_EQ(reader_->View()->Text(),
+                  u"學校에서 敎育을 받는 學生들은 靑年의 情熱로 産業을 일으켰다.");
+        for (const PictureGlyph& glyph : pane->Text()->lines[0].glyphs)
+            boxes[scaled].push_back(glyph.box);
+    }
+    ASSERT_EQ(boxes[0].size(), boxes[1].size());
+    for (size_t g = 0; g < boxes[0].size(); ++g) {
+        EXPECT_EQ(boxes[1][g].x, boxes[0][g].x) << "glyph " << g;
+        EXPECT_EQ(boxes[1][g].y, boxes[0][g].y) << "glyph " << g;
+        EXPECT_EQ(boxes[1][g].width, boxes[0][g].width) << "glyph " << g;
+    }
+}
+
 }  // namespace
 }  // namespace soldaon
