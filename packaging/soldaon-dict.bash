@@ -4,7 +4,7 @@ _soldaon_dict() {
     local cur prev words cword
     _init_completion || return
     local commands="reading strokes radical words word add-word delete-word find hanja
-        words-with import export-favourites export-words check repair build remaining-strokes
+        words-with import export-favourites export-words check repair compact build remaining-strokes
         decomposition reference-strokes word-counts setup recognize read ocr"
     local i command=""
     for ((i = 1; i < cword; i++)); do

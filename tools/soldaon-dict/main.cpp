@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "core/app/Messages.h"
@@ -21,6 +22,7 @@
 #include "core/hanja/HanjaResults.h"
 #include "core/hanja/HanjaSchema.h"
 #include "core/hanja/UnifiedIdeograph.h"
+#include "core/words/WordCompactor.h"
 #include "core/words/WordDictionary.h"
 #include "core/words/WordRepair.h"
 #include "core/words/WordSpace.h"
@@ -74,6 +76,8 @@ constexpr char kUsage[] =
     "  check                        사전 파일 검사, 오류마다 한 줄\n"
     "  repair                       손상된 단어사전에서 읽을 수 있는 단어를 모두 살려\n"
     "                               새 단어사전을 만듦 (옛 파일은 WordDic-broken.*로 남김)\n"
+    "  compact                      지운 단어가 남긴 빈자리를 없애 단어사전 파일을 줄임;\n"
+    "                               파일마다 줄이기 전과 뒤의 크기를 보여 줌\n"
     "  build 폴더 [--unihan 폴더] [--hanja-table 파일] [--decomposition 파일]\n"
     "                               공개 자료로 사전 파일과 Readme.txt 만들기\n"
     "  remaining-strokes 폴더 [파일]  부수표의 나머지 획수 목록 만들기\n"
@@ -87,7 +91,8 @@ constexpr char kUsage[] =
     "  recognize [--top 개수] [--model 파일]\n"
     "                               표준 입력의 손글씨 한 줄마다 후보 한자 (기본 10개)\n"
     "  ocr [--read | --tsv] 그림파일\n"
-    "                               그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 자형으로;\n"
+    "                               그림(PNG, JPEG, TIFF, WebP)의 글을 줄마다, 한자는 한국 "
+    "자형으로;\n"
     "                               --read는 그 글의 한글 읽기\n"
     "--dir 폴더가 없으면 InstallDir가 가리키는 폴더의 사전을, InstallDir도 없으면 설치된\n"
     "사전으로 만든 사용자 사전 폴더를 씁니다. --version은 판을 보여 줍니다.\n";
@@ -415,6 +420,26 @@ int Repair(const Invocation& call) {
     return kDone;
 }
 
+// compact: packs the word dictionary; one line on standard output per file with its size
+// before and after, in bytes.
+int Compact(const Invocation& call) {
+    if (!call.args.empty()) return Usage();
+    std::optional<WordDictionaryPaths> paths = WordPaths(call);
+    if (!paths) return kFailed;
+    const WordCompactor::Outcome outcome = WordCompactor::Run(*paths);
+    ShowNoticeText(WordCompactor::Report(outcome));
+    if (outcome.status != WordStatus::kOk) return kFailed;
+    const WordCompactor::Sizes& b = outcome.before;
+    const WordCompactor::Sizes& a = outcome.after;
+    for (const auto& [name, before, after] :
+         {std::tuple{"WordDic.dat", b.table, a.table}, std::tuple{"WordDic.idx", b.index, a.index},
+          std::tuple{"WordDic.mem", b.memo, a.memo}}) {
+        WriteLine(stdout,
+                  std::string(name) + "\t" + std::to_string(before) + "\t" + std::to_string(after));
+    }
+    return kDone;
+}
+
 // setup DIR: makes DIR the installation directory when InstallDir is not set (or cannot be
 // read), and prints the setting in effect and the device root, for the set-up script.
 int Setup(const Invocation& call) {
@@ -519,6 +544,7 @@ constexpr Command kCommands[] = {
     {"read", OnFolder<RunRead>},
     {"check", Check},
     {"repair", Repair},
+    {"compact", Compact},
     {"build", Build},
     {"remaining-strokes", RemainingStrokes},
     {"decomposition", Decomposition},
