@@ -447,7 +447,9 @@ int16_t DbTable::UpdateRec(int32_t address) {
     if (!IsOpen() || !recordBuffer_) return Fail(kFileNotOpen);
     if (readOnly_) return Fail(kWriteError);
     if (recordCount_ == 0) return Fail(kEmptyTable);
-    if (!IsSlot(address, file_.Length())) return Fail(kBadAddress);
+    // A free slot's first bytes are its link: a record written over them would cut the chain.
+    const int64_t length = file_.Length();
+    if (!IsSlot(address, length) || IsOnChain(address, length)) return Fail(kBadAddress);
     if (file_.Seek(address, File::Origin::kBegin) < 0 ||
         file_.Write(recordBuffer_.get(), recordSize_) != recordSize_ || !file_.Flush()) {
         return Fail(kWriteError);

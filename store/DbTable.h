@@ -152,7 +152,8 @@ class DbTable {
     // whole slot there.
     [[nodiscard]] int16_t GotoRec(int32_t address);
     // Writes the record buffer over the slot at address. Returns 0; kEmptyTable on an empty
-    // table; kBadAddress when address is not a slot of the file; kWriteError.
+    // table; kBadAddress when address is not a slot of the file or is a free slot (on the
+    // chain); kWriteError (on a read-only table too).
     [[nodiscard]] int16_t UpdateRec(int32_t address);
     // Writes the record buffer into a free slot, or at the end when none is free, and returns
     // its address (at least 8); kFileNotOpen on a closed table; kWriteError. Indexes are not

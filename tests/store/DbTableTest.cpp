@@ -470,3 +470,126 @@ TEST_F(DbTableTest, OperationsOnAClosedTableChangeNothing) {
 
 }  // namespace
 }  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+using test::Bytes;
+using test::Words;
+
+// The record buffer's copies in and out, UpdateRec, and indexes copied and detached, on the
+// 20-byte records of DbTableTest.
+class RecordAccessTest : public DbTableTest {};
+
+TEST_F(RecordAccessTest, RecordBytesGoInAndOutWholeAndNothingBeyond) {
+    auto table = OpenTable(TableBytes(48, 2, {Rec("a"), Rec("b")}));
+    Bytes record(kRecordSize);
+    for (int i = 0; i < kRecordSize; ++i)
+        record[static_cast<size_t>(i)] = static_cast<uint8_t>(i + 1);
+    table->SetRec(record.data());
+    EXPECT_EQ(text_->GetText(), std::string(record.begin(), record.begin() + 16));
+    EXPECT_EQ(number_->GetInt32(), 0x14131211);
+    ASSERT_EQ(table->AddRec(), 48);
+    Bytes expected = TableBytes(68, 3, {Rec("a"), Rec("b")});
+    expected.insert(expected.end(), record.begin(), record.end());
+    EXPECT_EQ(ReadFile(TablePath()), expected);
+
+    // Out: exactly the slot read, whatever the buffer held before; the bytes after the record
+    // are the caller's.
+    Bytes out(kRecordSize + 4, 0xEE);
+    ASSERT_EQ(table->GotoRec(28), 0);
+    table->GetRec(out.data());
+    Bytes slot(kRecordSize, 0);
+    slot[0] = 'b';
+    EXPECT_EQ(Bytes(out.begin(), out.begin() + kRecordSize), slot);
+    EXPECT_EQ(Bytes(out.begin() + kRecordSize, out.end()), Bytes(4, 0xEE));
+
+    // A closed table has no buffer: neither copy touches anything.
+    table->Close();
+    Bytes untouched(kRecordSize, 0x55);
+    table->GetRec(untouched.data());
+    table->SetRec(record.data());
+    EXPECT_EQ(untouched, Bytes(kRecordSize, 0x55));
+    EXPECT_EQ(ReadFile(TablePath()), expected);
+}
+
+TEST_F(RecordAccessTest, UpdateRecWritesLiveSlotsOnlyAndKeepsTheChain) {
+    // Slots 8 and 48 live, 28 and 68 free: head 28 -> 68 -> end.
+    const Bytes file = TableBytes(28, 2, {Rec("a"), Free(68), Rec("c"), Free(88)});
+    auto table = OpenTable(file);
+    ASSERT_EQ(ReadFile(TablePath()), file);
+    table->ClearRec();
+    text_->SetText("over");
+    // A free slot's first bytes are its link: a record over them would cut the chain, and
+    // AddRec would then hand out a live slot.
+    for (int32_t free : {28, 68}) {
+        SetLastError(0);
+        EXPECT_EQ(table->UpdateRec(free), kBadAddress) << free;
+        EXPECT_EQ(LastError(), kBadAddress);
+    }
+    EXPECT_EQ(ReadFile(TablePath()), file);
+    ASSERT_EQ(table->UpdateRec(48), 0);
+    EXPECT_EQ(ReadFile(TablePath()),
+              TableBytes(28, 2, {Rec("a"), Free(68), Rec("over"), Free(88)}));
+    EXPECT_EQ(Add(*table, "x"), 28);
+    EXPECT_EQ(Add(*table, "y"), 68);
+    EXPECT_EQ(Add(*table, "z"), 88);
+
+    // Read-only: refused before anything is written.
+    table.reset();
+    const Bytes now = ReadFile(TablePath());
+    auto reader = NewTable();
+    ASSERT_EQ(reader->OpenReadOnly(), 0);
+    ASSERT_EQ(reader->GotoRec(8), 0);
+    text_->SetText("changed");
+    EXPECT_EQ(reader->UpdateRec(8), kWriteError);
+    EXPECT_EQ(ReadFile(TablePath()), now);
+}
+
+TEST_F(RecordAccessTest, ACopiedIndexIsKeptInStepUntilItIsDetached) {
+    auto table = OpenTable(TableBytes(68, 3, {Rec("c"), Rec("a"), Rec("b")}));
+    ASSERT_EQ(AttachByText(*table, "a.idx"), 0);
+    ASSERT_EQ(table->AttachIndexCopy(Path("b.idx"), *table->Index(0)), 0);
+    ASSERT_EQ(table->Reindex(1, 0), 0);
+    EXPECT_EQ(EntryAddresses("b.idx"), (std::vector<int32_t>{28, 48, 8}));
+    EXPECT_EQ(table->Index(1)->comparator(), table->Index(0)->comparator());
+    EXPECT_FALSE(table->Index(1)->IsTemporary());
+
+    // A deletion removes the record from both.
+    ASSERT_EQ(table->DelRec(48), 0);
+    EXPECT_EQ(EntryAddresses("a.idx"), (std::vector<int32_t>{28, 8}));
+    EXPECT_EQ(EntryAddresses("b.idx"), (std::vector<int32_t>{28, 8}));
+
+    // Detached, the copy is closed as it stands and no longer followed; the file stays.
+    table->DetachIndex(1);
+    EXPECT_EQ(table->IndexCount(), 1);
+    ASSERT_EQ(table->DelRec(8), 0);
+    EXPECT_EQ(EntryAddresses("a.idx"), (std::vector<int32_t>{28}));
+    EXPECT_EQ(EntryAddresses("b.idx"), (std::vector<int32_t>{28, 8}));
+
+    // A copy of a temporary index is temporary: detaching it deletes its file.
+    ASSERT_EQ(table->AttachTempIndex(Path("t.idx"), 0, 16, text_->Value(), CompareWideText), 0);
+    ASSERT_EQ(table->AttachIndexCopy(Path("u.idx"), *table->Index(1)), 0);
+    EXPECT_TRUE(table->Index(2)->IsTemporary());
+    ASSERT_TRUE(std::filesystem::exists(Path("u.idx")));
+    table->DetachIndex(2);
+    EXPECT_FALSE(std::filesystem::exists(Path("u.idx")));
+    for (int i : {-1, 5}) table->DetachIndex(i);
+    EXPECT_EQ(table->IndexCount(), 2);
+
+    // Up to ten, and never on a closed table.
+    while (table->IndexCount() < DbTable::kMaxIndexes) {
+        ASSERT_EQ(table->AttachIndexCopy(Path("n" + std::to_string(table->IndexCount()) + ".idx"),
+                                         *table->Index(0)),
+                  0);
+    }
+    EXPECT_EQ(table->AttachIndexCopy(Path("x.idx"), *table->Index(0)), kTooManyIndexes);
+    EXPECT_FALSE(std::filesystem::exists(Path("x.idx")));
+    DbIndex model(Path("m.idx"), *table->Index(0));
+    table->Close();
+    EXPECT_EQ(table->AttachIndexCopy(Path("y.idx"), model), kFileNotOpen);
+    EXPECT_FALSE(std::filesystem::exists(Path("y.idx")));
+}
+
+}  // namespace
+}  // namespace soldaon
