@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ctime>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "StoreFixture.h"
+#include "index/Compare.h"
+#include "index/DateTime.h"
 #include "store/DbField.h"
 #include "store/DbTable.h"
 
@@ -191,6 +199,185 @@ TEST_F(DbFieldTest, AccessorsOfAClosedTableDoNothing) {
     field->SetDate(2003, 4, 27);
     EXPECT_EQ(field->GetInt32(), 0);
     EXPECT_EQ(field->GetText(), "");
+}
+
+}  // namespace
+}  // namespace soldaon
+
+namespace soldaon {
+namespace {
+
+// Values stored by a field's accessor and compared by the comparator an index on that field
+// would use: for every pair of a list given in rising order, the comparator gives the order
+// of the list, and the getter gives each value back. The lists hold the boundaries of the
+// byte layout (docs/file-formats.md): sign bits, byte carries, the 16-bit year.
+class FieldOrderTest : public DbFieldTest {
+  protected:
+    // The value bytes of field after set(field), as the record holds them.
+    template <typename Set>
+    Bytes Stored(DbTable& table, int field, Set set) {
+        table.ClearRec();
+        set(*table.Field(field));
+        const Bytes record = Record(table);
+        const DbField& f = *table.Field(field);
+        return Bytes(record.begin() + f.Offset(), record.begin() + f.Offset() + f.Length());
+    }
+    static int Sign(int n) { return (n > 0) - (n < 0); }
+    // Checks comparator against the order of the stored values (rising).
+    static void ExpectOrder(const std::vector<Bytes>& stored, Comparator compare,
+                            const char* name) {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            for (size_t j = 0; j < stored.size(); ++j) {
+                const int expected = Sign(static_cast<int>(i) - static_cast<int>(j));
+                EXPECT_EQ(Sign(compare(stored[i].data(), stored[j].data())), expected)
+                    << name << " of values " << i << " and " << j;
+            }
+        }
+    }
+};
+
+TEST_F(FieldOrderTest, IntegerAccessorsAndComparatorsAgreeAtTheLayoutsBoundaries) {
+    auto table = OpenTable({{1, 3}, {2, 1}, {5, 1}, {6, 1}, {3, 1}});
+    struct Case {
+        const char* name;
+        int field;
+        std::vector<int64_t> rising;
+        void (*set)(DbField&, int64_t);
+        int64_t (*get)(const DbField&);
+        Comparator compare;
+    };
+    const Case cases[] = {
+        {"int32",
+         1,
+         {INT32_MIN, INT32_MIN + 1, -65536, -256, -255, -1, 0, 1, 255, 256, 65536, INT32_MAX},
+         [](DbField& f, int64_t v) { f.SetInt32(static_cast<int32_t>(v)); },
+         [](const DbField& f) { return int64_t{f.GetInt32()}; },
+         CompareInt32},
+        {"uint32",
+         1,
+         {0, 1, 255, 256, 65535, 65536, INT32_MAX, int64_t{1} << 31, (int64_t{1} << 32) - 1},
+         [](DbField& f, int64_t v) { f.SetInt32(static_cast<int32_t>(static_cast<uint32_t>(v))); },
+         [](const DbField& f) { return int64_t{static_cast<uint32_t>(f.GetInt32())}; },
+         CompareUInt32},
+        {"int16",
+         2,
+         {-32768, -32767, -257, -256, -1, 0, 1, 255, 256, 32767},
+         [](DbField& f, int64_t v) { f.SetInt16(static_cast<int>(v)); },
+         [](const DbField& f) { return int64_t{f.GetInt16()}; },
+         CompareInt16},
+        {"uint16",
+         2,
+         {0, 1, 255, 256, 32767, 32768, 65535},
+         [](DbField& f, int64_t v) { f.SetInt16(static_cast<int>(v)); },
+         [](const DbField& f) { return int64_t{f.GetUInt16()}; },
+         CompareUInt16},
+        {"int8",
+         3,
+         {-128, -127, -1, 0, 1, 127},
+         [](DbField& f, int64_t v) { f.SetInt8(static_cast<int>(v)); },
+         [](const DbField& f) { return int64_t{f.GetInt8()}; },
+         CompareInt8},
+        {"uint8",
+         3,
+         {0, 1, 127, 128, 255},
+         [](DbField& f, int64_t v) { f.SetInt8(static_cast<int>(v)); },
+         [](const DbField& f) { return int64_t{f.GetUInt8()}; },
+         CompareUInt8},
+    };
+    for (const Case& c : cases) {
+        std::vector<Bytes> stored;
+        for (int64_t v : c.rising) {
+            stored.push_back(Stored(*table, c.field, [&](DbField& f) { c.set(f, v); }));
+            EXPECT_EQ(c.get(*table->Field(c.field)), v) << c.name;
+        }
+        ExpectOrder(stored, c.compare, c.name);
+    }
+    // Out of range, the low bytes are kept.
+    table->Field(2)->SetInt16(0x12345);
+    EXPECT_EQ(table->Field(2)->GetUInt16(), 0x2345);
+    table->Field(3)->SetInt8(-129);
+    EXPECT_EQ(table->Field(3)->GetInt8(), 127);
+    for (int64_t v : {INT64_MIN, int64_t{-1}, int64_t{0}, int64_t{1} << 32, INT64_MAX}) {
+        table->Field(4)->SetInt64(v);
+        EXPECT_EQ(table->Field(4)->GetInt64(), v);
+    }
+}
+
+TEST_F(FieldOrderTest, DateAndTimeTestsFollowTheCalendarAtTheLayoutsBoundaries) {
+    auto table = OpenTable({{7, 1}, {8, 1}});
+    struct Day {
+        int year, month, day;
+    };
+    // Rising: a negative year (the year is signed), the year's low byte carrying into its
+    // high byte (255 -> 256: compared as bytes, 256 would come first), month and year ends.
+    const Day days[] = {{-1, 1, 1},     {1, 1, 1},      {255, 12, 31},  {256, 1, 1},
+                        {1999, 12, 31}, {2000, 1, 1},   {2000, 1, 31},  {2000, 2, 1},
+                        {2000, 12, 1},  {2000, 12, 31}, {32767, 12, 31}};
+    std::vector<Bytes> dates;
+    for (const Day& d : days) {
+        dates.push_back(Stored(*table, 0, [&](DbField& f) { f.SetDate(d.year, d.month, d.day); }));
+        const Date back = LoadDate(dates.back().data());
+        EXPECT_EQ(back.year, d.year);
+        EXPECT_EQ(back.month, d.month);
+        EXPECT_EQ(back.day, d.day);
+    }
+    struct Hms {
+        int hour, minute, second;
+    };
+    const Hms times[] = {{0, 0, 0}, {0, 0, 59}, {0, 1, 0},    {0, 59, 59},
+                         {1, 0, 0}, {12, 0, 0}, {23, 59, 58}, {23, 59, 59}};
+    std::vector<Bytes> clocks;
+    for (const Hms& t : times) {
+        clocks.push_back(
+            Stored(*table, 1, [&](DbField& f) { f.SetTime(t.hour, t.minute, t.second); }));
+        const Time back = LoadTime(clocks.back().data());
+        EXPECT_EQ(back.hour, t.hour);
+        EXPECT_EQ(back.minute, t.minute);
+        EXPECT_EQ(back.second, t.second);
+    }
+    // Each yes/no test against the positions in the rising lists.
+    struct Check {
+        const char* name;
+        Comparator date;
+        Comparator time;
+        bool (*holds)(size_t, size_t);
+    };
+    const Check tests[] = {
+        {"equal", DateEqual, TimeEqual, [](size_t i, size_t j) { return i == j; }},
+        {"not equal", DateNotEqual, TimeNotEqual, [](size_t i, size_t j) { return i != j; }},
+        {"after", DateAfter, TimeAfter, [](size_t i, size_t j) { return i > j; }},
+        {"before", DateBefore, TimeBefore, [](size_t i, size_t j) { return i < j; }},
+        {"not before", DateNotBefore, TimeNotBefore, [](size_t i, size_t j) { return i >= j; }},
+        {"not after", DateNotAfter, TimeNotAfter, [](size_t i, size_t j) { return i <= j; }},
+    };
+    for (const Check& t : tests) {
+        for (const auto& [list, compare] :
+             {std::pair{&dates, t.date}, std::pair{&clocks, t.time}}) {
+            for (size_t i = 0; i < list->size(); ++i) {
+                for (size_t j = 0; j < list->size(); ++j) {
+                    EXPECT_EQ(compare((*list)[i].data(), (*list)[j].data()), t.holds(i, j) ? 1 : 0)
+                        << t.name << " of values " << i << " and " << j;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(FieldOrderTest, AnIndexOnANumberFieldHoldsItsRecordsInNumericOrder) {
+    auto table = OpenTable({{2, 1}});
+    const int32_t values[] = {256, -1, INT32_MAX, 0, -256, 1, INT32_MIN, 255, 65536};
+    for (int32_t v : values) {
+        table->ClearRec();
+        table->Field(0)->SetInt32(v);
+        ASSERT_GE(table->AddRec(), 8);
+    }
+    ASSERT_EQ(table->AttachIndex(Path("n.idx"), 0, 4, table->Field(0)->Value(), CompareInt32), 0);
+    std::vector<int32_t> sorted(std::begin(values), std::end(values));
+    std::sort(sorted.begin(), sorted.end());
+    for (int32_t n = 0; n < table->RecCount(); ++n) {
+        ASSERT_EQ(table->FindRec(0, n), 0);
+        EXPECT_EQ(table->Field(0)->GetInt32(), sorted[static_cast<size_t>(n)]) << n;
+    }
 }
 
 }  // namespace

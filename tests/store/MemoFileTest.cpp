@@ -290,5 +290,62 @@ TEST_F(MemoFileTest, CountedModeStoresBytesAndReadsWholePayloads) {
     EXPECT_EQ(memo->AddText(nullptr, 0), 68) << "zero bytes take one zeroed block";
 }
 
+// Counted texts of every length around the payload's boundaries, with zero bytes where a text
+// would end (the last byte of a payload, the first of the next): each takes its whole blocks
+// and no more, reads back whole into a buffer of those payloads and is cut by one byte less;
+// added together (AddTexts) they make the same file as one AddText after another.
+TEST_F(MemoFileTest, CountedTextsTakeWholeBlocksAndKeepTheirZeroBytes) {
+    struct Case {
+        int32_t length;
+        int32_t blocks;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {27, 1}, {28, 1}, {29, 2}, {55, 2}, {56, 2}, {57, 3}};
+    std::vector<std::string> texts;
+    for (const Case& c : cases) {
+        std::string bytes = Text(c.length, 'A');
+        for (int32_t at : {27, 28, 55}) {
+            if (at < c.length) bytes[static_cast<size_t>(at)] = '\0';
+        }
+        texts.push_back(bytes);
+    }
+    auto memo = OpenMemo(Words({4}), MemoFile::kCountedMode);
+    int32_t next = 4;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.length);
+        const std::string& bytes = texts[k];
+        ASSERT_EQ(memo->AddText(bytes.data(), c.length), next);
+        const int32_t whole = c.blocks * 28;
+        std::vector<char> buffer(static_cast<size_t>(whole) + 8, '#');
+        EXPECT_EQ(memo->ReadText(next, buffer.data(), whole), 0);
+        EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(c.length)), bytes);
+        EXPECT_EQ(std::string(buffer.data() + c.length, static_cast<size_t>(whole - c.length)),
+                  std::string(static_cast<size_t>(whole - c.length), '\0'))
+            << "the rest of the last payload is zero";
+        EXPECT_EQ(std::string(buffer.data() + whole, 8), std::string(8, '#'));
+        std::vector<char> short_(static_cast<size_t>(whole) + 8, '#');
+        EXPECT_EQ(memo->ReadText(next, short_.data(), whole - 1), kTextCut);
+        EXPECT_EQ(std::string(short_.data() + whole - 1, 9), std::string(9, '#'));
+        next += c.blocks * 32;
+        EXPECT_EQ(memo->FreeHead(), next);
+    }
+    const Bytes oneByOne = ReadFile(MemoPath());
+    memo.reset();
+
+    auto together = OpenMemo(Words({4}), MemoFile::kCountedMode);
+    std::vector<std::string_view> views(texts.begin(), texts.end());
+    std::vector<int32_t> addresses;
+    ASSERT_EQ(together->AddTexts(views, addresses), 0);
+    EXPECT_EQ(ReadFile(MemoPath()), oneByOne);
+    EXPECT_EQ(addresses.front(), 4);
+    EXPECT_EQ(addresses.size(), texts.size());
+
+    // Freed, a counted text's blocks are reused as any other's.
+    ASSERT_EQ(together->DelText(addresses[7]), 0);
+    EXPECT_EQ(together->FreeHead(), addresses[7]);
+    EXPECT_EQ(together->AddText(texts[7].data(), 57), addresses[7]);
+    EXPECT_EQ(ReadFile(MemoPath()), oneByOne);
+}
+
 }  // namespace
 }  // namespace soldaon
