@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "core/user/CardExport.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "core/words/WordCheck.h"
 #include "core/words/WordSchema.h"
 #include "platform/CodePage949.h"
+#include "platform/File.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {
@@ -419,7 +418,8 @@ std::string_view ItemText(const uint8_t* item) {
 // One run of the spill file, read a buffer at a time; the current item is whole in the buffer.
 class RunReader {
   public:
-    RunReader(int fd, int64_t start, int64_t end) : fd_(fd), next_(start), end_(end) {}
+    RunReader(const File& file, int64_t start, int64_t end)
+        : file_(&file), next_(start), end_(end) {}
     // The current item, or null at the run's end; *failed on a read that fails.
     const uint8_t* Current(bool* failed) {
         if (at_ + kItemHead > held_ || at_ + ItemSize(buffer_.data() + at_) > held_) {
@@ -439,19 +439,15 @@ class RunReader {
         held_ = keep;
         const size_t want = static_cast<size_t>(
             std::min<int64_t>(end_ - next_, static_cast<int64_t>(buffer_.size() - keep)));
-        size_t done = 0;
-        while (done < want) {
-            const ssize_t n = ::pread(fd_, buffer_.data() + keep + done, want - done,
-                                      static_cast<off_t>(next_ + static_cast<int64_t>(done)));
-            if (n <= 0) return false;
-            done += static_cast<size_t>(n);
+        if (want > 0 && !file_->ReadAt(next_, buffer_.data() + keep, static_cast<int64_t>(want))) {
+            return false;
         }
-        next_ += static_cast<int64_t>(done);
-        held_ += done;
+        next_ += static_cast<int64_t>(want);
+        held_ += want;
         return true;
     }
 
-    int fd_;
+    const File* file_;
     int64_t next_;
     int64_t end_;
     std::vector<uint8_t> buffer_;
@@ -462,11 +458,10 @@ class RunReader {
 // The spill file's surviving items, in order, for AddSortedEntries.
 class SpillSource : public SortedEntrySource {
   public:
-    SpillSource(int fd, int64_t start, int64_t end) : reader_(fd, start, end) {}
+    SpillSource(const File& file, int64_t start, int64_t end) : reader_(file, start, end) {}
     int Next(std::string& word, std::string& text) override {
-        bool failed = false;
-        const uint8_t* item = reader_.Current(&failed);
-        if (failed) return -1;
+        const uint8_t* item = reader_.Current(&failed_);
+        if (failed_) return -1;
         if (item == nullptr) return 0;
         word.assign(ItemWord(item));
         text.assign(ItemText(item));
@@ -474,23 +469,40 @@ class SpillSource : public SortedEntrySource {
         return 1;
     }
 
+    // True once a read of the work file failed.
+    bool Failed() const { return failed_; }
+
   private:
     RunReader reader_;
+    bool failed_ = false;
 };
 
-bool WriteAll(std::FILE* file, const uint8_t* data, size_t size) {
-    return std::fwrite(data, 1, size, file) == size;
+bool WriteAll(File& file, const uint8_t* data, size_t size) {
+    return file.Write(data, static_cast<int32_t>(size)) == static_cast<int32_t>(size);
+}
+
+// The work file's stem: beside the table, named after it (WordDic.import.PID-N).
+std::string SpillStem(const WordDictionaryPaths& paths) {
+    constexpr std::string_view kTableEnd = ".dat";
+    const std::string& table = paths.table;
+    if (table.ends_with(kTableEnd))
+        return table.substr(0, table.size() - kTableEnd.size()) + ".import";
+    return table + ".import";
 }
 
 }  // namespace
 
 CardImport::CardImport(WordDictionary& words, Limits limits)
-    : words_(words), limits_(limits), spill_(std::tmpfile()) {
-    failed_ = spill_ == nullptr;
+    : words_(words), limits_(limits), spill_(SpillStem(words.Paths())) {
+    if (!spill_.Create()) Fail();
 }
 
-CardImport::~CardImport() {
-    if (spill_ != nullptr) std::fclose(spill_);
+CardImport::~CardImport() = default;
+
+void CardImport::Fail() {
+    failed_ = true;
+    report_.failure = WordStatus::kWriteFailed;
+    report_.workFile = spill_.path().empty() ? SpillStem(words_.Paths()) : spill_.path();
 }
 
 bool CardImport::Add(const Card& card) {
@@ -532,7 +544,7 @@ bool CardImport::Add(const Card& card) {
     item[kLengthAt + 1] = static_cast<uint8_t>(text.size() >> 8);
     std::memcpy(item + kItemHead, text.data(), text.size());
     items_.push_back(static_cast<uint32_t>(at));
-    if (arena_.size() >= limits_.runBytes && !WriteRun()) failed_ = true;
+    if (arena_.size() >= limits_.runBytes && !WriteRun()) Fail();
     return !failed_;
 }
 
@@ -542,33 +554,37 @@ bool CardImport::WriteRun() {
     std::sort(items_.begin(), items_.end(), [base](uint32_t a, uint32_t b) {
         return std::memcmp(base + a, base + b, kOrderBytes) < 0;
     });
-    const int64_t start = std::ftell(spill_);
+    File& spill = spill_.file();
+    const int64_t start = spill.Position();
     for (uint32_t at : items_) {
-        if (!WriteAll(spill_, base + at, ItemSize(base + at))) return false;
+        if (!WriteAll(spill, base + at, ItemSize(base + at))) return false;
     }
-    runs_.emplace_back(start, std::ftell(spill_));
+    runs_.emplace_back(start, spill.Position());
     arena_.clear();
     items_.clear();
     return true;
 }
 
 ImportReport CardImport::Finish() {
-    ImportReport report = report_;
-    if (failed_ || !WriteRun()) {
-        report.failure = WordStatus::kWriteFailed;
-        return report;
+    if (failed_ || !WriteRun() || !spill_.file().Flush()) {
+        Fail();
+        return report_;
     }
+    ImportReport report = report_;
     arena_.shrink_to_fit();
     items_.shrink_to_fit();
-    if (std::fflush(spill_) != 0) {
-        report.failure = WordStatus::kWriteFailed;
+    File& spill = spill_.file();
+    // A failure of the work file is reported as such, not as one of the dictionary.
+    auto spillFailed = [&]() {
+        Fail();
+        report.failure = report_.failure;
+        report.workFile = report_.workFile;
         return report;
-    }
-    const int fd = fileno(spill_);
+    };
     // The runs merged in order; the words of a batch looked up in one pass over the index,
     // and the survivors appended to the spill file after the runs.
     std::vector<RunReader> readers;
-    for (auto [from, to] : runs_) readers.emplace_back(fd, from, to);
+    for (auto [from, to] : runs_) readers.emplace_back(spill, from, to);
     const int64_t survivorsAt = runs_.empty() ? 0 : runs_.back().second;
     bool failed = false;
     auto next = [&]() -> std::pair<const uint8_t*, size_t> {
@@ -603,7 +619,7 @@ ImportReport CardImport::Finish() {
                 present.Insert(KeyOf(batchWords[number], entry.form));
             }
         }
-        if (std::fseek(spill_, 0, SEEK_END) != 0) return false;
+        if (spill.Seek(0, File::Origin::kEnd) < 0) return false;
         size_t word = 0;
         for (size_t i = 0; i < batchItems.size(); ++i) {
             const uint8_t* item = batch.data() + batchItems[i];
@@ -614,7 +630,7 @@ ImportReport CardImport::Finish() {
                 ++report.present;
                 continue;
             }
-            if (!WriteAll(spill_, item, ItemSize(item))) return false;
+            if (!WriteAll(spill, item, ItemSize(item))) return false;
             ++survivors;
             memoBlocks += static_cast<int64_t>(text.size()) / kMemoPayload + 2;
         }
@@ -625,16 +641,12 @@ ImportReport CardImport::Finish() {
     };
     for (;;) {
         const auto [item, which] = next();
-        if (failed) {
-            report.failure = WordStatus::kWriteFailed;
-            return report;
-        }
+        if (failed) return spillFailed();
         if (item == nullptr) break;
         const bool newWord =
             batchItems.empty() || ItemWord(item) != ItemWord(batch.data() + batchItems.back());
         if (newWord && batchWords.size() >= limits_.batchWords && !settle()) {
-            report.failure = WordStatus::kWriteFailed;
-            return report;
+            return spillFailed();
         }
         const bool first =
             batchItems.empty() || ItemWord(item) != ItemWord(batch.data() + batchItems.back());
@@ -643,21 +655,30 @@ ImportReport CardImport::Finish() {
         if (first) batchWords.push_back(cp949::Decode(std::string(ItemWord(item))));
         readers[which].Advance();
     }
-    if (!settle() || std::fflush(spill_) != 0) {
-        report.failure = WordStatus::kWriteFailed;
-        return report;
-    }
+    if (!settle() || !spill.Flush()) return spillFailed();
     readers.clear();
     // The survivors end where the spill file does.
-    const int64_t end = std::ftell(spill_);
-    SpillSource all(fd, survivorsAt, end);
+    const int64_t end = spill.Position();
+    SpillSource all(spill, survivorsAt, end);
     const WordStatus status = words_.AddSortedEntries(all, survivors, memoBlocks);
+    if (all.Failed()) return spillFailed();
     if (status != WordStatus::kOk) {
         report.failure = status;
         return report;
     }
     report.added = static_cast<int>(survivors);
     return report;
+}
+
+std::u16string ImportWorkFileMessage(const ImportReport& report) {
+    if (report.workFile.empty()) return {};
+    std::string name = report.workFile;
+    if (const size_t slash = name.find_last_of("\\/"); slash != std::string::npos) {
+        name = name.substr(slash + 1);
+    }
+    return u"가져오기 작업 파일(" + Utf8ToUtf16(name) +
+           u")을 만들거나 쓰거나 읽지 못해 단어를 하나도 등록하지 않았습니다. 단어사전은 "
+           u"바꾸지 않았습니다. 단어사전 폴더의 저장 공간과 쓰기 권한을 확인한 다음 다시 하세요.";
 }
 
 }  // namespace soldaon

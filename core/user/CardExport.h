@@ -9,6 +9,7 @@
 #include "core/hanja/CharacterTable.h"
 #include "core/user/LookupHistory.h"
 #include "core/words/WordDictionary.h"
+#include "platform/SideFile.h"
 
 // Flash cards: favourites and words written as tab-separated text that a flash-card program
 // imports, and read back into the word dictionary.
@@ -72,7 +73,14 @@ struct ImportReport {
     int skipped = 0;  // a character card, which the word dictionary does not hold
     int refused = 0;  // a word, form or explanation the dictionary cannot take
     WordStatus failure = WordStatus::kOk;  // the change that stopped the import, if one did
+    // CardImport: the device path of its work file when that file could not be made, written
+    // or read (failure is then kWriteFailed, and the dictionary was not changed).
+    std::string workFile;
 };
+
+// What the user is told of a failed work file (ImportReport::workFile), naming it; empty when
+// the work file did not fail.
+std::u16string ImportWorkFileMessage(const ImportReport& report);
 
 // Adds each word card to the word dictionary, open with Access::kChange and Texts::kWith, as
 // the registration page would (checked first, refused never cut), unless the word already has
@@ -93,7 +101,9 @@ struct CardImportLimits {
 // cards are taken one at a time, encoded, and sorted in runs of a bounded buffer that go to a
 // temporary file; Finish merges the runs, leaves out the same cards as ImportCards (the word
 // has an entry of that form, or an earlier card has it), looking the words up a bounded batch
-// at a time, and adds the rest in one change (WordDictionary::AddSortedEntries).
+// at a time, and adds the rest in one change (WordDictionary::AddSortedEntries). The temporary
+// file is a work file of its own beside the dictionary's table (WordDic.import.PID-N,
+// SideFile.h), written and read through the file layer and removed on every path.
 class CardImport {
   public:
     using Limits = CardImportLimits;
@@ -109,11 +119,13 @@ class CardImport {
 
   private:
     bool WriteRun();
+    // The work file failed: every later step fails, and the report names the file.
+    void Fail();
 
     WordDictionary& words_;
     Limits limits_;
     ImportReport report_;
-    std::FILE* spill_ = nullptr;                     // the runs, one after another
+    SideFile spill_;                                 // the runs, one after another
     std::vector<std::pair<int64_t, int64_t>> runs_;  // [start, end) of each run in spill_
     std::vector<uint8_t> arena_;                     // the run being gathered
     std::vector<uint32_t> items_;                    // its items' offsets in arena_

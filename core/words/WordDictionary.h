@@ -105,6 +105,8 @@ class WordDictionary {
     // Closes the memo file, then the table with its index, and releases the lock.
     void Close();
     bool IsOpen() const { return table_ != nullptr; }
+    // The files this dictionary was made for.
+    const WordDictionaryPaths& Paths() const { return paths_; }
 
     // The number of records (0 when closed).
     int32_t WordCount() const;

@@ -25,8 +25,10 @@
 #include <tuple>
 #include <vector>
 
+#include "core/user/CardExport.h"
 #include "core/words/WordDictionary.h"
 #include "platform/FileFaults.h"
+#include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/FolderSnapshot.h"
 #include "tests/support/WordFaults.h"
@@ -177,6 +179,18 @@ bool Import(const WordDictionaryPaths& paths) {
            words.AddEntries(kImported) == WordStatus::kOk;
 }
 
+// The same import in bounded memory, its runs and batches as small as they go, so that its
+// work file is written, merged and read back.
+ImportReport ImportInRuns(const WordDictionaryPaths& paths) {
+    WordDictionary words(paths);
+    ImportReport report;
+    report.failure = words.Open(Access::kChange, Texts::kWith);
+    if (report.failure != WordStatus::kOk) return report;
+    CardImport import(words, {1, 1});
+    for (const NewWordEntry& e : kImported) import.Add({e.word, e.form, e.explanation, u""});
+    return import.Finish();
+}
+
 const Change kChanges[] = {
     {"an addition", false,
      [](const WordDictionaryPaths& p) {
@@ -195,6 +209,9 @@ const Change kChanges[] = {
      }},
     {"an import that replaces the index", false, Import, nullptr},
     {"an import into freed space", true, Import, nullptr},
+    {"an import in bounded memory", true,
+     [](const WordDictionaryPaths& p) { return ImportInRuns(p).failure == WordStatus::kOk; },
+     nullptr},
     {"the rebuild of a stale index", true,
      [](const WordDictionaryPaths& p) {
          WordDictionary words(p);
@@ -240,6 +257,37 @@ TEST_F(WordDictionaryWriteFaultTest, EveryFailedOperationLeavesTheChangeWhollyDo
     }
     Report("write faults", tally);
     EXPECT_GT(tally.tried, 50);
+}
+
+// The import's work file lies beside the dictionary, inside the file layer: a failed call on
+// it (its opening, a read of a run) is reported as the work file's, naming it, and leaves the
+// dictionary as it was.
+TEST_F(WordDictionaryWriteFaultTest, AFailedCallOnTheImportsWorkFileNamesIt) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary(true));
+    const Files start = test::SnapshotOf(folder_.path());
+    const Entries before = ReadAll();
+    faults::FailOnlyCall(INT64_MAX);
+    ASSERT_EQ(ImportInRuns(Paths()).failure, WordStatus::kOk);
+    const int64_t calls = faults::OperationsSoFar();
+    faults::AllowAllChanges();
+    int64_t onWorkFile = 0;
+    for (int64_t n = 0; n < calls; ++n) {
+        SCOPED_TRACE("call " + std::to_string(n) + " of " + std::to_string(calls));
+        Restore(start);
+        faults::FailOnlyCall(n);
+        const ImportReport report = ImportInRuns(Paths());
+        const bool struck = faults::FaultStruck();
+        const std::string path = faults::StruckPath();
+        faults::AllowAllChanges();
+        if (!struck || path.find("WordDic.import") == std::string::npos) continue;
+        ++onWorkFile;
+        EXPECT_EQ(report.failure, WordStatus::kWriteFailed);
+        EXPECT_NE(Utf16ToUtf8(ImportWorkFileMessage(report)).find("WordDic.import"),
+                  std::string::npos);
+        EXPECT_EQ(ReadAll(), before);
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(onWorkFile, 0);
 }
 
 using WordDictionaryPowerLossTest = WordFaultFixture;

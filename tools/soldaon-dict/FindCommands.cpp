@@ -223,6 +223,10 @@ int RunImport(const std::u16string& dir, const std::vector<std::string>& args) {
     Print(Join({u"present", Number(report.present)}));
     Print(Join({u"skipped", Number(report.skipped)}));
     Print(Join({u"refused", Number(refused + report.refused)}));
+    if (!report.workFile.empty()) {
+        ShowNoticeText(ImportWorkFileMessage(report));
+        return kFailed;
+    }
     if (report.failure != WordStatus::kOk) {
         ShowWordStatus(report.failure);
         return kFailed;
