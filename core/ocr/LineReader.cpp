@@ -13,11 +13,13 @@
 namespace soldaon {
 namespace {
 
-constexpr int kMaxPiecesPerGlyph = 3;
-constexpr float kMaxGlyphWidth = 1.5f;           // in line heights
-constexpr float kSkipPiece = 0.35f;              // cost of leaving a piece of ink unread
-constexpr float kSkipGuess = 0.1f;               // cost of a guess laid on no glyph
-constexpr float kLoneSignCost = 0.15f;           // a sign only one recogniser saw
+constexpr int kMaxPiecesPerGlyph = 4;
+constexpr float kMaxGlyphWidth = 1.5f;    // in line heights
+constexpr float kSkipPiece = 0.35f;       // cost of leaving a piece of ink unread
+constexpr float kLeastSkipWidth = 0.25f;  // a thin piece (the bar of 지) costs as a wider one
+constexpr float kSkipGuess = 0.1f;        // cost of a guess laid on no glyph
+constexpr float kLoneSignCost = 0.15f;    // a sign only one recogniser saw
+constexpr float kSignInWordCost = 0.15f;  // a sign right after a syllable or hanja
 constexpr float kHangulBeforeHanjaCost = 0.15f;  // a hanja right after a Hangul syllable
 constexpr float kEndingAfterHanja = 0.15f;       // a common ending right after a hanja
 constexpr float kOtherAfterHanja = 0.2f;         // any other syllable right after a hanja
@@ -217,6 +219,21 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         }
     }
 
+    // A recogniser's character laid on a glyph one piece short of the whole (에 on the ㅇ and
+    // ㅓ of its ink, its last bar left over) is also tried on the glyph a piece wider.
+    std::map<std::pair<int, int>, std::vector<char32_t>> nearby;
+    for (const auto& [place, characters] : seen) {
+        const auto [i, m] = place;
+        for (const std::pair<int, int>& wider :
+             {std::make_pair(i, m + 1), std::make_pair(i - 1, m + 1)}) {
+            if (wider.first < 0 || wider.second > kMaxPiecesPerGlyph ||
+                !fits(wider.first, wider.second))
+                continue;
+            std::vector<char32_t>& more = nearby[wider];
+            more.insert(more.end(), characters.begin(), characters.end());
+        }
+    }
+
     // The line cut into glyphs once more, each read as what matches it best. The state also
     // holds the script of the glyph before: in mixed text a word's hanja come first and its
     // Hangul endings after them (國民에게), so a Hangul syllable directly before a hanja in
@@ -241,16 +258,24 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         for (size_t before = 0; before < kScripts; ++before) {
             const float here = best[cellOf(i, before)];
             if (here == kNone) continue;
-            const float skipped = here - kSkipPiece * widthOf(i, 1);
+            const float skipped = here - kSkipPiece * std::max(kLeastSkipWidth, widthOf(i, 1));
             if (skipped > best[cellOf(i + 1, before)]) {
                 best[cellOf(i + 1, before)] = skipped;
                 steps[cellOf(i + 1, before)] = {0, before, 0};
             }
             for (int m = 1; m <= kMaxPiecesPerGlyph && fits(i, m); ++m) {
                 auto found = seen.find({i, m});
-                if (found == seen.end()) continue;
-                const std::vector<char32_t>& firsts = found->second;
-                for (char32_t c : found->second) {
+                auto near = nearby.find({i, m});
+                if (found == seen.end() && near == nearby.end()) continue;
+                static const std::vector<char32_t> kNothing;
+                const std::vector<char32_t>& firsts =
+                    found == seen.end() ? kNothing : found->second;
+                std::vector<char32_t> candidates = firsts;
+                if (near != nearby.end())
+                    for (char32_t c : near->second)
+                        if (std::find(candidates.begin(), candidates.end(), c) == candidates.end())
+                            candidates.push_back(c);
+                for (char32_t c : candidates) {
                     // Letters, digits, bars and the like are what the recognisers make of the
                     // parts of a glyph (이 as "o|", 기 as "7|", 三 as "="): one is believed
                     // only when both recognisers saw it there.
@@ -260,6 +285,9 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
                     const size_t script = scriptOf(c);
                     float score = here + (match(i, m, c) - kBaseline) * widthOf(i, m);
                     if (sign && !agreed) score -= kLoneSignCost;
+                    // Nor does a letter or digit go on from a Hangul syllable or hanja in one
+                    // word: it is the last bar of the syllable (에 read as "에l").
+                    if (sign && joined && before != kOther) score -= kSignInWordCost;
                     if (joined && before == kHangul && script == kHanja)
                         score -= kHangulBeforeHanjaCost;
                     if (joined && before == kHanja && IsCommonEnding(c)) score += kEndingAfterHanja;
