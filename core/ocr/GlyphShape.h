@@ -14,7 +14,7 @@ namespace soldaon {
 
 class GlyphShape {
   public:
-    static constexpr int kSide = 24;
+    static constexpr int kSide = 32;
 
     // The shape of the ink (non-zero bytes) of a width × height bitmap; an empty shape when
     // there is no ink.
