@@ -56,6 +56,11 @@ bool IsEnding(char32_t c) {
     return false;
 }
 
+bool IsClosingSign(char32_t c) {
+    return c == U'.' || c == U',' || c == U'!' || c == U'?' || c == U':' || c == U';' ||
+           c == U')' || c == U'\u3001' || c == U'\u3002';
+}
+
 struct Piece {
     int left = 0;
     int right = 0;
@@ -345,7 +350,10 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
         gaps.push_back(static_cast<float>(glyphs[g].left - glyphs[g - 1].right) /
                        static_cast<float>(height));
     const float threshold = std::clamp(WordGap(gaps), kNarrowestWordGap, kWidestWordGap);
-    for (size_t g = 1; g < glyphs.size(); ++g) glyphs[g].spaceBefore = gaps[g - 1] > threshold;
+    // Closing signs keep to the word before them, however far off they are set (a full stop
+    // sits at the foot of its square in vertical text).
+    for (size_t g = 1; g < glyphs.size(); ++g)
+        glyphs[g].spaceBefore = gaps[g - 1] > threshold && !IsClosingSign(glyphs[g].character);
     return glyphs;
 }
 
