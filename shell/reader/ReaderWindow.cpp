@@ -223,6 +223,7 @@ void ReaderWindow::ShowPicturePane() {
     }
     pictures_->show();
     const int total = text + list + growth;
+    if (total <= 0) return;  // not laid out yet: the stretch factors share the room
     const int listWidth = std::min(list, total / 3);
     const int picture = (total - listWidth) / 2;
     splitter_->setSizes({picture, total - listWidth - picture, listWidth});
