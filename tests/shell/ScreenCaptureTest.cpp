@@ -183,7 +183,11 @@ TEST_F(ScreenCaptureTest, WithoutAWorkingPortalTheXServerGivesTheStillOrAMessage
     green.setGeometry(100, 120, 200, 150);
     green.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&green));
-    QTest::qWait(200);
+    // Painted on the X server, not only mapped, before any still is taken.
+    QTRY_VERIFY_WITH_TIMEOUT(AllOf(ScreenRegionPicker::GrabScreen(QGuiApplication::primaryScreen())
+                                       .copy(110, 130, 180, 130),
+                                   Qt::green),
+                             5000);
 
     for (const char* portal : {"absent", "none", "fail"}) {
         SCOPED_TRACE(portal);
