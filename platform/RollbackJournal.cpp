@@ -152,6 +152,7 @@ bool RollbackJournal::Begin(const std::vector<File*>& files,
     saved_.clear();
     shifted_.clear();
     broken_ = false;
+    failure_ = Status::Ok();
     created_ = false;
     replaced_ = -1;
     (void)replacement_.Close();  // cleanup: the next opening deals with what stays
@@ -366,7 +367,10 @@ bool RollbackJournal::Append(const std::vector<Saved>& records,
     bool named = false;
     if (!created_) {
         named = !Present(path_) && File::Exists(path_);
-        if (named ? !file_.Open(path_) : !file_.Create(path_)) return false;
+        if (Status opened = named ? file_.Open(path_) : file_.Create(path_); !opened) {
+            failure_ = std::move(opened);
+            return false;
+        }
         bytes = Header(nonce_, lengths_, limits_, samples_);
     }
     bytes.reserve(bytes.size() + size);  // one allocation for what may be megabytes
@@ -396,7 +400,12 @@ bool RollbackJournal::Append(const std::vector<Saved>& records,
     if (!created_) {
         // The journal's name (and the replacement's) must last before any guarded file
         // changes.
-        if ((!named || replaced_ >= 0) && !File::SyncFolder(path_)) return false;
+        if (!named || replaced_ >= 0) {
+            if (Status synced = File::SyncFolder(path_); !synced) {
+                failure_ = std::move(synced);
+                return false;
+            }
+        }
         created_ = true;
     }
     return true;
@@ -422,7 +431,11 @@ File* RollbackJournal::Replace(int slot) {
         return nullptr;
     }
     const std::string path = ReplacementPath(paths_[static_cast<size_t>(slot)]);
-    if (!replacement_.Create(path) || replacement_.Length() != 0 ||
+    if (Status made = replacement_.Create(path); !made) {
+        failure_ = std::move(made);
+        return nullptr;
+    }
+    if (replacement_.Length() != 0 ||
         ::fchmod(replacement_.Descriptor(), st.st_mode & 07777) != 0) {
         (void)replacement_.Close();  // cleanup: the next opening deals with what stays
         (void)File::Remove(path);    // cleanup: the next opening deals with what stays
@@ -438,7 +451,8 @@ bool RollbackJournal::PutReplacementInPlace() {
     if (!replacement_.Sync()) return false;
     switch (File::Exchange(path, paths_[s])) {
         case File::Exchanged::kDone:
-            return File::SyncFolder(paths_[s]).ok();
+            failure_ = File::SyncFolder(paths_[s]);
+            return failure_.ok();
         case File::Exchanged::kFailed:
             return false;
         case File::Exchanged::kUnsupported:
@@ -461,7 +475,8 @@ bool RollbackJournal::PutReplacementInPlace() {
     if (target.Length() > length && !target.SetLength(length)) return false;
     if (!target.Flush()) return false;
     (void)replacement_.Close();  // cleanup: the next opening deals with what stays
-    return File::Remove(path).ok();
+    failure_ = File::Remove(path);
+    return failure_.ok();
 }
 
 bool RollbackJournal::UndoReplacement(const std::string& path, int64_t startLength) {
@@ -478,6 +493,12 @@ void RollbackJournal::Unguard() {
     for (File* f : files_) {
         if (f != nullptr) f->Guard(nullptr, 0);
     }
+}
+
+Status RollbackJournal::Failure() const {
+    if (!failure_) return failure_;
+    if (Status failed = file_.Failure(); !failed) return failed;
+    return replacement_.Failure();
 }
 
 bool RollbackJournal::Commit() {

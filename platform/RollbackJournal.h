@@ -143,6 +143,10 @@ class RollbackJournal {
     // journal. True: the change is done and on the disk. False: it is not done;
     // call Rollback.
     [[nodiscard]] bool Commit();
+    // Why the journal's own files (the journal, a replacement) could not be made, written,
+    // synced or removed in the change under way, with the system's reason and the file; a
+    // success when nothing failed.
+    Status Failure() const;
     // Undoes the change from the copies held in memory, through new openings of the paths
     // (the guarded files must be closed first, so that nothing they buffer reaches the disk
     // afterwards). True when the files are as at Begin and the journal is empty; false leaves a
@@ -253,6 +257,7 @@ class RollbackJournal {
     std::vector<Shifted> shifted_;
     int replaced_ = -1;  // the slot whose file is replaced whole, or -1
     File replacement_;
+    Status failure_;  // why an opening, a create, a sync or a remove of its own files failed
 };
 
 }  // namespace soldaon

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <optional>
 
+#include "core/app/FailureText.h"
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
 #include "core/app/Settings.h"
@@ -205,7 +206,7 @@ void CPageRegister::Register() {
             return;
         }
         int32_t code = 0;
-        const WordStatus added = words.AddEntry(word, hanjaText_, explanation, &code);
+        const WordResult added = words.AddEntry(word, hanjaText_, explanation, &code);
         words.Close();
         if (added == WordStatus::kSyncFailed) {
             // The entry is in the files; only their arrival on the disk is unconfirmed.
@@ -215,7 +216,8 @@ void CPageRegister::Register() {
             return;
         } else if (added == WordStatus::kWriteFailed) {
             // Most often a full disk: the message says how much room the addition takes.
-            ShowNoticeText(WordSpace::WriteFailedMessage(paths_, word, hanjaText_, explanation));
+            ShowNoticeText(WithFailureDetail(
+                WordSpace::WriteFailedMessage(paths_, word, hanjaText_, explanation), added.cause));
             return;
         } else if (added != WordStatus::kOk) {
             ShowWordStatus(added, code);

@@ -453,7 +453,7 @@ void CPageWord::Delete() {
         }
         if (!IsStillEntry(words, position, searchedWord_, found_[static_cast<size_t>(row)])) {
             ShowNoticeText(kChangedSinceSearch);
-        } else if (const WordStatus deleted = words.DeleteEntry(position);
+        } else if (const WordResult deleted = words.DeleteEntry(position);
                    deleted != WordStatus::kOk) {
             ShowWordStatus(deleted);
         } else {

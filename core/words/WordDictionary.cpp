@@ -391,7 +391,7 @@ WordStatus WordDictionary::CanChange() const {
     return WordStatus::kOk;
 }
 
-WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_view form,
+WordResult WordDictionary::AddEntry(std::u16string_view word, std::u16string_view form,
                                     std::u16string_view explanation, int32_t* result) {
     if (result != nullptr) *result = 0;
     if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
@@ -445,7 +445,7 @@ WordStatus WordDictionary::AddEntry(std::u16string_view word, std::u16string_vie
     return EndChange(WordStatus::kOk);
 }
 
-WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) {
+WordResult WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) {
     if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
     if (entries.empty()) return WordStatus::kOk;
     if (entries.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2)) {
@@ -578,7 +578,7 @@ WordStatus WordDictionary::AddEntries(const std::vector<NewWordEntry>& entries) 
     return ended;
 }
 
-WordStatus WordDictionary::AddSortedEntries(SortedEntrySource& source, int64_t count,
+WordResult WordDictionary::AddSortedEntries(SortedEntrySource& source, int64_t count,
                                             int64_t memoBlocks) {
     if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
     if (count <= 0) return WordStatus::kOk;
@@ -718,7 +718,7 @@ WordStatus WordDictionary::AddSortedEntries(SortedEntrySource& source, int64_t c
     return ended;
 }
 
-WordStatus WordDictionary::DeleteEntry(int32_t position) {
+WordResult WordDictionary::DeleteEntry(int32_t position) {
     if (WordStatus can = CanChange(); can != WordStatus::kOk) return can;
     const int32_t address = Index()->ReadEntry(position);
     if (address < 0) return WordStatus::kBadPosition;
@@ -810,7 +810,7 @@ void WordDictionary::LimitGrowth(int64_t records, int64_t memoBlocks) {
                          memo_->file().Length() + memoBlocks * WordSchema::kMemoBlockSize);
 }
 
-WordStatus WordDictionary::EndChange(WordStatus result) {
+WordResult WordDictionary::EndChange(WordStatus result) {
     if (result == WordStatus::kOk) {
         if (journal_.Commit()) {
             // The words-with index follows the committed change through its log.
@@ -823,6 +823,7 @@ WordStatus WordDictionary::EndChange(WordStatus result) {
         }
         result = WordStatus::kWriteFailed;
     }
+    Status cause = WriteFailure();
     // The engine's objects go first, so that nothing they still buffer reaches the files
     // after the old bytes are back.
     CloseFiles();
@@ -830,8 +831,21 @@ WordStatus WordDictionary::EndChange(WordStatus result) {
     // Opened again as before, so that the caller goes on as after any failed action; a change
     // that could not be undone here is undone by that opening, or by the next one.
     const WordStatus reopened = Open(access_, texts_);
-    if (!undone && reopened != WordStatus::kOk) return WordStatus::kRecoveryFailed;
-    return result;
+    if (!undone && reopened != WordStatus::kOk) return {WordStatus::kRecoveryFailed, cause};
+    return {result, cause};
+}
+
+Status WordDictionary::WriteFailure() {
+    if (table_ != nullptr) {
+        if (Status failed = table_->file().Failure(); !failed) return failed;
+        if (DbIndex* index = Index(); index != nullptr) {
+            if (Status failed = index->file().Failure(); !failed) return failed;
+        }
+    }
+    if (memo_ != nullptr) {
+        if (Status failed = memo_->file().Failure(); !failed) return failed;
+    }
+    return journal_.Failure();
 }
 
 }  // namespace soldaon

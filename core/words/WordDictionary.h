@@ -138,7 +138,7 @@ class WordDictionary {
     // *result receives the record address (at least 8) or, for kAddRecFailed, the value AddRec
     // returned. Refuses a word that does not encode within 14 bytes (kBadWord) and a text over
     // 511 bytes (kTextTooLong) before anything is written.
-    WordStatus AddEntry(std::u16string_view word, std::u16string_view form,
+    WordResult AddEntry(std::u16string_view word, std::u16string_view form,
                         std::u16string_view explanation, int32_t* result = nullptr);
     // Adds many entries in one change, wholly or not at all, as AddEntry adds each: every
     // record and text is added, then the index takes all of them in one merge (sorted once,
@@ -150,7 +150,7 @@ class WordDictionary {
     // rewrites more than half of the index writes the merged index into a replacement that
     // the commit puts in its place (RollbackJournal::Replace), so the old entries are not
     // journalled.
-    WordStatus AddEntries(const std::vector<NewWordEntry>& entries);
+    WordResult AddEntries(const std::vector<NewWordEntry>& entries);
     // Adds the count entries of source (holding memoBlocks memo blocks at most) in one change,
     // wholly or not at all, as AddEntries adds them, in memory that does not grow with count:
     // the records and texts are written a batch at a time and the merged index is written
@@ -158,10 +158,10 @@ class WordDictionary {
     // before the old ones of its word. kBadWord, kTextTooLong for an entry that does not fit
     // (nothing is then added). Where the index cannot be replaced (RollbackJournal::Replace),
     // the entries are read into memory and added by AddEntries.
-    WordStatus AddSortedEntries(SortedEntrySource& source, int64_t count, int64_t memoBlocks);
+    WordResult AddSortedEntries(SortedEntrySource& source, int64_t count, int64_t memoBlocks);
     // Deletes the entry at index position p: its index entry and record (DelRec) and then its
     // text (DelText). Needs Access::kChange and Texts::kWith.
-    WordStatus DeleteEntry(int32_t position);
+    WordResult DeleteEntry(int32_t position);
 
   private:
     enum class ReadOpening { kOpened, kBusy, kWriterNeeded };
@@ -181,13 +181,15 @@ class WordDictionary {
     void LimitGrowth(int64_t records, int64_t memoBlocks);
     // Ends a change: commits it when result is kOk, else (or when the commit fails) undoes it
     // and opens the dictionary again. Returns kOk, or the failure (kWriteFailed for a commit
-    // that failed).
-    WordStatus EndChange(WordStatus result);
+    // that failed) with the failed write of the files beneath it as its cause.
+    WordResult EndChange(WordStatus result);
     // Adds the memo head and up to count blocks of the chain from block to ranges.
     void AddMemoRanges(int64_t block, int64_t count, std::vector<RollbackJournal::Range>& ranges);
     // True when no index entry names the table's first free slot, which AddRec will fill.
     bool FreeHeadUnused();
     void CloseFiles();
+    // The first failed write of the change's files (table, index, memo, journal), or a success.
+    Status WriteFailure();
     DbIndex* Index() const;
     // The text of the record in the buffer, split at its first "@".
     WordStatus ReadCurrentText(WordEntry& entry);

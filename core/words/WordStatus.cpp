@@ -2,7 +2,9 @@
 #include "core/words/WordStatus.h"
 
 #include <string>
+#include <utility>
 
+#include "core/app/FailureText.h"
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
 #include "platform/Utf8.h"
@@ -68,9 +70,9 @@ std::u16string WordStatusText(WordStatus status, int32_t code) {
     return {};
 }
 
-void ShowWordStatus(WordStatus status, int32_t code) {
-    std::u16string text = WordStatusText(status, code);
-    if (!text.empty()) ShowNoticeText(text);
+void ShowWordStatus(const WordResult& result, int32_t code) {
+    std::u16string text = WordStatusText(result.status, code);
+    if (!text.empty()) ShowNoticeText(WithFailureDetail(std::move(text), result.cause));
 }
 
 }  // namespace soldaon

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+
+#include "platform/Status.h"
 
 namespace soldaon {
 
@@ -30,12 +33,27 @@ enum class WordStatus {
     kRecoveryFailed,   // a change left unfinished could not be undone
 };
 
+// The outcome of an action with the failure beneath it: for a failure that a file operation
+// caused, the engine's code, the system's errno and the file (cause); a success otherwise.
+// It converts to and from WordStatus, so that a caller that only tells outcomes apart keeps
+// doing so, and one that tells the user why keeps the result whole.
+struct WordResult {
+    WordStatus status = WordStatus::kOk;
+    Status cause;
+
+    WordResult() = default;
+    WordResult(WordStatus s) : status(s) {}  // NOLINT: a status is a result without a cause
+    WordResult(WordStatus s, Status c) : status(s), cause(std::move(c)) {}
+    operator WordStatus() const { return status; }  // NOLINT: the outcome alone
+};
+
 // The message for a status, or the empty text for the statuses the pages handle without one
 // (kOk, kBadPosition, kBadText, kNotOpen). code is the value AddRec returned, for
 // kAddRecFailed ("AddRec Error #: %d").
 std::u16string WordStatusText(WordStatus status, int32_t code = 0);
 
-// Shows WordStatusText(status, code) with ShowNoticeText when it is not empty.
-void ShowWordStatus(WordStatus status, int32_t code = 0);
+// Shows WordStatusText(result.status, code) with ShowNoticeText when it is not empty, with the
+// file and the system's reason of the cause on a line below (WithFailureDetail).
+void ShowWordStatus(const WordResult& result, int32_t code = 0);
 
 }  // namespace soldaon

@@ -17,7 +17,9 @@
 // at all, and the checker finds nothing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -25,8 +27,11 @@
 #include <tuple>
 #include <vector>
 
+#include "core/app/Notices.h"
 #include "core/user/CardExport.h"
 #include "core/words/WordDictionary.h"
+#include "core/words/WordStatus.h"
+#include "platform/DevicePath.h"
 #include "platform/FileFaults.h"
 #include "platform/Utf8.h"
 #include "tests/support/DictionaryFixture.h"
@@ -288,6 +293,43 @@ TEST_F(WordDictionaryWriteFaultTest, AFailedCallOnTheImportsWorkFileNamesIt) {
         if (HasFailure()) return;
     }
     EXPECT_GT(onWorkFile, 0);
+}
+
+// A failed write tells the user which file and why: the page's message stays as it is, and a
+// line below it names the file and gives the system's reason, a full disk's for a refused
+// write and a failing device's for a refused sync.
+TEST_F(WordDictionaryWriteFaultTest, AFailedWriteNamesTheFileAndTheSystemsReason) {
+    ASSERT_NO_FATAL_FAILURE(MakeDictionary(false));
+    const Files start = test::SnapshotOf(folder_.path());
+    int64_t fullDisks = 0;
+    int64_t failedWrites = 0;
+    for (int64_t n = 0; n < 200; ++n) {
+        Restore(start);
+        WordDictionary words(Paths());
+        ASSERT_EQ(words.Open(Access::kChange, Texts::kWith), WordStatus::kOk);
+        faults::FailOnly(n);
+        const WordResult added = words.AddEntry(u"나비", u"羅飛", u"나비");
+        const bool struck = faults::FaultStruck();
+        faults::AllowAllChanges();
+        words.Close();
+        if (!struck) break;
+        if (added.status != WordStatus::kWriteFailed) continue;
+        SCOPED_TRACE("operation " + std::to_string(n));
+        ++failedWrites;
+        const int error = added.cause.systemError();
+        ASSERT_TRUE(error == ENOSPC || error == EIO) << added.cause.ToString();
+        if (error == ENOSPC) ++fullDisks;
+        const std::string host = DevicePathToHost(added.cause.path());
+        EXPECT_EQ(host.rfind(folder_.path() + "/", 0), 0u) << host;
+
+        NoticeRecorder notices;
+        ShowWordStatus(added);
+        ASSERT_EQ(notices.notices().size(), 1u);
+        EXPECT_EQ(notices.notices()[0], WordStatusText(WordStatus::kWriteFailed) + u"\n" +
+                                            Utf8ToUtf16(host + ": " + std::strerror(error)));
+    }
+    EXPECT_GT(failedWrites, 0);
+    EXPECT_GT(fullDisks, 0);
 }
 
 using WordDictionaryPowerLossTest = WordFaultFixture;

@@ -130,7 +130,7 @@ TEST_F(WordRepairTest, ChangesOnDamagedFilesAreRefusedAndTheRepairKeepsWhatIsRea
             WordDictionary words(Paths());
             const WordStatus opened = words.Open(Access::kChange, Texts::kWith);
             const WordStatus added =
-                opened == WordStatus::kOk ? words.AddEntry(u"나비", u"羅飛", u"") : opened;
+                opened == WordStatus::kOk ? words.AddEntry(u"나비", u"羅飛", u"").status : opened;
             EXPECT_EQ(added, WordStatus::kDamaged);
             words.Close();
             EXPECT_EQ(test::SnapshotOf(folder_.path()), damaged) << "the refusal wrote";

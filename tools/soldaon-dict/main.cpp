@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/app/FailureText.h"
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
 #include "core/app/Settings.h"
@@ -297,11 +298,13 @@ int AddWord(const Invocation& call) {
         return kFailed;
     }
     int32_t address = 0;
-    const WordStatus status = words.AddEntry(word, form, explanation, &address);
+    const WordResult status = words.AddEntry(word, form, explanation, &address);
     words.Close();
     if (status == WordStatus::kWriteFailed) {
-        // Most often a full disk: the message says how much room the addition takes.
-        ShowNoticeText(WordSpace::WriteFailedMessage(*paths, word, form, explanation));
+        // Most often a full disk: the message says how much room the addition takes, and the
+        // line below it which file and why.
+        ShowNoticeText(WithFailureDetail(
+            WordSpace::WriteFailedMessage(*paths, word, form, explanation), status.cause));
         return kFailed;
     }
     if (status != WordStatus::kOk) {
@@ -337,7 +340,7 @@ int DeleteWord(const Invocation& call) {
         if (words.EntryAt(p, entry) != WordStatus::kOk) break;  // the listing ends here
         // Either code of a character names it.
         if (UnifiedIdeographs(entry.form) != UnifiedIdeographs(form)) continue;
-        const WordStatus status = words.DeleteEntry(p);
+        const WordResult status = words.DeleteEntry(p);
         words.Close();
         if (status != WordStatus::kOk) {
             ShowWordStatus(status);
