@@ -83,7 +83,8 @@ CharacterCard::CharacterCard(LookupData& lookupData, LookupNavigator& navigator,
 
     auto* top = new QHBoxLayout;
     top->addWidget(character_);
-    strokeOrder_->setFixedSize(kCharacterPixels + 24, kCharacterPixels + 50);
+    // Room enough for the numbers of a character of twenty strokes and more.
+    strokeOrder_->setFixedSize(kCharacterPixels * 2, kCharacterPixels * 2 + 30);
     top->addWidget(strokeOrder_);
     auto* side = new QVBoxLayout;
     side->addWidget(readings_);

@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace soldaon {
 
@@ -32,6 +33,57 @@ QPolygonF PartOf(const QPolygonF& line, double fraction) {
     return part;
 }
 
+// The number's circle radius in a square of this side.
+qreal RadiusFor(qreal side) {
+    return std::max(9, static_cast<int>(side / 16)) * 0.75;
+}
+
+// Where each stroke's number goes: at the stroke's start when that is clear of the numbers
+// placed before it, else at the first clear point along the stroke or around its start, else
+// where it overlaps the placed numbers least; always inside the square, so that many strokes
+// keep readable numbers within the box.
+QVector<QPointF> PlaceNumbers(const QVector<QPolygonF>& strokes, const QRectF& square,
+                              qreal radius) {
+    const QRectF room = square.adjusted(radius, radius, -radius, -radius);
+    const auto inside = [&room](QPointF p) {
+        return QPointF(std::clamp(p.x(), room.left(), std::max(room.left(), room.right())),
+                       std::clamp(p.y(), room.top(), std::max(room.top(), room.bottom())));
+    };
+    QVector<QPointF> placed;
+    for (const QPolygonF& stroke : strokes) {
+        QVector<QPointF> tries;
+        if (stroke.isEmpty()) {
+            placed << room.center();
+            continue;
+        }
+        tries << stroke.front();
+        for (int step = 1; step <= 4; ++step) tries << PartOf(stroke, step / 8.0).back();
+        // Rings about the start whose places lie a number's width apart.
+        for (int ring = 1; ring <= 3; ++ring) {
+            for (int k = 0; k < 6 * ring; ++k) {
+                const double a = k * 2 * std::numbers::pi / (6 * ring);
+                tries << stroke.front() + QPointF(std::cos(a), std::sin(a)) * radius * 2.1 * ring;
+            }
+        }
+        QPointF best;
+        qreal bestCrowd = -1;
+        for (const QPointF& raw : tries) {
+            const QPointF p = inside(raw);
+            qreal crowd = 0;  // how far it reaches into the numbers placed before
+            for (const QPointF& q : placed) {
+                crowd += std::max<qreal>(0, 2 * radius - QLineF(p, q).length());
+            }
+            if (bestCrowd < 0 || crowd < bestCrowd - 0.01) {
+                best = p;
+                bestCrowd = crowd;
+            }
+            if (crowd == 0) break;
+        }
+        placed << best;
+    }
+    return placed;
+}
+
 }  // namespace
 
 StrokeOrderView::StrokeOrderView(QWidget* parent)
@@ -50,9 +102,7 @@ void StrokeOrderView::SetStrokes(const Ink* strokes) {
     strokes_ = strokes != nullptr ? *strokes : Ink();
     // The button takes room below the square; it shows before the strokes are placed.
     replay_->setVisible(HasStrokes());
-    whole_.clear();
-    for (const InkStroke& s : strokes_.strokes) whole_ << ToWidget(s);
-    layerShown_ = -1;
+    Place();
     setAccessibleDescription(HasStrokes() ? tr("%1획").arg(StrokeCount())
                                           : tr("획순 자료가 없습니다"));
     Replay();
@@ -95,14 +145,34 @@ void StrokeOrderView::Step() {
     update();
 }
 
+void StrokeOrderView::Place() {
+    whole_.clear();
+    for (const InkStroke& s : strokes_.strokes) whole_ << ToWidget(s);
+    numbers_ = PlaceNumbers(whole_, Square(), RadiusFor(Square().width()));
+    layerShown_ = -1;
+}
+
 QRectF StrokeOrderView::Square() const {
-    const qreal room = replay_->isVisible() ? replay_->sizeHint().height() + 4 : 0;
+    // isHidden, not isVisible: the card sets its strokes before it is shown.
+    const qreal room = !replay_->isHidden() ? replay_->sizeHint().height() + 4 : 0;
     const qreal side = std::max<qreal>(0, std::min<qreal>(width(), height() - room));
     return {(width() - side) / 2.0, (height() - room - side) / 2.0, side, side};
 }
 
+QPointF StrokeOrderView::NumberCentre(int stroke) const {
+    return numbers_.value(stroke);
+}
+
+qreal StrokeOrderView::NumberRadius() const {
+    return RadiusFor(Square().width());
+}
+
 QPointF StrokeOrderView::ToWidget(InkPoint p) const {
-    const QRectF s = Square();
+    // The strokes keep a margin of a number's radius inside the square, so that neither their
+    // pen nor a number at a stroke's start goes past its frame.
+    const QRectF square = Square();
+    const qreal margin = RadiusFor(square.width());
+    const QRectF s = square.adjusted(margin, margin, -margin, -margin);
     return {s.left() + (p.x + 0.5) * s.width() / kInkBox,
             s.top() + (p.y + 0.5) * s.height() / kInkBox};
 }
@@ -117,9 +187,7 @@ void StrokeOrderView::resizeEvent(QResizeEvent*) {
     const QSize button = replay_->sizeHint();
     replay_->setGeometry(width() - button.width() - 2, height() - button.height() - 2,
                          button.width(), button.height());
-    whole_.clear();
-    for (const InkStroke& s : strokes_.strokes) whole_ << ToWidget(s);
-    layerShown_ = -1;
+    Place();
     if (Playing() && shown_ < whole_.size()) {
         partial_ = PartOf(whole_[shown_],
                           std::min(1.0, static_cast<double>(elapsed_) / kStrokeMilliseconds));
@@ -145,6 +213,7 @@ void StrokeOrderView::paintEvent(QPaintEvent*) {
     }
     painter.drawPixmap(0, 0, layer_);
     if (!HasStrokes() || partial_.isEmpty() || shown_ >= whole_.size()) return;
+    painter.setClipRect(s);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(StrokePen(s, palette().color(QPalette::Highlight)));
     painter.drawPolyline(partial_);
@@ -165,6 +234,7 @@ void StrokeOrderView::DrawSteady(QPainter& painter, const QRectF& s) const {
         painter.drawText(s, Qt::AlignCenter | Qt::TextWordWrap, tr("획순 자료가 없습니다"));
         return;
     }
+    painter.setClipRect(s);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor faint = palette().color(QPalette::Text);
     faint.setAlphaF(0.15);
@@ -178,11 +248,12 @@ void StrokeOrderView::DrawSteady(QPainter& painter, const QRectF& s) const {
 
 void StrokeOrderView::DrawNumber(QPainter& painter, const QRectF& s, int stroke) const {
     QFont font = painter.font();
-    font.setPixelSize(std::max(9, static_cast<int>(s.width() / 16)));
+    const qreal r = RadiusFor(s.width());
+    // Two-digit numbers a little smaller, so that they fit their circle.
+    font.setPixelSize(static_cast<int>(std::lround(r / 0.75 * (stroke >= 9 ? 0.85 : 1.0))));
     font.setBold(true);
     painter.setFont(font);
-    const qreal r = font.pixelSize() * 0.75;
-    const QRectF spot(whole_[stroke].front() - QPointF(r, r), QSizeF(2 * r, 2 * r));
+    const QRectF spot(numbers_[stroke] - QPointF(r, r), QSizeF(2 * r, 2 * r));
     painter.setPen(Qt::NoPen);
     painter.setBrush(palette().color(QPalette::Highlight));
     painter.drawEllipse(spot);

@@ -16,6 +16,8 @@ class QToolButton;
 // A character's stroke order: its strokes drawn one after another, each along the way the pen
 // goes, numbered at the point where it starts; the strokes still to come show faintly. When
 // the drawing has finished, every stroke stands with its number; 다시 보기 draws it again.
+// Strokes and numbers stay inside the square; a number whose place is taken by an earlier one
+// moves along its stroke or beside its start.
 // A character without stroke data shows "획순 자료가 없습니다".
 //
 // Each tick of the drawing paints only the stroke being drawn over a picture of the rest,
@@ -46,6 +48,11 @@ class StrokeOrderView : public QWidget {
     QToolButton* ReplayButton() const { return replay_; }
     // The widget point of a box point.
     QPointF ToWidget(InkPoint p) const;
+    // The square the strokes are drawn in, and where a stroke's number goes (its circle's
+    // centre and radius).
+    QRectF Square() const;
+    QPointF NumberCentre(int stroke) const;
+    qreal NumberRadius() const;
 
     QSize sizeHint() const override { return {200, 200}; }
 
@@ -62,7 +69,8 @@ class StrokeOrderView : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QRectF Square() const;
+    // The strokes and their numbers in widget points, for the present size.
+    void Place();
     QPolygonF ToWidget(const InkStroke& stroke) const;
     void Step();
     QPen StrokePen(const QRectF& square, const QColor& color) const;
@@ -72,6 +80,7 @@ class StrokeOrderView : public QWidget {
 
     Ink strokes_;
     QVector<QPolygonF> whole_;  // strokes_ in widget points, remade on resize
+    QVector<QPointF> numbers_;  // the centre of each stroke's number, remade with whole_
     int shown_ = 0;             // strokes drawn whole
     int elapsed_ = 0;           // milliseconds into the present stroke and its pause
     QPolygonF partial_;         // the part of the present stroke drawn so far

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -157,6 +158,39 @@ TEST(StrokeMediansTest, FindsACharacterByItsUnifiedFormAndRefusesABrokenFile) {
         EXPECT_FALSE(medians.Parse(std::string("二\t1,1\n") + bad, &error)) << bad;
         EXPECT_EQ(medians.size(), 0u) << bad;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+    }
+}
+
+// The shipped stroke data is in the Korean order where it differs from the source's Chinese
+// one: the stroke at each place below goes the way the Korean order writes it there.
+TEST(StrokeMediansTest, TheShippedStrokesAreInTheKoreanOrder) {
+    StrokeMedians medians;
+    std::string error;
+    ASSERT_TRUE(medians.Load(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt", &error))
+        << error;
+    enum Way { kAcross, kDown, kDownLeft };
+    const struct {
+        const char16_t* character;
+        size_t stroke;  // from 0
+        Way way;
+    } cases[] = {
+        {u"右", 0, kDownLeft}, {u"右", 1, kAcross},  // 丿 before 一
+        {u"有", 0, kDownLeft}, {u"左", 0, kAcross},  // 左 keeps 一 first
+        {u"田", 2, kDown},     {u"田", 3, kAcross},  // the inner 丨 before the inner 一
+        {u"男", 2, kDown},     {u"由", 2, kDown},   {u"王", 1, kDown},
+        {u"王", 2, kAcross},   {u"耳", 5, kDown},  // 耳's long vertical last
+    };
+    for (const auto& c : cases) {
+        const Ink* ink = medians.Find(c.character);
+        ASSERT_NE(ink, nullptr);
+        ASSERT_LT(c.stroke, ink->strokes.size());
+        const InkStroke& s = ink->strokes[c.stroke];
+        const int dx = s.back().x - s.front().x;
+        const int dy = s.back().y - s.front().y;
+        const Way way = std::abs(dy) < std::abs(dx) / 2 ? kAcross
+                        : dx < -std::abs(dy) / 3        ? kDownLeft
+                                                        : kDown;
+        EXPECT_EQ(way, c.way) << static_cast<int>(c.character[0]) << " stroke " << c.stroke + 1;
     }
 }
 

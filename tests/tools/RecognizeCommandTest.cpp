@@ -185,22 +185,36 @@ TEST(RecognizeCommandTest, ADamagedModelIsRefusedWithWhatIsWrong) {
     EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
 }
 
-// The forms of the basic-education and name lists that the stroke medians lack (敎 淸 …, 強
-// 畫 …), drawn as the strokes the shape model learnt them from
-// (data/handwriting/variant-medians.txt): each comes among the first three (畵 after 晝 and
-// with 畫, whose strokes it shares).
-TEST(RecognizeCommandTest, KoreanFormsTheStrokeDataLacksAreReturned) {
+// The characters the stroke data lacks, drawn from other forms (data/handwriting/
+// stroke-forms.tsv: 敎 as 教, 窓 as 穴 over 厶 over 心, …) into the stroke medians, and the forms
+// outside code page 949 that the lists give (data/handwriting/variant-medians.txt: 強 畫 …),
+// each drawn as the strokes the models learnt it from: each comes among the first three.
+TEST(RecognizeCommandTest, FormsTheStrokeDataLacksAreReturned) {
     test::TempDir dir;
-    std::vector<std::string> characters;
-    std::string inks;
+    std::set<std::string> forms;
+    for (const std::string& line :
+         Split(ReadAll(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-forms.tsv"), '\n')) {
+        if (!line.empty() && line[0] != '#') forms.insert(line.substr(0, line.find('\t')));
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line :
+         Split(ReadAll(SOLDAON_SOURCE_DIR "/data/handwriting/stroke-medians.txt"), '\n')) {
+        if (forms.count(line.substr(0, line.find('\t'))) != 0) lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), forms.size());
     for (const std::string& line :
          Split(ReadAll(SOLDAON_SOURCE_DIR "/data/handwriting/variant-medians.txt"), '\n')) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 41u + 12u);
+    std::vector<std::string> characters;
+    std::string inks;
+    for (const std::string& line : lines) {
         const size_t tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos);
         characters.push_back(line.substr(0, tab));
         inks += line.substr(tab + 1) + "\n";
     }
-    ASSERT_EQ(characters.size(), 26u);
     const ToolRun run = Recognize(dir, inks, "--top 3");
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_EQ(run.lines.size(), characters.size());
@@ -212,8 +226,10 @@ TEST(RecognizeCommandTest, KoreanFormsTheStrokeDataLacksAreReturned) {
 }
 
 // Every character of the basic-education list is a class of the zinnia model or of the
-// shape model, so the recogniser can return it.
-TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClass) {
+// shape model, so the recogniser can return it; and all of the 1,800 codes but two (氷, 鬪,
+// which no form of the stroke data draws) have strokes for the card's stroke order (the 12
+// other forms, outside code page 949, have none yet).
+TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClassAndStrokeOrder) {
     const std::filesystem::path share =
         std::filesystem::path(SOLDAON_DICT_PROGRAM).parent_path().parent_path() / "share" /
         "soldaon";
@@ -229,8 +245,11 @@ TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClass) {
     std::string error;
     ASSERT_TRUE(shapes.Load(share / "hanja.shapes", &error)) << error;
     for (uint32_t i = 0; i < shapes.size(); ++i) classes.insert(shapes.Label(i));
+    StrokeMedians medians;
+    ASSERT_TRUE(medians.Load(share / "stroke-medians.txt", &error)) << error;
     std::set<std::string> basic;
     std::vector<std::string> missing;
+    std::set<std::string> withoutOrder;
     for (const HanjaRecord& record : table.records()) {
         if (record.educationList == 0) continue;
         std::u16string utf16;
@@ -243,7 +262,9 @@ TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClass) {
         }
         const std::string c = Utf16ToUtf8(utf16);
         if (basic.insert(c).second && classes.count(c) == 0) missing.push_back(c);
+        if (!record.supplementary && medians.Find(utf16) == nullptr) withoutOrder.insert(c);
     }
+    EXPECT_EQ(withoutOrder, (std::set<std::string>{"氷", "鬪"}));
     EXPECT_GE(basic.size(), 1790u);
     std::string all;
     for (const std::string& m : missing) all += m;
@@ -259,6 +280,7 @@ struct Hand {
     const char* name;
     double first;
     double five;
+    const char* script = "make-held-out.py";
 };
 
 class HeldOutTest : public testing::TestWithParam<Hand> {};
@@ -271,22 +293,40 @@ INSTANTIATE_TEST_SUITE_P(Hands, HeldOutTest,
                              return std::string(hand.param.name);
                          });
 
+// The same measure on drawings of another stroke source, which no model learnt from: the
+// KanjiVG strokes of Debian's python3-kanjidraw, in the Japanese order and stroke counts,
+// each stroke only a line between its two ends (draw-kanjivg-held-out.py). The floors are a
+// little under what the shipped models reach, so that a change that loses ground fails.
+INSTANTIATE_TEST_SUITE_P(KanjiVg, HeldOutTest,
+                         testing::Values(Hand{"neat", 0.85, 0.94, "draw-kanjivg-held-out.py"},
+                                         Hand{"natural", 0.77, 0.88, "draw-kanjivg-held-out.py"},
+                                         Hand{"joined", 0.50, 0.70, "draw-kanjivg-held-out.py"},
+                                         Hand{"swapped", 0.71, 0.85, "draw-kanjivg-held-out.py"}),
+                         [](const testing::TestParamInfo<Hand>& hand) {
+                             return std::string(hand.param.name);
+                         });
+
 TEST_P(HeldOutTest, DrawingsMeetTheTargets) {
+    const std::string script = GetParam().script;
+    if (script != "make-held-out.py" &&
+        !std::filesystem::exists("/usr/lib/python3/dist-packages/kanjidraw/data.json")) {
+        GTEST_SKIP() << "python3-kanjidraw is not installed";
+    }
     test::TempDir dir;
     const std::string heldOut = dir.path() + "/held-out.tsv";
-    const std::string make = std::string("python3 ") + SOLDAON_SOURCE_DIR +
-                             "/tools/handwriting/make-held-out.py --hand " + GetParam().name + " " +
-                             heldOut;
+    const std::string make = std::string("python3 ") + SOLDAON_SOURCE_DIR + "/tools/handwriting/" +
+                             script + " --hand " + GetParam().name + " " + heldOut;
     ASSERT_EQ(std::system(make.c_str()), 0);
     std::vector<std::string> answers;
     std::string inks;
     for (const std::string& line : Split(ReadAll(heldOut), '\n')) {
+        // CHARACTER, the source's stroke count for KanjiVG, STROKES.
         const size_t tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos);
         answers.push_back(line.substr(0, tab));
-        inks += line.substr(tab + 1) + "\n";
+        inks += line.substr(line.rfind('\t') + 1) + "\n";
     }
-    // Every hanja of code page 949 that the stroke data holds (that has a turn, for split).
+    // Every hanja of code page 949 that the source holds (that has a turn, for split).
     ASSERT_GT(answers.size(), 3500u);
     const ToolRun run = Recognize(dir, inks, "--top 5");
     ASSERT_EQ(run.status, 0) << run.err;

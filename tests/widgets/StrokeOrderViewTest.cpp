@@ -75,5 +75,36 @@ TEST_F(StrokeOrderViewTest, ACharacterWithoutDataSaysSo) {
     EXPECT_GT(dark, 0);
 }
 
+// A character of many strokes in a small view, as the card shows it: its strokes set before
+// the view is shown (the replay button not yet visible), sixteen of them starting at one
+// point near the top edge and one at the bottom corner. The square stays above the button,
+// every number lies inside the square, and no number covers another.
+TEST(StrokeOrderViewLayoutTest, ManyNumbersStayInsideTheSquareAndApart) {
+    Ink fan;
+    for (int i = 0; i < 16; ++i) fan.strokes.push_back({{500, 20}, {60 * i + 40, 900}});
+    fan.strokes.push_back({{990, 990}, {900, 990}});
+    QWidget card;
+    auto* view = new StrokeOrderView(&card);
+    view->setFixedSize(144, 174);
+    view->SetStrokes(&fan);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    view->Finish();
+    const QRectF square = view->Square();
+    EXPECT_LE(square.bottom(), view->ReplayButton()->geometry().top());
+    const qreal r = view->NumberRadius();
+    for (int i = 0; i < view->StrokeCount(); ++i) {
+        const QPointF c = view->NumberCentre(i);
+        EXPECT_TRUE(square.contains(QRectF(c - QPointF(r, r), QSizeF(2 * r, 2 * r)))) << i;
+        for (int j = 0; j < i; ++j) {
+            EXPECT_GE(QLineF(c, view->NumberCentre(j)).length(), 2 * r - 0.5) << i << " " << j;
+        }
+    }
+    // The first number sits at its stroke's start; every stroke is drawn inside the square.
+    EXPECT_LT(QLineF(view->NumberCentre(0), view->ToWidget({500, 20})).length(), 0.5 + r);
+    EXPECT_TRUE(square.contains(view->ToWidget({0, 0})));
+    EXPECT_TRUE(square.contains(view->ToWidget({999, 999})));
+}
+
 }  // namespace
 }  // namespace soldaon

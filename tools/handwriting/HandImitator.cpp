@@ -182,6 +182,12 @@ Ink HandImitator::Draw(const Ink& source) {
     return ToInk(strokes);
 }
 
+Ink HandImitator::DrawChords(const Ink& source) {
+    Ink chords;
+    for (const InkStroke& s : source.strokes) chords.strokes.push_back({s.front(), s.back()});
+    return Draw(chords);
+}
+
 Ink HandImitator::DrawJoined(const Ink& source) {
     Ink drawn = Draw(source);
     if (drawn.strokes.size() < 2) return drawn;

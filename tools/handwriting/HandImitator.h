@@ -44,6 +44,10 @@ class HandImitator {
     // one stroke is drawn as Draw draws it.
     Ink DrawJoined(const Ink& source);
 
+    // A drawing (Draw) of every stroke as the straight line from its start to its end: a
+    // hand in a hurry that flattens turns, hooks and curves.
+    Ink DrawChords(const Ink& source);
+
     // The source centred in the box at 90% of its size, sampled at the smallest spacing: the
     // character as written neatly.
     static Ink Neat(const Ink& source);

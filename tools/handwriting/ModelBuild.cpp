@@ -20,6 +20,8 @@
 #include "tools/handwriting/HandImitator.h"
 #include "tools/handwriting/ModelText.h"
 #include "tools/handwriting/ModelTrainer.h"
+#include "tools/handwriting/StrokeForms.h"
+#include "tools/handwriting/StrokeOrderTable.h"
 #include "tools/handwriting/StrokePackage.h"
 
 namespace soldaon::handwriting {
@@ -50,42 +52,14 @@ bool DictionaryCharacters(const std::filesystem::path& unihanFolder,
 
 namespace {
 
-// Korean forms of the basic-education list that the stroke data lacks, each with the form it
-// holds that differs only in a detail of one component (a dot, a stroke's length or the
-// shape of 爫, 爻 or 旡): the shape model learns the Korean form from its strokes.
-constexpr std::pair<char32_t, char32_t> kVariantSources[] = {
-    {U'敎', U'教'}, {U'淸', U'清'}, {U'鄕', U'鄉'}, {U'硏', U'研'},         {U'旣', U'既'},
-    {U'槪', U'概'}, {U'卽', U'即'}, {U'屛', U'屏'}, {U'畵', U'畫'},         {U'戱', U'戲'},
-    {U'緖', U'緒'}, {U'玆', U'兹'}, {U'郞', U'郎'}, {U'\U0002E569', U'衰'},
-};
-
 // Forms outside code page 949 that the basic-education and name lists give (the character
 // table holds them as supplementary records), which the stroke data holds as they are.
 constexpr char32_t kSupplementaryForms[] = {U'姊', U'強', U'戲', U'晚', U'涼', U'畫',
                                             U'祕', U'絕', U'茲', U'豐', U'鄰'};
 
-// The source's strokes moved into the rectangle [left, right) × [top, bottom) of the box.
-void PlaceInto(const Ink& source, double left, double top, double right, double bottom, Ink* out) {
-    int x0 = kInkBox, y0 = kInkBox, x1 = 0, y1 = 0;
-    for (const InkStroke& s : source.strokes) {
-        for (const InkPoint& p : s) {
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
-        }
-    }
-    const double sx = (right - left) / std::max(1, x1 - x0);
-    const double sy = (bottom - top) / std::max(1, y1 - y0);
-    for (const InkStroke& s : source.strokes) {
-        InkStroke placed;
-        for (const InkPoint& p : s) {
-            placed.push_back({static_cast<int>(std::lround(left + (p.x - x0) * sx)),
-                              static_cast<int>(std::lround(top + (p.y - y0) * sy))});
-        }
-        out->strokes.push_back(std::move(placed));
-    }
-}
+// A form outside the Basic Multilingual Plane that the basic-education list gives, which the
+// stroke data lacks, and the form it holds that differs from it in a detail of one component.
+constexpr std::pair<char32_t, char32_t> kVariantSources[] = {{U'\U0002E569', U'衰'}};
 
 }  // namespace
 
@@ -108,27 +82,18 @@ bool BuildVariantMedians(const std::filesystem::path& package, const std::filesy
     };
     std::string text;
     *written = 0;
-    for (const auto& [character, source] : kVariantSources) {
-        Ink ink;
-        if (!read(source, &ink)) return false;
-        text += builder::EncodeUtf8(character) + "\t" + FormatInkText(ink) + "\n";
-        ++*written;
-    }
     for (const char32_t character : kSupplementaryForms) {
         Ink ink;
         if (!read(character, &ink)) return false;
         text += builder::EncodeUtf8(character) + "\t" + FormatInkText(ink) + "\n";
         ++*written;
     }
-    // 畓, a character made in Korea: 水 above 田, as in 沓.
-    Ink water;
-    Ink field;
-    if (!read(U'水', &water) || !read(U'田', &field)) return false;
-    Ink paddy;
-    PlaceInto(water, 220, 80, 780, 440, &paddy);
-    PlaceInto(field, 250, 490, 750, 930, &paddy);
-    text += builder::EncodeUtf8(U'畓') + "\t" + FormatInkText(paddy) + "\n";
-    ++*written;
+    for (const auto& [character, source] : kVariantSources) {
+        Ink ink;
+        if (!read(source, &ink)) return false;
+        text += builder::EncodeUtf8(character) + "\t" + FormatInkText(ink) + "\n";
+        ++*written;
+    }
     std::ofstream out(output, std::ios::binary);
     out << text;
     out.close();
@@ -139,29 +104,51 @@ bool BuildVariantMedians(const std::filesystem::path& package, const std::filesy
     return true;
 }
 
-bool BuildMedians(const std::filesystem::path& package, const std::filesystem::path& unihan,
-                  const std::filesystem::path& output, int* written, std::string* error) {
+bool BuildMedians(const MediansOptions& options, MediansReport* report, std::string* error) {
+    *report = MediansReport();
     std::map<char32_t, int> characters;
     int codes = 0;
-    if (!DictionaryCharacters(unihan, &characters, &codes, error)) return false;
+    if (!DictionaryCharacters(options.unihan, &characters, &codes, error)) return false;
+    StrokeForms forms;
+    StrokeOrderTable order;
+    if (!forms.Load(options.forms, error) || !order.Load(options.order, error)) return false;
+    const std::filesystem::path& package = options.package;
+    const std::filesystem::path& output = options.output;
     const StrokePackage strokes(package);
     if (!strokes.Exists()) {
         *error = "no stroke data in " + package.string();
         return false;
     }
     std::string text;
-    *written = 0;
+    std::set<char32_t> reordered;
     for (const auto& entry : characters) {
         const std::string label = builder::EncodeUtf8(entry.first);
         CharacterStrokes read;
         error->clear();
-        if (!strokes.Read(label, &read, error)) {
-            if (!error->empty()) return false;
+        if (strokes.Read(label, &read, error)) {
+            ++report->fromStrokeData;
+        } else if (!error->empty()) {
+            return false;
+        } else if (forms.Draw(entry.first, strokes, &read.medians, error)) {
+            ++report->fromForms;
+        } else if (!error->empty()) {
+            return false;
+        } else {
             continue;
         }
+        bool changed = false;
+        if (!order.Apply(entry.first, &read.medians, &changed, error)) return false;
+        if (changed) reordered.insert(entry.first);
         text += label + "\t" + FormatInkText(read.medians) + "\n";
-        ++*written;
     }
+    // A row the build never used names a character the dictionary or the data lacks.
+    for (const char32_t c : order.Characters()) {
+        if (reordered.count(c) == 0) {
+            *error = "the stroke order table's " + builder::EncodeUtf8(c) + " is not in the data";
+            return false;
+        }
+    }
+    report->reordered = static_cast<int>(reordered.size());
     std::ofstream out(output, std::ios::binary);
     out << text;
     out.close();
@@ -189,6 +176,9 @@ bool BuildModel(const ModelBuildOptions& options, ModelBuildReport* report, std:
         HandImitator hand(SeedOf(options.seed, c), HandStyle());
         samples.push_back({label, HandImitator::Neat(*source)});
         for (int i = 1; i < options.samples; ++i) samples.push_back({label, hand.Draw(*source)});
+        for (int i = 0; i < options.chords; ++i) {
+            samples.push_back({label, hand.DrawChords(*source)});
+        }
         learnt.insert(label);
         ++report->fromStrokeData;
         report->codesCovered += codes;

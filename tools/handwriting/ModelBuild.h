@@ -22,6 +22,7 @@ struct ModelBuildOptions {
     // Debian tegaki-zinnia-japanese; empty: none.
     std::filesystem::path japaneseModel = "/usr/share/tegaki/models/zinnia/handwriting-ja.model";
     int samples = 4;  // per character: the neat drawing and samples - 1 imitations
+    int chords = 1;   // and drawings of every stroke as its chord (HandImitator::DrawChords)
     uint64_t seed = 20261218;
     int chunks = 64;
     int jobs = 8;
@@ -40,17 +41,30 @@ struct ModelBuildReport {
 
 bool BuildModel(const ModelBuildOptions& options, ModelBuildReport* report, std::string* error);
 
-// Writes the stroke medians of the dictionary's hanja (core/handwriting/StrokeMedians.h's layout)
-// from the package folder of hanzi-writer-data. *written is the number of characters.
-bool BuildMedians(const std::filesystem::path& package, const std::filesystem::path& unihan,
-                  const std::filesystem::path& output, int* written, std::string* error);
+struct MediansOptions {
+    std::filesystem::path output;
+    std::filesystem::path package;                        // hanzi-writer-data's folder
+    std::filesystem::path unihan = "/usr/share/unicode";  // Debian unicode-data
+    std::filesystem::path forms;  // data/handwriting/stroke-forms.tsv (StrokeForms)
+    std::filesystem::path order;  // data/handwriting/korean-stroke-order.tsv (StrokeOrderTable)
+};
 
-// Writes, in the layout of the stroke medians, strokes for the dictionary's characters that
-// the stroke data lacks but has a variant of the same shape for (kVariantSources: 敎 drawn as
-// 教, 淸 as 清, …; 畓 as 水 above 田), and the forms outside code page 949 that the lists
-// give and the stroke data holds as they are (強, 畫, …). They teach the shape model these
-// characters; the stroke order of the card never reads them. *written is the number of
-// characters.
+struct MediansReport {
+    int fromStrokeData = 0;  // characters as the stroke data holds them
+    int fromForms = 0;       // characters drawn from other forms (StrokeForms)
+    int reordered = 0;       // characters put in the Korean stroke order
+};
+
+// Writes the stroke medians of the dictionary's hanja (core/handwriting/StrokeMedians.h's layout)
+// from the package folder of hanzi-writer-data: the characters it holds, and those it lacks
+// drawn from the forms it holds as the forms table says, each in the Korean stroke order
+// where the order table gives one. Fails when a row of the order table is left unused.
+bool BuildMedians(const MediansOptions& options, MediansReport* report, std::string* error);
+
+// Writes, in the layout of the stroke medians, the forms outside code page 949 that the
+// basic-education and name lists give and the stroke data holds as they are (強, 畫, …). They
+// teach the shape model these characters; the stroke order of the card never reads them.
+// *written is the number of characters.
 bool BuildVariantMedians(const std::filesystem::path& package, const std::filesystem::path& output,
                          int* written, std::string* error);
 

@@ -43,6 +43,7 @@ bool AddClasses(const std::filesystem::path& file, const ShapeBuildOptions& opti
         add(HandImitator::Neat(source));
         for (int i = 0; i < options.samples; ++i) add(hand.Draw(source));
         for (int i = 0; i < options.joined; ++i) add(hand.DrawJoined(source));
+        for (int i = 0; i < options.chords; ++i) add(hand.DrawChords(source));
         InkPicture::Features mean{};
         for (size_t i = 0; i < mean.size(); ++i) mean[i] = static_cast<float>(sum[i]);
         labels->push_back(character);

@@ -7,8 +7,9 @@
 
 // Builds the shape model of the dictionary's hanja (core/handwriting/ShapeClassifier.h):
 // for every character of the stroke medians and of the variants file, the mean picture (InkPicture)
-// of its neat drawing, `samples` drawings by HandImitator and `joined` drawings with two strokes
-// drawn in one motion. Two builds with the same options give the same bytes.
+// of its neat drawing, `samples` drawings by HandImitator, `joined` drawings with two strokes
+// drawn in one motion and `chords` drawings with every stroke drawn straight from end to end. Two
+// builds with the same options give the same bytes.
 namespace soldaon::handwriting {
 
 struct ShapeBuildOptions {
@@ -19,6 +20,7 @@ struct ShapeBuildOptions {
     std::filesystem::path variants;
     int samples = 24;
     int joined = 8;
+    int chords = 8;  // drawings of every stroke as its chord (HandImitator::DrawChords)
     uint64_t seed = 20270101;
 };
 

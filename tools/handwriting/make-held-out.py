@@ -24,6 +24,8 @@ generator and a seed of their own. The output is the same for the same seed and 
            stroke are left out
   swapped  natural, with two strokes that follow each other drawn in the other order;
            characters of one stroke are left out
+  chords   natural, with every stroke drawn as the straight line from its start to its end
+           (a hand that flattens turns and curves)
   split    natural, with one stroke that turns sharply drawn as two strokes broken at the
            turn (as 阝 or 口 are written with one stroke more); characters without such a
            turn are left out
@@ -239,6 +241,8 @@ def drawn(hand, medians, rng):
         strokes = draw(medians, rng)
         # The pen goes straight on from the end of one stroke to the start of the next.
         return text_of(strokes[:i] + [strokes[i] + strokes[i + 1]] + strokes[i + 2:])
+    if hand == "chords":
+        return text_of(draw([[s[0], s[-1]] for s in medians], rng))
     if hand == "split":
         broken = split_strokes(medians, rng)
         return None if broken is None else text_of(draw(broken, rng))
@@ -252,7 +256,7 @@ def main():
     parser.add_argument("--per-character", type=int, default=1)
     parser.add_argument("--hand", default="natural",
                         choices=("natural", "neat", "small", "corner", "joined", "swapped",
-                                 "split"))
+                                 "chords", "split"))
     parser.add_argument("out")
     args = parser.parse_args()
     rng = random.Random(args.seed)
