@@ -225,11 +225,11 @@ TEST(RecognizeCommandTest, FormsTheStrokeDataLacksAreReturned) {
     }
 }
 
-// Every character of the basic-education list is a class of the zinnia model or of the
-// shape model, so the recogniser can return it; and all of the 1,800 codes but two (氷, 鬪,
-// which no form of the stroke data draws) have strokes for the card's stroke order (the 12
-// other forms, outside code page 949, have none yet).
-TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClassAndStrokeOrder) {
+// Every character of the dictionary's codes and of the basic-education list is a class of the
+// zinnia model or of the shape model, so the recogniser can return it; and all of the 1,800 codes
+// but two (氷, 鬪, which no form of the stroke data draws) have strokes for the card's stroke order
+// (the 12 other forms, outside code page 949, have none yet).
+TEST(RecognizeCommandTest, EveryCharacterHasAClassAndEveryBasicOneStrokeOrder) {
     const std::filesystem::path share =
         std::filesystem::path(SOLDAON_DICT_PROGRAM).parent_path().parent_path() / "share" /
         "soldaon";
@@ -250,8 +250,9 @@ TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClassAndStrokeOrder) 
     std::set<std::string> basic;
     std::vector<std::string> missing;
     std::set<std::string> withoutOrder;
+    std::set<std::string> dictionary;
+    std::string withoutClass;
     for (const HanjaRecord& record : table.records()) {
-        if (record.educationList == 0) continue;
         std::u16string utf16;
         if (record.character > 0xFFFF) {
             const char32_t v = record.character - 0x10000;
@@ -261,10 +262,18 @@ TEST(RecognizeCommandTest, EveryBasicEducationCharacterHasAClassAndStrokeOrder) 
             utf16 = {static_cast<char16_t>(record.character)};
         }
         const std::string c = Utf16ToUtf8(utf16);
+        if (!record.supplementary && dictionary.insert(c).second && classes.count(c) == 0) {
+            withoutClass += c;
+        }
+        if (record.educationList == 0) continue;
         if (basic.insert(c).second && classes.count(c) == 0) missing.push_back(c);
         if (!record.supplementary && medians.Find(utf16) == nullptr) withoutOrder.insert(c);
     }
     EXPECT_EQ(withoutOrder, (std::set<std::string>{"氷", "鬪"}));
+    // Every character of the dictionary's codes, too (the stroke data's, the Japanese model's
+    // and the glyph skeletons' classes).
+    EXPECT_GE(dictionary.size(), 4622u);
+    EXPECT_EQ(withoutClass, "");
     EXPECT_GE(basic.size(), 1790u);
     std::string all;
     for (const std::string& m : missing) all += m;

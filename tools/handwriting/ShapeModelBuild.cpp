@@ -57,7 +57,7 @@ bool AddClasses(const std::filesystem::path& file, const ShapeBuildOptions& opti
 bool BuildShapes(const ShapeBuildOptions& options, int* classes, std::string* error) {
     std::vector<std::string> labels;
     std::vector<InkPicture::Features> means;
-    for (const std::filesystem::path& file : {options.medians, options.variants}) {
+    for (const std::filesystem::path& file : {options.medians, options.variants, options.glyphs}) {
         if (file.empty()) continue;
         if (!AddClasses(file, options, &labels, &means, error)) return false;
     }
