@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,22 @@ class FindAnything : public ::testing::Test {
     }
     void SetUp() override { ASSERT_TRUE(loaded_); }
 
+    struct Meaning {
+        std::u16string query;
+        std::u16string character;
+    };
+    // The mean reciprocal rank of each meaning's character among the hits of its query (0 for
+    // a character not found); misses collects the queries whose character is not first.
+    static double MeanReciprocalRank(const std::vector<Meaning>& set, std::string& misses) {
+        double sum = 0;
+        for (const Meaning& m : set) {
+            const long place = PlaceOf(Find(m.query), m.character);
+            sum += place < 0 ? 0.0 : 1.0 / static_cast<double>(place + 1);
+            if (place != 0) misses += U8(m.query) + "→" + std::to_string(place + 1) + " ";
+        }
+        return set.empty() ? 0.0 : sum / static_cast<double>(set.size());
+    }
+
     static std::vector<SearchHit> Find(const std::u16string& text) {
         HanjaSearch search(*table_, folder_->dir());
         return search.Find(text);
@@ -68,19 +86,6 @@ bool FindAnything::loaded_ = false;
 // knowledge rather than from the dictionary's glosses: the mean reciprocal rank of the
 // character among the hits.
 TEST_F(FindAnything, EverydayMeaningsFindTheirCharacterFirst) {
-    struct Meaning {
-        std::u16string query;
-        std::u16string character;
-    };
-    auto meanReciprocalRank = [](const std::vector<Meaning>& set, std::string& misses) {
-        double sum = 0;
-        for (const Meaning& m : set) {
-            const long place = PlaceOf(Find(m.query), m.character);
-            sum += place < 0 ? 0.0 : 1.0 / static_cast<double>(place + 1);
-            if (place != 0) misses += U8(m.query) + "→" + std::to_string(place + 1) + " ";
-        }
-        return sum / static_cast<double>(set.size());
-    };
     const std::vector<Meaning> korean = {
         {u"비", u"雨"},      {u"발", u"足"},     {u"돈", u"錢"},   {u"집", u"家"},
         {u"말", u"馬"},      {u"해", u"日"},     {u"달", u"月"},   {u"물", u"水"},
@@ -106,8 +111,8 @@ TEST_F(FindAnything, EverydayMeaningsFindTheirCharacterFirst) {
     };
     std::string koreanMisses;
     std::string englishMisses;
-    const double koreanRank = meanReciprocalRank(korean, koreanMisses);
-    const double englishRank = meanReciprocalRank(english, englishMisses);
+    const double koreanRank = MeanReciprocalRank(korean, koreanMisses);
+    const double englishRank = MeanReciprocalRank(english, englishMisses);
     RecordProperty("mrr_korean", std::to_string(koreanRank));
     RecordProperty("mrr_english", std::to_string(englishRank));
     // The floor the search holds now (0.75 and 0.91; 0.73 and 0.83 before the reviewed
@@ -117,6 +122,36 @@ TEST_F(FindAnything, EverydayMeaningsFindTheirCharacterFirst) {
     // before 馬 for 말).
     EXPECT_GE(koreanRank, 0.74) << koreanMisses;
     EXPECT_GE(englishRank, 0.9) << englishMisses;
+}
+
+// A second set of everyday meanings (tests/data/everyday-meanings.tsv), kept apart from the
+// search's tuning: the set above has been looked at while the ranking was worked on, this
+// one measures how the search does on meanings nobody tuned it for.
+TEST_F(FindAnything, HeldOutEverydayMeaningsFindTheirCharacterFirst) {
+    std::vector<Meaning> korean;
+    std::vector<Meaning> english;
+    std::ifstream file(SOLDAON_SOURCE_DIR "/tests/data/everyday-meanings.tsv");
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t a = line.find('\t');
+        const size_t b = line.find('\t', a + 1);
+        ASSERT_NE(b, std::string::npos) << line;
+        Meaning m{Utf8ToUtf16(line.substr(a + 1, b - a - 1)), Utf8ToUtf16(line.substr(b + 1))};
+        (line.substr(0, a) == "ko" ? korean : english).push_back(std::move(m));
+    }
+    ASSERT_EQ(korean.size(), 60u);
+    ASSERT_EQ(english.size(), 67u);
+    std::string koreanMisses;
+    std::string englishMisses;
+    const double koreanRank = MeanReciprocalRank(korean, koreanMisses);
+    const double englishRank = MeanReciprocalRank(english, englishMisses);
+    RecordProperty("mrr_korean", std::to_string(koreanRank));
+    RecordProperty("mrr_english", std::to_string(englishRank));
+    std::printf("held-out mean reciprocal rank: Korean %.3f, English %.3f\n", koreanRank,
+                englishRank);
+    // The floor the search holds on this set (0.844 and 0.861 when the set was written).
+    EXPECT_GE(koreanRank, 0.84) << koreanMisses;
+    EXPECT_GE(englishRank, 0.86) << englishMisses;
 }
 
 TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
