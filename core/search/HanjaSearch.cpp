@@ -30,6 +30,11 @@ constexpr double kMeaningFirstScore = -3.0;
 // An everyday meaning of the reviewed table (해 → 日) before the characters glossed so.
 constexpr double kEverydayScore = -4.0;
 constexpr double kNamedScore = -6.0;
+// Within a band, the step from a first gloss (or first English item) to another, and the
+// weight of how widely a character is used: a common character whose second meaning the
+// query is can come before a rare one whose first meaning it is (morning: 朝 before 晁).
+constexpr double kTierStep = 0.4;
+constexpr double kUseWeight = 1.0;
 // A word this common (WordRank) stays before the characters whose 대표훈 the query is (학교:
 // 學校 before 校); a rarer one goes after them (나무: 木 before 南無).
 constexpr int kCommonWordRank = 1450;
@@ -98,6 +103,16 @@ bool HasGlossWord(std::u16string_view gloss, std::u16string_view query) {
     return false;
 }
 
+// Whether gloss is noun with the light verb that makes it an act: 춤출 for 춤 (춤추다), 잠잘 for
+// 잠 (잠자다), 생각할 for 생각 (생각하다).
+bool IsActOf(std::u16string_view gloss, std::u16string_view noun) {
+    if (noun.empty() || gloss.size() != noun.size() + 1 || gloss.substr(0, noun.size()) != noun) {
+        return false;
+    }
+    const char16_t last = gloss.back();
+    return last == u'할' || last == u'출' || last == u'잘';
+}
+
 // An English word without its inflection: learning, learned, learns → learn; persons →
 // person; studies → study.
 std::u16string EnglishStem(std::u16string_view word) {
@@ -151,6 +166,8 @@ std::vector<std::u16string> GlossFormsOfVerb(std::u16string_view query) {
     constexpr int kBieup = 17;  // ㅂ
     const std::u16string head = stem.substr(0, stem.size() - 1);
     const char16_t open = static_cast<char16_t>(last - finalConsonant);
+    // An adjective made of a noun with 롭다 means the noun's gloss: 새롭다 → 새, 향기롭다 → 향기.
+    if (last == u'롭' && !head.empty()) forms.push_back(head);
     if (finalConsonant == 0) {
         forms.push_back(head + static_cast<char16_t>(last + kRieul));
         forms.push_back(head + static_cast<char16_t>(last + kNieun));  // 희다 → 흰
@@ -211,7 +228,8 @@ std::vector<SearchHit> HanjaSearch::Find(std::u16string_view text, size_t limit)
             FindWords(InitialSoundSpellings(query), u"", kWordScore, hits);
         }
         FindGloss(query, hits, true);
-        for (const std::u16string& form : GlossFormsOfVerb(query)) FindGloss(form, hits, false);
+        // A verb's dictionary form means its gloss as much as the gloss itself does.
+        for (const std::u16string& form : GlossFormsOfVerb(query)) FindGloss(form, hits, true);
     } else if (const size_t space = query.rfind(u' '); space != std::u16string_view::npos &&
                                                        space + 2 == query.size() &&
                                                        IsHangulSyllable(query.back())) {
@@ -436,12 +454,12 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
             matched = record.gloss;
         } else {
             for (const std::u16string& gloss : record.Glosses()) {
-                if (gloss == query) {
+                if (gloss == query || (gloss == record.gloss && IsActOf(gloss, query))) {
                     tier = 1;
                     matched = gloss;
                     break;
                 }
-                if (tier < 0 && HasGlossWord(gloss, query)) {
+                if (tier < 0 && (HasGlossWord(gloss, query) || IsActOf(gloss, query))) {
                     tier = 2;
                     matched = gloss;
                 }
@@ -453,8 +471,11 @@ void HanjaSearch::FindGloss(std::u16string_view query, std::vector<SearchHit>& h
         hit.matched = std::move(matched);
         // The syllable typed is this character's 대표훈, not merely its reading (비 for 雨, not
         // 鼻); a 대표훈 that is also the reading counts too (형 for 兄 형 before 昆 형 곤).
-        const bool meant = beforeReadings && tier == 0;
-        hit.score = meant ? kMeaningFirstScore : kGlossScore + tier;
+        // So does another gloss of a character of the basic list (먹을 for 食 밥 식), a step
+        // behind, so that how widely each is used can still put it first.
+        const bool basic = record.educationList != 0;
+        const bool meant = beforeReadings && (tier == 0 || (tier == 1 && basic));
+        hit.score = meant ? kMeaningFirstScore + kTierStep * tier : kGlossScore + tier;
         found.Offer(record.character, std::move(hit));
     }
     if (beforeReadings) {
@@ -510,7 +531,7 @@ void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>&
         SearchHit hit;
         hit.record = &record;
         hit.matched = english;
-        hit.score = kGlossScore + tier;
+        hit.score = kGlossScore + kTierStep * tier;
         found.Offer(record.character, std::move(hit));
     }
     std::vector<SearchHit> best = found.Take();
@@ -520,18 +541,17 @@ void HanjaSearch::FindEnglish(std::u16string_view query, std::vector<SearchHit>&
 }
 
 void HanjaSearch::RankByUse(std::vector<SearchHit>& hits) {
-    std::vector<char32_t> characters;
-    characters.reserve(hits.size());
-    for (const SearchHit& hit : hits) characters.push_back(hit.record->character);
-    const std::vector<int32_t> counts = wordIndex_.CountsWith(characters);
-    // Within its tier (an integer band) a character used by more words comes first, and one of
-    // the basic education list before one that is not.
-    for (size_t i = 0; i < hits.size(); ++i) {
-        const double use = std::min(1.0, std::log10(1.0 + counts[i]) / 4.0);
-        // A character of the basic education list before others of its tier and use.
-        const double basic = hits[i].record->educationList != 0 ? 0.25 : 0.0;
-        hits[i].score +=
-            0.5 * (1.0 - use) + 0.25 - basic + static_cast<double>(hits[i].record->order) * 1e-9;
+    // How widely a character is used: the common words (WordRank) that hold it, which the
+    // shipped table gives whether or not the words-with index has been made yet.
+    const std::shared_ptr<const WordRank> rank = WordRank::Shared(installDir_);
+    // Within its tier (an integer band) a character used by more common words comes first,
+    // and one of the basic education list before one that is not.
+    for (SearchHit& hit : hits) {
+        const int32_t common = rank->CommonWordsWith(Unified(hit.record->character));
+        const double use = std::min(1.0, std::log10(1.0 + common) / 3.0);
+        const double basic = hit.record->educationList != 0 ? 0.5 : 0.0;
+        hit.score +=
+            kUseWeight * (1.0 - use) + 0.25 - basic + static_cast<double>(hit.record->order) * 1e-9;
     }
 }
 

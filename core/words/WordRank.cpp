@@ -44,6 +44,8 @@ uint64_t WordRank::KeyOf(std::u16string_view unifiedForm, std::u16string_view wo
 
 bool WordRank::Parse(std::string_view text) {
     scores_.clear();
+    common_.clear();
+    std::vector<char32_t> commonCharacters;
     bool ok = true;
     size_t start = 0;
     bool first = true;
@@ -67,19 +69,39 @@ bool WordRank::Parse(std::string_view text) {
         const std::u16string word = Utf8ToUtf16(line.substr(0, tab1));
         const std::u16string form = Utf8ToUtf16(line.substr(tab1 + 1, tab2 - tab1 - 1));
         ok = score >= 0 && !word.empty() && !form.empty();
-        if (ok) scores_.emplace_back(KeyOf(form, word), static_cast<int16_t>(score));
+        if (!ok) break;
+        scores_.emplace_back(KeyOf(form, word), static_cast<int16_t>(score));
+        if (score >= kCommonScore) {
+            // Each character once per word, at its unified code.
+            const std::u32string characters = CodePoints(UnifiedText(form));
+            for (size_t i = 0; i < characters.size(); ++i) {
+                if (characters.find(characters[i]) == i) commonCharacters.push_back(characters[i]);
+            }
+        }
     }
     if (ok && first) ok = false;  // an empty file
     if (!ok) {
         scores_.clear();
+        common_.clear();
         return false;
     }
     std::sort(scores_.begin(), scores_.end());
+    std::sort(commonCharacters.begin(), commonCharacters.end());
+    for (char32_t c : commonCharacters) {
+        if (common_.empty() || common_.back().first != c) common_.emplace_back(c, 0);
+        ++common_.back().second;
+    }
     return true;
+}
+
+int32_t WordRank::CommonWordsWith(char32_t c) const {
+    const auto it = std::lower_bound(common_.begin(), common_.end(), std::make_pair(c, int32_t{0}));
+    return it != common_.end() && it->first == c ? it->second : 0;
 }
 
 bool WordRank::Load(const std::u16string& installDir) {
     scores_.clear();
+    common_.clear();
     std::string text;
     return ReadDictionaryFile(installDir, kFileName, text) && Parse(text);
 }

@@ -43,6 +43,11 @@ class WordRank {
     // from several threads.
     static std::shared_ptr<const WordRank> Shared(const std::u16string& installDir);
 
+    // How widely character c (unified) is used: the number of the table's words holding it
+    // whose score is at least kCommonScore (0 for a character no such word holds).
+    static constexpr int kCommonScore = 1100;
+    int32_t CommonWordsWith(char32_t c) const;
+
     bool empty() const { return scores_.empty(); }
     size_t size() const { return scores_.size(); }
 
@@ -50,6 +55,7 @@ class WordRank {
     static uint64_t KeyOf(std::u16string_view unifiedForm, std::u16string_view word);
 
     std::vector<std::pair<uint64_t, int16_t>> scores_;  // sorted by key
+    std::vector<std::pair<char32_t, int32_t>> common_;  // sorted by character
 };
 
 }  // namespace soldaon

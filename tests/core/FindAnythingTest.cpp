@@ -115,13 +115,13 @@ TEST_F(FindAnything, EverydayMeaningsFindTheirCharacterFirst) {
     const double englishRank = MeanReciprocalRank(english, englishMisses);
     RecordProperty("mrr_korean", std::to_string(koreanRank));
     RecordProperty("mrr_english", std::to_string(englishRank));
-    // The floor the search holds now (0.75 and 0.91; 0.73 and 0.83 before the reviewed
-    // everyday meanings and English words of data/search-synonyms.tsv, 0.24 and 0.79 before
-    // the 대표훈 came first, the pairs, the verb forms and the English stems). The aim is 0.9
-    // and 0.95: most misses now are a second character of the same 대표훈 ranked first (斗
-    // before 馬 for 말).
-    EXPECT_GE(koreanRank, 0.74) << koreanMisses;
-    EXPECT_GE(englishRank, 0.9) << englishMisses;
+    // The floor the search holds now (0.968 and 0.988; 0.75 and 0.91 before a character's
+    // use was read from the shipped word ranks, other glosses of basic characters and the verb
+    // forms joined the meaning band, and the reviewed kinship words; 0.24 and 0.79 before the
+    // 대표훈 came first, the pairs, the verb forms and the English stems). This set has been
+    // looked at while the ranking was tuned; the held-out set below has not.
+    EXPECT_GE(koreanRank, 0.96) << koreanMisses;
+    EXPECT_GE(englishRank, 0.98) << englishMisses;
 }
 
 // A second set of everyday meanings (tests/data/everyday-meanings.tsv), kept apart from the

@@ -23,6 +23,25 @@ TEST(WordRankTest, ScoresAFormAtEitherCodeAndKnowsWhatItDoesNotHold) {
     EXPECT_EQ(rank.Score(u"學課", u"학과"), -1);
 }
 
+// How widely a character is used: the common words holding it, each word once, at the
+// character's unified code whichever code the form writes.
+TEST(WordRankTest, CountsTheCommonWordsThatHoldACharacter) {
+    WordRank rank;
+    ASSERT_TRUE(
+        rank.Parse("# head\n"
+                   "낙원\t\uF914園\t1200\n"  // 樂 at its compatibility code
+                   "음악\t音樂\t1480\n"
+                   "악악\t樂樂\t1300\n"    // one word, though 樂 stands twice
+                   "악기\t樂器\t1099\n"))  // below the common score
+    ;
+    EXPECT_EQ(rank.CommonWordsWith(U'樂'), 3);
+    EXPECT_EQ(rank.CommonWordsWith(U'音'), 1);
+    EXPECT_EQ(rank.CommonWordsWith(U'器'), 0);
+    EXPECT_EQ(rank.CommonWordsWith(U'學'), 0);
+    EXPECT_FALSE(rank.Parse("# head\n음악\t音樂\t15x\n"));
+    EXPECT_EQ(rank.CommonWordsWith(U'音'), 0);  // a refused table holds nothing
+}
+
 TEST(WordRankTest, RefusesAMalformedTableWhole) {
     for (const char* text : {
              "",                                     // no head line

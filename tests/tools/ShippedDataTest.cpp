@@ -294,7 +294,8 @@ TEST_F(ShippedDataTest, ReviewedGlossesReadingsAndStrokesHold) {
         {u"鍾", u"종", u"쇠북"},      {u"梧", u"오", u"오동나무"}, {u"秦", u"진", u"나라 이름"},
         {u"豫", u"예", u"미리"},      {u"否", u"비", u"막힐"},     {u"推", u"퇴", u"밀"},
         {u"則", u"즉", u"곧"},        {u"著", u"착", u"붙을"},     {u"帥", u"솔", u"거느릴"},
-        {u"邯", u"한", u"고을 이름"},
+        {u"邯", u"한", u"고을 이름"}, {u"喜", u"희", u"기쁠"},     {u"玲", u"령", u"옥소리"},
+        {u"玲", u"영", u"옥소리"},    {u"楡", u"유", u"느릅나무"},
     };
     for (const GlossCase& c : glosses) {
         const ReadRecord* found = nullptr;  // at whichever code of the character
