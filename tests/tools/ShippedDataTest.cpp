@@ -741,10 +741,21 @@ TEST_F(ShippedDataTest, EveryNameCharacterHasItsReadingStrokesRadicalAndList) {
         int radical;  // entry of the radical table
         bool inDictionary;
     } cases[] = {
-        {U'婷', u"정", u"아리따울", 12, 38, false}, {U'嫣', u"언", u"", 14, 38, false},
-        {U'晰', u"석", u"밝을", 12, 80, false},     {U'珵', u"정", u"", 11, 106, false},
-        {U'倩', u"천", u"예쁠", 10, 8, false},      {U'璐', u"로", u"", 17, 106, false},
-        {U'學', u"학", u"배울", 16, 39, true},      {U'金', u"김", u"사람의 성", 8, 185, true},
+        {U'婷', u"정", u"아리따울", 12, 38, false},
+        {U'嫣', u"언", u"", 14, 38, false},
+        {U'晰', u"석", u"밝을", 12, 80, false},
+        {U'珵', u"정", u"", 11, 106, false},
+        {U'倩', u"천", u"예쁠", 10, 9, false},
+        // Outside the dictionary, counted by its rules: the side form as the dictionary counts
+        // it (艹 4, 辶 4, 阝 3) plus Kangxi's remaining strokes; Chinese counting gives 13,
+        // 6, 8 and 8, and 9 for 洺.
+        {U'蓁', u"진", u"", 14, 67, false},
+        {U'洺', u"명", u"", 9, 63, false},
+        {U'芨', u"급", u"", 8, 67, false},
+        {U'迢', u"초", u"", 9, 108, false},
+        {U'陔', u"해", u"", 9, 65, false},
+        {U'學', u"학", u"배울", 16, 39, true},
+        {U'金', u"김", u"사람의 성", 8, 185, true},
     };
     for (const Case& c : cases) {
         const NameCharacter* n = names.Find(c.c);

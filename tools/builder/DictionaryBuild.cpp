@@ -162,9 +162,10 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
     if (!writer.WriteLevels(catalog.records(), &error)) return fail(error);
     if (!writer.WriteWords(words, &error)) return fail(error);
     if (!writer.WriteWordRank(words, &error)) return fail(error);
-    if (!writer.WriteText("NameHanja.txt",
-                          NameCharacterTable::Make(unihan, table, catalog, forms, &r.names),
-                          &error)) {
+    if (!writer.WriteText(
+            "NameHanja.txt",
+            NameCharacterTable::Make(unihan, table, catalog, forms, decompositions, &r.names),
+            &error)) {
         return fail(error);
     }
     if (!writer.WriteReadme(ReadmeText(), &error)) return fail(error);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "tools/builder/DecompositionTable.h"
 #include "tools/builder/HanjaCatalog.h"
 #include "tools/builder/HanjaTableFile.h"
 #include "tools/builder/RadicalForms.h"
@@ -19,8 +20,10 @@
 // readings and glosses are comma-separated and of the same count, a gloss empty where no
 // source gives one. A character of the dictionary takes its records' readings, glosses,
 // radical entry and Korean stroke count, so both say the same; any other takes Unihan's
-// kHangul readings, the first gloss of libhangul's line for each reading, kTotalStrokes, and
-// kRSUnicode's remaining strokes and Kangxi radical (the entry of its full form; 夊 with 夂).
+// kHangul readings and the first gloss of libhangul's line for each reading, and is filed and
+// counted by the dictionary's rules from Unihan: the radical form (side or full) that
+// kTotalStrokes less kRSUnicode's remaining strokes leaves, counted as the dictionary counts
+// it, plus Kangxi's remaining strokes (夊 with 夂).
 namespace soldaon::builder {
 
 struct NameCharacterCounts {
@@ -33,7 +36,7 @@ class NameCharacterTable {
   public:
     static std::string Make(const UnihanDatabase& unihan, const HanjaTableFile& table,
                             const HanjaCatalog& catalog, const RadicalForms& forms,
-                            NameCharacterCounts* counts);
+                            const DecompositionTable& decompositions, NameCharacterCounts* counts);
 };
 
 }  // namespace soldaon::builder
