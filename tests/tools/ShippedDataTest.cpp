@@ -446,8 +446,23 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
         std::u16string word, form;
         bool kept;
     } spellings[] = {
-        {u"립각", u"立脚", false}, {u"입각", u"立脚", true},  {u"로련", u"老鍊", false},
-        {u"노련", u"老鍊", true},  {u"락점", u"落點", false}, {u"낙점", u"落點", true},
+        {u"립각", u"立脚", false},
+        {u"입각", u"立脚", true},
+        {u"로련", u"老鍊", false},
+        {u"노련", u"老鍊", true},
+        {u"락점", u"落點", false},
+        {u"낙점", u"落點", true},
+        // Another initial sound inside a word that no spelling rule explains is left out
+        // beside the reading of the same form that one does, unless a reviewed row keeps it;
+        // the rules explain 렬 written 열 after a vowel and a word starting inside a word.
+        {u"전렴", u"專念", false},
+        {u"전념", u"專念", true},
+        {u"연영초", u"延齡草", false},
+        {u"연령초", u"延齡草", true},
+        {u"폐렴", u"肺炎", true},
+        {u"폐염", u"肺炎", true},
+        {u"나열", u"羅列", true},
+        {u"총영사", u"總領事", true},
     };
     for (const Spelling& c : spellings) {
         std::set<std::u16string>
@@ -463,6 +478,7 @@ TEST_F(ShippedDataTest, WordFormsUseTheCodeOfEachSyllablesReading) {
     }
     EXPECT_GT(report_->words.nonStandardDropped, 1000u);
     EXPECT_GT(report_->words.nonStandardKept, 0u);
+    EXPECT_GT(report_->words.unexplainedDropped, 0u);
     memo.Close();
     table.Close();
 }

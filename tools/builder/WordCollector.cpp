@@ -2,6 +2,7 @@
 #include "tools/builder/WordCollector.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -31,6 +32,7 @@ char32_t StandardAtStart(char32_t syllable) {
 
 constexpr int kFinals = 28;
 constexpr int kFinalS = 19;  // ㅅ
+constexpr int kFinalN = 4;   // ㄴ
 
 // The syllable without a final ㅅ, or 0 when it has none.
 char32_t WithoutFinalS(char32_t syllable) {
@@ -55,6 +57,11 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         std::u16string word;
         std::string form;
         WordRecord record;
+        // Places where the syllable is another initial sound of the chosen record's reading:
+        // the reading's form under the initial-sound rule (입 for 립), or the other way (렴
+        // for 염).
+        std::vector<size_t> forward{};
+        std::vector<size_t> reverse{};
     };
     std::vector<Keyed> words;
     std::set<std::pair<std::u32string, std::string>> seen;
@@ -80,6 +87,8 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         bool saisiot = true;  // every unsupported syllable is a supported one with a final ㅅ
         bool customary = false;
         bool compatibility = false;
+        std::vector<size_t> forward;
+        std::vector<size_t> reverse;
         for (size_t i = 0; i < word.size() && inCodePage; ++i) {
             char32_t hanja = StandardHanja::Unify(unihan, line.hanja[i]);
             unifiedForm.push_back(hanja);
@@ -113,6 +122,10 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
                         saisiot = saisiot && plain != 0 && codeReading(plain, true) != nullptr;
                     }
                     chosen = &records[own.front()];
+                } else if (StandardAtStart(chosen->reading) == word[i]) {
+                    forward.push_back(i);
+                } else {
+                    reverse.push_back(i);
                 }
             }
             compatibility = compatibility || chosen->sourceChar != chosen->unified;
@@ -150,6 +163,8 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         k.record.memo = form + "@" + EncodeCp949(explanation);
         k.record.reading = word;
         k.record.unifiedForm = unifiedForm;
+        k.forward = std::move(forward);
+        k.reverse = std::move(reverse);
         n.otherReading += otherReading ? 1 : 0;
         n.customary += customary && !unsupported ? 1 : 0;
         n.compatibilityForm += compatibility ? 1 : 0;
@@ -176,6 +191,51 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
         standard.push_back(std::move(k));
     }
     words = std::move(standard);
+    // A reading the spelling rules do not explain: another initial sound inside a word that
+    // is neither 렬/률 written 열/율 after a vowel or ㄴ (한글 맞춤법 article 11) nor the start
+    // of a word of its own (신여성, 총영사: the dictionary holds 여성, 영사), nor a reading
+    // written back to its other initial sound (전렴 專念 for 전념, 백녈 白熱). Such a record is
+    // left out where the same form has a reading the rules explain (연령초 beside 연영초),
+    // unless a reviewed row keeps it (폐렴 肺炎, 곤란 困難); the others are kept.
+    auto explainedAt = [&spelled](const Keyed& k, size_t i) {
+        const std::u32string& w = k.record.reading;
+        const char32_t s = w[i];
+        if ((s == U'열' || s == U'율') && IsHangulSyllable(w[i - 1])) {
+            const int final = static_cast<int>(w[i - 1] - 0xAC00) % kFinals;
+            if (final == 0 || final == kFinalN) return true;
+        }
+        for (size_t length = 2; i + length <= w.size(); ++length) {
+            if (spelled.count({w.substr(i, length), k.record.unifiedForm.substr(i, length)})) {
+                return true;
+            }
+        }
+        return false;
+    };
+    auto explained = [&](const Keyed& k) {
+        if (!k.reverse.empty() && !(k.reverse.size() == 1 && k.reverse[0] == 0)) return false;
+        return std::all_of(k.forward.begin(), k.forward.end(),
+                           [&](size_t i) { return i == 0 || explainedAt(k, i); });
+    };
+    std::map<std::u32string, size_t> explainedForms;  // forms with a reading the rules explain
+    std::vector<bool> isExplained(words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        isExplained[i] = explained(words[i]);
+        if (isExplained[i]) ++explainedForms[words[i].record.unifiedForm];
+    }
+    std::vector<Keyed> explainedWords;
+    explainedWords.reserve(words.size());
+    for (size_t i = 0; i < words.size(); ++i) {
+        Keyed& k = words[i];
+        if (!isExplained[i] && !corrections.IsAllowedWord(k.record.reading, k.record.unifiedForm)) {
+            ++n.unexplained;
+            if (explainedForms.count(k.record.unifiedForm) != 0) {
+                ++n.unexplainedDropped;
+                continue;
+            }
+        }
+        explainedWords.push_back(std::move(k));
+    }
+    words = std::move(explainedWords);
     // The table lists a word's forms commonest first; that order is kept.
     std::stable_sort(words.begin(), words.end(),
                      [](const Keyed& a, const Keyed& b) { return a.word < b.word; });

@@ -58,6 +58,10 @@ struct WordCounts {
     // table has the same form in standard spelling (입각 立脚), kept where it has not.
     size_t nonStandardDropped = 0;
     size_t nonStandardKept = 0;
+    // Records with a reading the spelling rules do not explain (another initial sound inside
+    // a word), and of them those left out beside an explained reading of the same form.
+    size_t unexplained = 0;
+    size_t unexplainedDropped = 0;
 };
 
 class WordCollector {
