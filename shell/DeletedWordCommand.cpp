@@ -40,7 +40,7 @@ void DeletedWordCommand::undo() {
     if (!paths) return;
     {
         WordDictionary words(*paths);
-        WordStatus status =
+        WordResult status =
             words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
         if (status == WordStatus::kOk) {
             status = words.AddEntry(word_.toStdU16String(), form_.toStdU16String(),
@@ -66,7 +66,7 @@ void DeletedWordCommand::redo() {
     if (!paths) return;
     {
         WordDictionary words(*paths);
-        WordStatus status =
+        WordResult status =
             words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
         if (status == WordStatus::kOk) {
             int32_t first = -1;

@@ -55,9 +55,8 @@ int16_t MemoFile::OpenWith(uint8_t mode, bool writable) {
     Close();
     mode_ = mode;
     readOnly_ = !writable;
-    if (!(writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_))) {
-        return Fail(kCannotOpen);
-    }
+    failure_ = writable ? file_.Open(fileName_) : file_.OpenReadOnly(fileName_);
+    if (!failure_) return Fail(kCannotOpen);
     auto fail = [&](int16_t code) {
         (void)file_.Close();  // the opening failed; code says why
         return Fail(code);

@@ -78,6 +78,9 @@ class MemoFile {
     File& file() { return file_; }
     // True once a write since Open was refused or cut short.
     [[nodiscard]] bool WriteFailed() const { return file_.WriteFailed(); }
+    // Why the opening could not open the file, with the system's reason and the file; else why
+    // a write of this opening failed (File::Failure); else a success.
+    [[nodiscard]] Status Failure() const { return failure_ ? file_.Failure() : failure_; }
     [[nodiscard]] int32_t FreeHead() const { return freeHead_; }
     [[nodiscard]] uint8_t Mode() const { return mode_; }
 
@@ -144,6 +147,7 @@ class MemoFile {
     int32_t freeHead_ = 0;
     std::string fileName_;
     File file_;
+    Status failure_;  // why the last opening of the file failed
     int32_t blockSize_ = kDefaultBlockSize;
     uint8_t mode_ = kTextMode;
     bool readOnly_ = false;  // opened with OpenReadOnly: every change gives kWriteError

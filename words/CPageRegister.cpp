@@ -176,7 +176,7 @@ void CPageRegister::Register() {
     if (!CheckWord(word)) return;
     {
         WordDictionary words(paths_);
-        const WordStatus opened =
+        const WordResult opened =
             words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
         if (opened != WordStatus::kOk) {
             if (opened == WordStatus::kDamaged) {

@@ -372,7 +372,7 @@ void CPageWord::Search(bool reportMiss) {
         return;
     }
     WordDictionary words(paths_);
-    WordStatus opened = words.Open(kRead, kWithTexts);
+    WordResult opened = words.Open(kRead, kWithTexts);
     // A dictionary that cannot be read without a repair is offered it, and searched once more
     // when it was repaired.
     if (opened == WordStatus::kDamaged && RepairOffer::Ask(this, paths_)) {
@@ -441,7 +441,7 @@ void CPageWord::Delete() {
     int32_t remaining = 0;
     {
         WordDictionary words(paths_);
-        if (const WordStatus opened = words.Open(kChange, kWithTexts); opened != WordStatus::kOk) {
+        if (const WordResult opened = words.Open(kChange, kWithTexts); opened != WordStatus::kOk) {
             if (opened == WordStatus::kDamaged) {
                 // Repaired or not, nothing is deleted now: the list may have changed.
                 RepairOffer::Ask(this, paths_);

@@ -115,7 +115,7 @@ WordDictionary::ReadOpening WordDictionary::OpenToRead(Texts texts) {
     return ReadOpening::kOpened;
 }
 
-WordStatus WordDictionary::Open(Access access, Texts texts) {
+WordResult WordDictionary::Open(Access access, Texts texts) {
     Close();
     access_ = access;
     texts_ = texts;
@@ -179,17 +179,20 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
     // tried first, so that an action stopped for one of them writes nothing at all.
     {
         File probe;
-        if (!probe.Open(paths_.table)) {
+        if (Status opened = probe.Open(paths_.table); !opened) {
             Close();
-            return WordStatus::kTableError;
+            return {WordStatus::kTableError, std::move(opened)};
         }
-        if (texts == Texts::kWith && !probe.Open(paths_.memo)) {
-            Close();
-            return WordStatus::kMemoError;
+        if (texts == Texts::kWith) {
+            if (Status opened = probe.Open(paths_.memo); !opened) {
+                Close();
+                return {WordStatus::kMemoError, std::move(opened)};
+            }
         }
-        if (!probe.Open(paths_.index) && !probe.CreateNew(paths_.index)) {
+        // The reason given is the opening's: that the file exists is why it is not made.
+        if (Status opened = probe.Open(paths_.index); !opened && !probe.CreateNew(paths_.index)) {
             Close();
-            return WordStatus::kIndexError;
+            return {WordStatus::kIndexError, std::move(opened)};
         }
     }
 
@@ -203,8 +206,9 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
 
     auto table = std::make_unique<DbTable>(paths_.table, WordSchema::kFieldCount);
     if (!WordSchema::kRecord.DeclareIn(*table) || table->Open() != 0) {
+        Status cause = table->Failure();
         Close();
-        return WordStatus::kTableError;
+        return {WordStatus::kTableError, std::move(cause)};
     }
     word_ = table->Field(WordSchema::kWord);
     text_ = table->Field(WordSchema::kText);
@@ -221,8 +225,9 @@ WordStatus WordDictionary::Open(Access access, Texts texts) {
         auto memo = std::make_unique<MemoFile>(paths_.memo);
         memo->SetBlockSize(WordSchema::kMemoBlockSize);
         if (memo->Open(MemoFile::kTextMode) != 0) {
+            Status cause = memo->Failure();
             Close();
-            return WordStatus::kMemoError;
+            return {WordStatus::kMemoError, std::move(cause)};
         }
         memo_ = std::move(memo);
     }

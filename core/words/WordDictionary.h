@@ -101,7 +101,7 @@ class WordDictionary {
     // (kRecoveryFailed when it cannot be). Returns kOk, kBusy, kTableError, kIndexError,
     // kMemoError, kDamaged (a change on broken files) or kRecoveryFailed; on failure nothing stays
     // open.
-    WordStatus Open(Access access, Texts texts);
+    WordResult Open(Access access, Texts texts);
     // Closes the memo file, then the table with its index, and releases the lock.
     void Close();
     bool IsOpen() const { return table_ != nullptr; }

@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -248,6 +251,21 @@ TEST_F(SoldaonDictTest, AddedWordIsListedWithItsExplanationAndDeletedAgain) {
     const ToolRun check = InDir({"check"});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, "");
+}
+
+// A file that cannot be opened is named in the message, with the system's reason on the line
+// below the message itself.
+TEST_F(SoldaonDictTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+    ASSERT_EQ(std::remove(dict_.File("WordDic.mem").c_str()), 0);
+    ToolRun run = InDir({"add-word", "한자", "漢字"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, U8(WordStatusText(WordStatus::kMemoError)) + "\n" +
+                           dict_.File("WordDic.mem") + ": " + std::strerror(ENOENT) + "\n");
+
+    ASSERT_EQ(::mkdir(dict_.File("WordDic.mem").c_str(), 0755), 0);
+    run = InDir({"add-word", "한자", "漢字"});
+    EXPECT_EQ(run.err, U8(WordStatusText(WordStatus::kMemoError)) + "\n" +
+                           dict_.File("WordDic.mem") + ": " + std::strerror(EISDIR) + "\n");
 }
 
 // A broken word dictionary: changes are refused with the way to repair it, lookups go on,

@@ -186,7 +186,7 @@ int RunImport(const std::u16string& dir, const std::vector<std::string>& args) {
         return kFailed;
     }
     WordDictionary words(WordDictionaryPaths::In(dir));
-    const WordStatus opened =
+    const WordResult opened =
         words.Open(WordDictionary::Access::kChange, WordDictionary::Texts::kWith);
     if (opened != WordStatus::kOk) {
         ShowWordStatus(opened);

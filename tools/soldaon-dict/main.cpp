@@ -211,7 +211,7 @@ int Radical(const Invocation& call) {
 
 // Opens the word dictionary of the folder for one action; reports a failure.
 bool OpenWords(WordDictionary& words, WordDictionary::Access access, WordDictionary::Texts texts) {
-    WordStatus status = words.Open(access, texts);
+    WordResult status = words.Open(access, texts);
     ShowWordStatus(status);
     return status == WordStatus::kOk;
 }
