@@ -315,7 +315,8 @@ TEST_F(RegisterPageTest, FilesThatCannotBeOpenedOrABusyDictionaryWriteNothing) {
     files = WordFiles();
     notices_.clear();
     EXPECT_FALSE(Register().shown);
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordMemoError});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{
+                             test::NotOpened(msg::kWordMemoError, File("WordDic.mem"))});
     EXPECT_EQ(WordFiles(), files);
     test::WriteBytes(File("WordDic.mem"), memo);
 
@@ -363,7 +364,7 @@ TEST_F(RegisterPageTest, WithoutInstallDirRegisterStaysEnabledAndFailsToOpenTheD
     notices_.clear();
     const test::Bytes files = WordFiles();
     EXPECT_FALSE(Register().shown);
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordDataError});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{test::NotOpened(msg::kWordDataError, "")});
     EXPECT_EQ(WordFiles(), files);
 }
 

@@ -618,19 +618,22 @@ TEST_F(WordPageTest, FilesThatCannotBeOpenedAreReportedAndNothingChanges) {
     std::filesystem::remove(File("WordDic.mem"));
     notices_.clear();
     Click(ctl::word::kDeleteButton);
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordMemoError});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{
+                             test::NotOpened(msg::kWordMemoError, File("WordDic.mem"))});
     EXPECT_EQ(test::ReadBytes(File("WordDic.dat")), table);
     EXPECT_TRUE(page_->Item(ctl::word::kDeleteButton)->isEnabled());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     notices_.clear();
     Search(WordNo(2));
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordMemoError});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{
+                             test::NotOpened(msg::kWordMemoError, File("WordDic.mem"))});
     test::WriteBytes(File("WordDic.mem"), memo);
 
     std::filesystem::remove(File("WordDic.dat"));
     notices_.clear();
     Search(WordNo(2));
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordDataError});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{
+                             test::NotOpened(msg::kWordDataError, File("WordDic.dat"))});
     // Filling the list says nothing and leaves it empty.
     notices_.clear();
     ScrollBarUser(bar_).Tap(QStyle::SC_ScrollBarAddLine);
@@ -666,7 +669,7 @@ TEST_F(WordPageTest, WithoutInstallDirThePageSaysSoAndEverySearchFailsToOpen) {
     EXPECT_EQ(list_->count(), 0);
     notices_.clear();
     Search(WordNo(1));
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{msg::kWordDataError});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{test::NotOpened(msg::kWordDataError, "")});
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "core/words/WordDictionary.h"
 #include "core/words/WordSchema.h"
 #include "platform/SettingsStore.h"
+#include "platform/Utf8.h"
 #include "platform/ui/InputPanel.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/WordFaults.h"
@@ -34,6 +37,15 @@
 #include "widgets/CGridCtrl.h"
 
 namespace soldaon::test {
+
+// What a page shows for a file it could not open: its own message, and below it the file (a
+// host path; none when the page had no folder to look in) and the system's reason.
+inline std::u16string NotOpened(std::u16string_view message, const std::string& file,
+                                int error = ENOENT) {
+    const std::string reason = std::strerror(error);
+    return std::u16string(message) + u"\n" +
+           Utf8ToUtf16(file.empty() ? reason : file + ": " + reason);
+}
 
 // One stored entry: the word and its text split at "@".
 struct StoredEntry {
