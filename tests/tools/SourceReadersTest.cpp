@@ -9,6 +9,7 @@
 #include "tools/builder/ReadingCounts.h"
 #include "tools/builder/StrokeReference.h"
 #include "tools/builder/UnihanDatabase.h"
+#include "tools/builder/WnnWords.h"
 
 namespace soldaon::builder {
 namespace {
@@ -169,6 +170,41 @@ TEST(UnihanDatabaseTest, KeepsTheUsedFieldsAndTheKoreanStandardPlaces) {
     EXPECT_EQ(u.CharacterOfKs0(0xD2AB), U'\uFA2E');  // where the system's conversion says F92C
     EXPECT_FALSE(u.CharacterOfKs0(0xB0A1).has_value());
     EXPECT_FALSE(u.AddText("X+12\tkHangul\t가:0\n", &error));
+}
+
+// The second word source: kdtoa's text, its head and its runs of tabs, compatibility codes
+// unified; each pair counted as the word dictionary holds it, reads its form otherwise, or
+// lacks the form.
+TEST(WnnWordsTest, ReadsTheHanjaWordsAndComparesThemWithTheRecords) {
+    UnihanDatabase u;
+    std::string error;
+    ASSERT_TRUE(u.AddText("U+F914\tkCompatibilityVariant\tU+6A02\n", &error)) << error;
+    WnnWords wnn;
+    wnn.Parse(
+        "\\comment\t\n\\total\t0\n\\hinsi\n\n"
+        "학교\t\t\t學校\t\t\t名詞\t\t0\n"
+        "낙원\t\t\t\uF914園\t\t\t名詞\t\t0\n"  // 樂 at its compatibility code
+        "김권\t\t\t金權\t\t\t名詞\t\t0\n"
+        "객차\t\t\t客車\t\t\t名詞\t\t0\n"
+        "10월\t\t\t10月\t\t\t名詞\t\t0\n"  // not all Hangul and hanja
+        "학\t\t\t學\t\t\t名詞\t\t0\n"      // one syllable
+        "학교\t\t\t學\t\t\t名詞\t\t0\n",   // lengths differ
+        u);
+    EXPECT_EQ(wnn.pairs().size(), 4u);
+    EXPECT_EQ(wnn.pairs().count({U"낙원", U"樂園"}), 1u);
+    std::vector<WordRecord> words(3);
+    words[0].reading = U"학교";
+    words[0].unifiedForm = U"學校";
+    words[1].reading = U"낙원";
+    words[1].unifiedForm = U"樂園";
+    words[2].reading = U"금권";
+    words[2].unifiedForm = U"金權";
+    const WnnComparison c = wnn.Compare(words);
+    EXPECT_EQ(c.pairs, 4u);
+    EXPECT_EQ(c.same, 2u);
+    EXPECT_EQ(c.readOther, 1u);   // 김권 金權, which the dictionary reads 금권
+    EXPECT_EQ(c.formAbsent, 1u);  // 客車
+    EXPECT_FALSE(wnn.Load("/nonexistent/wnn.txt", u, &error));
 }
 
 TEST(HangulReadingsTest, StandardSetIsMarkZero) {

@@ -156,6 +156,12 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
     std::vector<WordRecord> words = WordCollector::Collect(table, unihan, catalog, &r.words);
     r.commonness =
         WordCommonness::Rank({table, catalog, hunspell, ReadingCounts::Builtin()}, words);
+    if (!options.wnnWords.empty()) {
+        WnnWords wnn;
+        if (!wnn.Load(options.wnnWords, unihan, &error)) return fail(error);
+        r.wnn = wnn.Compare(words);
+        r.comparedWithWnn = true;
+    }
 
     DictionaryWriter writer(outDir);
     if (!writer.WriteHanja(catalog.records(), &error)) return fail(error);

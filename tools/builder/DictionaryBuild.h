@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/builder/NameCharacterTable.h"
+#include "tools/builder/WnnWords.h"
 #include "tools/builder/WordCollector.h"
 #include "tools/builder/WordCommonness.h"
 
@@ -26,6 +27,9 @@ struct BuildOptions {
     std::string decompositionTable;
     // hunspell-ko's word list (Debian package hunspell-ko).
     std::string hunspellDictionary = "/usr/share/hunspell/ko.dic";
+    // freewnn-kserver's Korean word list as scripts/make-wnn-words.sh writes it; empty for no
+    // comparison with it.
+    std::string wnnWords;
 };
 
 struct BuildReport {
@@ -39,6 +43,8 @@ struct BuildReport {
     NameCharacterCounts names;  // NameHanja.txt
     WordCounts words;
     CommonnessCounts commonness;
+    bool comparedWithWnn = false;
+    WnnComparison wnn;   // when comparedWithWnn
     double seconds = 0;  // wall-clock time of the whole build
     std::string error;   // why the build failed
 };

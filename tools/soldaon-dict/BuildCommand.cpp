@@ -27,6 +27,7 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         if (a == "--hanja-table") value = &options.hanjaTable;
         if (a == "--decomposition") value = &options.decompositionTable;
         if (a == "--hunspell") value = &options.hunspellDictionary;
+        if (a == "--wnn-words") value = &options.wnnWords;
         if (value != nullptr) {
             if (i + 1 >= args.size()) {
                 err << "build: " << a << " needs a value\n";
@@ -40,7 +41,7 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
             outDir = a;
         } else {
             err << "usage: soldaon-dict build OUT [--unihan DIR] [--hanja-table FILE] "
-                   "[--decomposition FILE] [--hunspell FILE]\n";
+                   "[--decomposition FILE] [--hunspell FILE] [--wnn-words FILE]\n";
             return kFailed;
         }
     }
@@ -87,8 +88,16 @@ int RunBuildCommand(const std::vector<std::string>& args, std::ostream& out, std
         << "words-known\t" << report.commonness.known << "\t"
         << "word records whose word hunspell-ko knows\n"
         << "words-counted\t" << report.commonness.counted << "\t"
-        << "word records whose word the Korean documentation holds\n"
-        << "seconds\t" << std::fixed << std::setprecision(2) << report.seconds << "\n";
+        << "word records whose word the Korean documentation holds\n";
+    if (report.comparedWithWnn) {
+        const builder::WnnComparison& c = report.wnn;
+        out << "wnn-words\t" << c.pairs << "\t"
+            << "hanja words of freewnn-kserver's dictionary: " << c.same
+            << " with a record of that reading and form, " << c.readOther
+            << " whose form the dictionary reads otherwise, " << c.formAbsent
+            << " whose form it does not hold\n";
+    }
+    out << "seconds\t" << std::fixed << std::setprecision(2) << report.seconds << "\n";
     return kDone;
 }
 
