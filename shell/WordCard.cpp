@@ -14,6 +14,7 @@
 
 #include "core/hanja/HanjaCodes.h"
 #include "core/words/WordDictionary.h"
+#include "core/words/WordRank.h"
 #include "shell/LookupData.h"
 #include "shell/LookupNavigator.h"
 #include "widgets/DeviceFonts.h"
@@ -114,7 +115,9 @@ void WordCard::ShowWord(const QString& form, const QString& word) {
     form_->setText(form);
     // A screen reader reads the form with its Hangul: "學校 학교".
     form_->setAccessibleName(Q(UnifiedText(form16_)) + u' ' + word);
-    word_->setText(word);
+    // A spelling against the initial-sound rule that the dictionary keeps says so (녀성미).
+    const bool nonStandard = WordRank::Shared(data_.Folder())->IsNonStandard(form16_, word16_);
+    word_->setText(nonStandard ? QStringLiteral("%1  (비표준 표기)").arg(word) : word);
     characters_->clear();
     for (const WordCharacter& wc : read_) {
         characters_->addItem(

@@ -36,6 +36,7 @@ class WordCard : public QWidget {
     void ShowWord(const QString& form, const QString& word);
 
     QLabel* FormLabel() const { return form_; }
+    QLabel* WordLabel() const { return word_; }
     QListWidget* CharacterList() const { return characters_; }
     QPlainTextEdit* Explanation() const { return explanation_; }
     QToolButton* StarButton() const { return star_; }

@@ -45,6 +45,7 @@ uint64_t WordRank::KeyOf(std::u16string_view unifiedForm, std::u16string_view wo
 bool WordRank::Parse(std::string_view text) {
     scores_.clear();
     common_.clear();
+    nonStandard_.clear();
     std::vector<char32_t> commonCharacters;
     bool ok = true;
     size_t start = 0;
@@ -65,12 +66,18 @@ bool WordRank::Parse(std::string_view text) {
             ok = false;
             break;
         }
-        const int score = ScoreOf(line.substr(tab2 + 1));
+        // The score, then "n" for a spelling against the initial-sound rule.
+        const size_t tab3 = line.find('\t', tab2 + 1);
+        const int score = ScoreOf(line.substr(
+            tab2 + 1, tab3 == std::string_view::npos ? std::string_view::npos : tab3 - tab2 - 1));
+        const bool nonStandard = tab3 != std::string_view::npos;
         const std::u16string word = Utf8ToUtf16(line.substr(0, tab1));
         const std::u16string form = Utf8ToUtf16(line.substr(tab1 + 1, tab2 - tab1 - 1));
-        ok = score >= 0 && !word.empty() && !form.empty();
+        ok = score >= 0 && !word.empty() && !form.empty() &&
+             (!nonStandard || line.substr(tab3 + 1) == kNonStandardMark);
         if (!ok) break;
         scores_.emplace_back(KeyOf(form, word), static_cast<int16_t>(score));
+        if (nonStandard) nonStandard_.push_back(scores_.back().first);
         if (score >= kCommonScore) {
             // Each character once per word, at its unified code.
             const std::u32string characters = CodePoints(UnifiedText(form));
@@ -83,15 +90,22 @@ bool WordRank::Parse(std::string_view text) {
     if (!ok) {
         scores_.clear();
         common_.clear();
+        nonStandard_.clear();
         return false;
     }
     std::sort(scores_.begin(), scores_.end());
+    std::sort(nonStandard_.begin(), nonStandard_.end());
     std::sort(commonCharacters.begin(), commonCharacters.end());
     for (char32_t c : commonCharacters) {
         if (common_.empty() || common_.back().first != c) common_.emplace_back(c, 0);
         ++common_.back().second;
     }
     return true;
+}
+
+bool WordRank::IsNonStandard(std::u16string_view form, std::u16string_view word) const {
+    return std::binary_search(nonStandard_.begin(), nonStandard_.end(),
+                              KeyOf(UnifiedText(form), word));
 }
 
 int32_t WordRank::CommonWordsWith(char32_t c) const {
@@ -102,6 +116,7 @@ int32_t WordRank::CommonWordsWith(char32_t c) const {
 bool WordRank::Load(const std::u16string& installDir) {
     scores_.clear();
     common_.clear();
+    nonStandard_.clear();
     std::string text;
     return ReadDictionaryFile(installDir, kFileName, text) && Parse(text);
 }

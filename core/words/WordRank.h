@@ -15,9 +15,11 @@
 //
 // WordRank.txt is UTF-8: a first line beginning with "#", then one line per word record,
 // "word<TAB>form<TAB>score", the word in Hangul, the form in unified ideographs, the score a
-// whole number from 0 to kMaxScore. The builder makes it from the table's candidate order,
-// the words of hunspell-ko, word counts of Korean documentation, the characters' lists and
-// the word's length (docs/data.md).
+// whole number from 0 to kMaxScore, and a fourth field "n" for a spelling against the
+// initial-sound rule that the dictionary keeps because the form has no standard spelling
+// beside it (녀성미): the word record has no field of its own for it. The builder makes it from the
+// table's candidate order, the words of hunspell-ko, word counts of Korean documentation, the
+// characters' lists and the word's length (docs/data.md).
 //
 // Load reads the whole file once and closes it; the object then holds a sorted table of
 // 64-bit keys (about 16 bytes a word) and no file.
@@ -27,6 +29,7 @@ class WordRank {
   public:
     static constexpr char16_t kFileName[] = u"\\WordRank.txt";
     static constexpr int kMaxScore = 2000;
+    static constexpr std::string_view kNonStandardMark = "n";
 
     // Reads installDir's WordRank.txt (installDir as DictionaryPath takes it). False when the
     // file is missing or a line is malformed; the object is then empty.
@@ -43,6 +46,9 @@ class WordRank {
     // from several threads.
     static std::shared_ptr<const WordRank> Shared(const std::u16string& installDir);
 
+    // Whether the table marks form read word as a spelling against the initial-sound rule.
+    bool IsNonStandard(std::u16string_view form, std::u16string_view word) const;
+
     // How widely character c (unified) is used: the number of the table's words holding it
     // whose score is at least kCommonScore (0 for a character no such word holds).
     static constexpr int kCommonScore = 1100;
@@ -56,6 +62,7 @@ class WordRank {
 
     std::vector<std::pair<uint64_t, int16_t>> scores_;  // sorted by key
     std::vector<std::pair<char32_t, int32_t>> common_;  // sorted by character
+    std::vector<uint64_t> nonStandard_;                 // keys, sorted
 };
 
 }  // namespace soldaon

@@ -42,6 +42,15 @@ TEST(WordRankTest, CountsTheCommonWordsThatHoldACharacter) {
     EXPECT_EQ(rank.CommonWordsWith(U'音'), 0);  // a refused table holds nothing
 }
 
+TEST(WordRankTest, KnowsTheSpellingsMarkedNonStandard) {
+    WordRank rank;
+    ASSERT_TRUE(rank.Parse("# head\n녀가\t女家\t1000\tn\n낙원\t\uF914園\t1200\n"));
+    EXPECT_TRUE(rank.IsNonStandard(u"女家", u"녀가"));
+    EXPECT_EQ(rank.Score(u"女家", u"녀가"), 1000);
+    EXPECT_FALSE(rank.IsNonStandard(u"樂園", u"낙원"));
+    EXPECT_FALSE(rank.IsNonStandard(u"女家", u"여가"));
+}
+
 TEST(WordRankTest, RefusesAMalformedTableWhole) {
     for (const char* text : {
              "",                                     // no head line
@@ -50,6 +59,7 @@ TEST(WordRankTest, RefusesAMalformedTableWhole) {
              "# head\n학교\t學校\t15x\n",            // not a number
              "# head\n학교\t學校\t2001\n",           // above the largest score
              "# head\n학교\t學校\t10\n\t學校\t1\n",  // no word
+             "# head\n학교\t學校\t10\tx\n",          // not the mark
          }) {
         WordRank rank;
         EXPECT_FALSE(rank.Parse(text)) << text;

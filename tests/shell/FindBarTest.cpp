@@ -252,6 +252,16 @@ TEST_F(FindBarTest, TheSyllableBeingComposedIsSearchedWithoutTakingItAway) {
     EXPECT_EQ(bar_->WordWindow()->FormLabel()->text(), QStringLiteral("學校"));
 }
 
+// A spelling against the initial-sound rule that the dictionary keeps (no standard spelling
+// of its form beside it) says so on the card; a standard one does not.
+TEST_F(FindBarTest, TheWordCardMarksANonStandardSpelling) {
+    WordCard* card = bar_->WordWindow();
+    card->ShowWord(QStringLiteral("女家"), QStringLiteral("녀가"));
+    EXPECT_EQ(card->WordLabel()->text(), QStringLiteral("녀가  (비표준 표기)"));
+    card->ShowWord(QStringLiteral("\uF914園"), QStringLiteral("낙원"));
+    EXPECT_EQ(card->WordLabel()->text(), QStringLiteral("낙원"));
+}
+
 // A form the word dictionary stores with a compatibility ideograph is copied at its unified
 // code: 樂園 as U+6A02 U+5712.
 TEST_F(FindBarTest, TheWordCardCopiesUnifiedIdeographs) {

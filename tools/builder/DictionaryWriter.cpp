@@ -5,6 +5,7 @@
 
 #include "core/hanja/HanjaLevels.h"
 #include "core/hanja/HanjaSchema.h"
+#include "core/words/WordRank.h"
 #include "core/words/WordSchema.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
@@ -256,10 +257,11 @@ bool DictionaryWriter::WriteWordRank(const std::vector<WordRecord>& words,
                                      std::string* error) const {
     std::string text =
         "# How common each word form of WordDic.dat is: word<TAB>form<TAB>score, higher "
-        "commoner\n";
+        "commoner, and n for a spelling against the initial-sound rule\n";
     for (const WordRecord& w : words) {
         text += EncodeUtf8(w.reading) + "\t" + EncodeUtf8(w.unifiedForm) + "\t" +
-                std::to_string(w.score) + "\n";
+                std::to_string(w.score) +
+                (w.nonStandard ? "\t" + std::string(WordRank::kNonStandardMark) : "") + "\n";
     }
     return WriteText("WordRank.txt", text, error);
 }

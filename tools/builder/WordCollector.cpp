@@ -187,6 +187,7 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
                 continue;
             }
             ++n.nonStandardKept;
+            k.record.nonStandard = true;
         }
         standard.push_back(std::move(k));
     }

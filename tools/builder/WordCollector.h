@@ -38,6 +38,7 @@ struct WordRecord {
     std::u32string unifiedForm{};  // the form in unified ideographs
     size_t candidate = 0;          // the form's place among the word's forms in the table
     int score = 0;                 // how common the form is (WordCommonness), higher commoner
+    bool nonStandard = false;      // a spelling against the initial-sound rule, kept
 };
 
 struct WordCounts {
