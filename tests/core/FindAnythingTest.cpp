@@ -149,9 +149,11 @@ TEST_F(FindAnything, HeldOutEverydayMeaningsFindTheirCharacterFirst) {
     RecordProperty("mrr_english", std::to_string(englishRank));
     std::printf("held-out mean reciprocal rank: Korean %.3f, English %.3f\n", koreanRank,
                 englishRank);
-    // The floor the search holds on this set (0.844 and 0.861 when the set was written).
-    EXPECT_GE(koreanRank, 0.84) << koreanMisses;
-    EXPECT_GE(englishRank, 0.86) << englishMisses;
+    // The floor the search holds on this set: 0.857 and 0.910 (0.844 and 0.861 when the set
+    // was written, before the ranking changes tuned on the set above). The aim is 0.9 and
+    // 0.95.
+    EXPECT_GE(koreanRank, 0.85) << koreanMisses;
+    EXPECT_GE(englishRank, 0.9) << englishMisses;
 }
 
 TEST_F(FindAnything, EachKindOfQueryFindsWhatAReaderExpects) {
