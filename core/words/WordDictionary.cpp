@@ -130,20 +130,28 @@ WordResult WordDictionary::Open(Access access, Texts texts) {
                 break;
         }
     }
+    // Each step closes what was opened when it fails.
+    if (WordResult locked = LockToOpen(); locked != WordStatus::kOk) return locked;
+    if (WordResult usable = CheckFilesToOpen(); usable != WordStatus::kOk) return usable;
+    if (WordResult opened = OpenTable(); opened != WordStatus::kOk) return opened;
+    return OpenMemo();
+}
+
+WordResult WordDictionary::LockToOpen() {
     // A reader locks exclusively when its opening writes: to undo an unfinished change, or
     // to repair the table or rebuild the index.
     const std::string journal = paths_.Journal();
     const bool hot = RollbackJournal::Present(journal);
-    const bool inStep = !hot && WordSoundness::Inspect(paths_, texts == Texts::kWith).verdict ==
+    const bool inStep = !hot && WordSoundness::Inspect(paths_, texts_ == Texts::kWith).verdict ==
                                     WordSoundness::Verdict::kSound;
-    bool exclusive = access == Access::kChange || !inStep;
-    if (WordStatus locked = Lock(access, exclusive); locked != WordStatus::kOk) return locked;
+    bool exclusive = access_ == Access::kChange || !inStep;
+    if (WordStatus locked = Lock(access_, exclusive); locked != WordStatus::kOk) return locked;
 
     // What the lock was chosen by may have changed while it was waited for.
     if (RollbackJournal::Present(journal)) {
         if (!exclusive) {
             lock_.Release();
-            if (WordStatus locked = Lock(access, true); locked != WordStatus::kOk) return locked;
+            if (WordStatus locked = Lock(access_, true); locked != WordStatus::kOk) return locked;
             exclusive = true;
         }
         switch (RollbackJournal::Recover(journal, {paths_.table, paths_.index, paths_.memo})) {
@@ -162,12 +170,16 @@ WordResult WordDictionary::Open(Access access, Texts texts) {
     // cut lost, is of no further use; no other change can be under way while the lock is held
     // exclusively.
     if (exclusive) RollbackJournal::RemoveLeftovers({paths_.index});
+    return WordStatus::kOk;
+}
+
+WordResult WordDictionary::CheckFilesToOpen() {
     // A free chain that runs into a record cannot be walked without an index in step to tell
     // records from free slots (the read-only opening above needs one), and the table's opening
     // for writing would cut it by writing into the slot where the walk stops, which may hold a
     // word. Such a table is left as it is, for repair (WordRepair.h); a change refuses it with
     // every other broken file below.
-    if (File probe; access == Access::kRead && probe.OpenReadOnly(paths_.table) &&
+    if (File probe; access_ == Access::kRead && probe.OpenReadOnly(paths_.table) &&
                     TableProbe::Probe(probe, WordSchema::kRecord.RecordSize()).state ==
                         TableProbe::State::kChainBroken) {
         Close();
@@ -183,7 +195,7 @@ WordResult WordDictionary::Open(Access access, Texts texts) {
             Close();
             return {WordStatus::kTableError, std::move(opened)};
         }
-        if (texts == Texts::kWith) {
+        if (texts_ == Texts::kWith) {
             if (Status opened = probe.Open(paths_.memo); !opened) {
                 Close();
                 return {WordStatus::kMemoError, std::move(opened)};
@@ -195,15 +207,17 @@ WordResult WordDictionary::Open(Access access, Texts texts) {
             return {WordStatus::kIndexError, std::move(opened)};
         }
     }
-
     // A change is not begun on files it would make worse.
-    if (access == Access::kChange &&
-        WordSoundness::Inspect(paths_, texts == Texts::kWith).verdict ==
+    if (access_ == Access::kChange &&
+        WordSoundness::Inspect(paths_, texts_ == Texts::kWith).verdict ==
             WordSoundness::Verdict::kBroken) {
         Close();
         return WordStatus::kDamaged;
     }
+    return WordStatus::kOk;
+}
 
+WordResult WordDictionary::OpenTable() {
     auto table = std::make_unique<DbTable>(paths_.table, WordSchema::kFieldCount);
     if (!WordSchema::kRecord.DeclareIn(*table) || table->Open() != 0) {
         Status cause = table->Failure();
@@ -220,17 +234,19 @@ WordResult WordDictionary::Open(Access access, Texts texts) {
         return WordStatus::kIndexError;
     }
     table_ = std::move(table);
+    return WordStatus::kOk;
+}
 
-    if (texts == Texts::kWith) {
-        auto memo = std::make_unique<MemoFile>(paths_.memo);
-        memo->SetBlockSize(WordSchema::kMemoBlockSize);
-        if (memo->Open(MemoFile::kTextMode) != 0) {
-            Status cause = memo->Failure();
-            Close();
-            return {WordStatus::kMemoError, std::move(cause)};
-        }
-        memo_ = std::move(memo);
+WordResult WordDictionary::OpenMemo() {
+    if (texts_ != Texts::kWith) return WordStatus::kOk;
+    auto memo = std::make_unique<MemoFile>(paths_.memo);
+    memo->SetBlockSize(WordSchema::kMemoBlockSize);
+    if (memo->Open(MemoFile::kTextMode) != 0) {
+        Status cause = memo->Failure();
+        Close();
+        return {WordStatus::kMemoError, std::move(cause)};
     }
+    memo_ = std::move(memo);
     return WordStatus::kOk;
 }
 

@@ -172,6 +172,17 @@ class WordDictionary {
     // cannot be opened so) leaves what it opened for Close and the writing opening, which
     // repairs or reports it.
     ReadOpening OpenToRead(Texts texts);
+    // The steps of the writing opening, in order; each closes what was opened when it fails.
+    // Takes the lock (exclusive when the opening may write), undoing an unfinished change
+    // that a journal holds, and removes what a finished change left behind.
+    WordResult LockToOpen();
+    // Refuses a table whose free chain runs into a record (for reading), files that cannot be
+    // opened (making a missing index), and a change on broken files.
+    WordResult CheckFilesToOpen();
+    // Opens the table and attaches its index, which must be in step with it.
+    WordResult OpenTable();
+    // Opens the memo file when texts are wanted.
+    WordResult OpenMemo();
     WordStatus Lock(Access access, bool exclusive);
     WordStatus CanChange() const;
     // Starts the journal of a change of the three files.
