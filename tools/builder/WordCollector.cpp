@@ -231,6 +231,7 @@ std::vector<WordRecord> WordCollector::Collect(const HanjaTableFile& table,
             ++n.unexplained;
             if (explainedForms.count(k.record.unifiedForm) != 0) {
                 ++n.unexplainedDropped;
+                if (k.record.nonStandard) --n.nonStandardKept;  // counted with the kept ones
                 continue;
             }
         }
