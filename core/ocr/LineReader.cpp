@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/hanja/HanjaCodes.h"
+#include "core/ocr/ChineseForms.h"
 
 namespace soldaon {
 namespace {
@@ -156,8 +157,13 @@ std::vector<ReadGlyph> LineReader::Read(const std::vector<uint8_t>& ink, int wid
                                                   : GlyphShape::FromInk(crop, w, height))
             .first->second;
     };
+    // A hanja the recogniser gives in a Chinese form is printed in its Korean form (旣 for 既):
+    // the ink is matched against both.
     auto match = [&](int i, int m, char32_t c) {
-        return renderer_.Match(shapeOf(i, m), std::u32string(1, c));
+        const float written = renderer_.Match(shapeOf(i, m), std::u32string(1, c));
+        const char32_t korean = KoreanForm(c);
+        if (korean == c) return written;
+        return std::max(written, renderer_.Match(shapeOf(i, m), std::u32string(1, korean)));
     };
 
     // A glyph counts by its width, so that a syllable read whole beats its parts read as thin
