@@ -27,6 +27,7 @@
 #include "core/hanja/HanjaDictionary.h"
 #include "core/hanja/HanjaResults.h"
 #include "core/words/WordDictionary.h"
+#include "core/words/WordSchema.h"
 #include "platform/ByteOrder.h"
 #include "platform/File.h"
 #include "platform/RollbackJournal.h"
@@ -266,6 +267,32 @@ TEST_F(SoldaonDictTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     run = InDir({"add-word", "한자", "漢字"});
     EXPECT_EQ(run.err, U8(WordStatusText(WordStatus::kMemoError)) + "\n" +
                            dict_.File("WordDic.mem") + ": " + std::strerror(EISDIR) + "\n");
+}
+
+// compact after a deletion: one line per file with its sizes before and after, the deleted
+// entry's slot and blocks given back, every other entry kept; a second compact changes nothing.
+TEST_F(SoldaonDictTest, CompactGivesBackWhatADeletionFreedAndKeepsTheRest) {
+    ASSERT_EQ(InDir({"delete-word", "가구", "家口"}).status, 0);
+    const std::vector<std::string> words = InDir({"words", "0", "100"}).Lines();
+    const int64_t table = static_cast<int64_t>(ReadBytes(dict_.File("WordDic.dat")).size());
+    ToolRun run = InDir({"compact"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.Lines().size(), 3u);
+    EXPECT_EQ(run.Lines()[0], "WordDic.dat\t" + std::to_string(table) + "\t" +
+                                  std::to_string(table - WordSchema::kRecord.RecordSize()));
+    EXPECT_EQ(run.Lines()[1].rfind("WordDic.idx\t", 0), 0u);
+    EXPECT_EQ(run.Lines()[2].rfind("WordDic.mem\t", 0), 0u);
+    EXPECT_NE(run.err.find("줄임"), std::string::npos) << run.err;
+    EXPECT_EQ(InDir({"words", "0", "100"}).Lines(), words);
+    EXPECT_EQ(InDir({"word", "가구"}).Lines(), std::vector<std::string>{"家具\t살림에 쓰는 기구"});
+    EXPECT_EQ(InDir({"check"}).status, 0);
+    const auto before = Snapshot();
+    run = InDir({"compact"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("바꾸지 않았습니다"), std::string::npos) << run.err;
+    EXPECT_EQ(Snapshot().at("WordDic.dat"), before.at("WordDic.dat"));
+    EXPECT_EQ(Snapshot().at("WordDic.mem"), before.at("WordDic.mem"));
+    EXPECT_EQ(InDir({"compact", "x"}).status, 2);
 }
 
 // A broken word dictionary: changes are refused with the way to repair it, lookups go on,
