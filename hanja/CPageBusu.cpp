@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/app/Notices.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "hanja/RadicalArtwork.h"
 #include "hanja/RadicalStrip.h"
@@ -26,7 +27,7 @@ namespace {
 
 using namespace ctl::lookup;
 using namespace ctl::radical;
-constexpr int kNoCharacters = 5;  // "이 부수에 해당하는 한자가 없습니다."
+constexpr int kNoCharacters = string_id::kNoHanjaOfRadical;
 
 // Everything the strip paints, its frame at x 62 included.
 QRect StripPaintArea() {

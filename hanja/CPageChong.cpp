@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/app/Notices.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "platform/ui/InputPanel.h"
 #include "platform/ui/WaitCursor.h"
@@ -26,8 +27,8 @@ constexpr int kMaxStrokes = 30;
 constexpr qsizetype kMaxDigits = 2;
 
 // String-table notices of the page.
-constexpr int kEnterStrokes = 7;  // "찾을 총획을 입력하세요."
-constexpr int kOutOfRange = 8;    // "입력한 총획에 해당하는 한자가 없습니다."
+constexpr int kEnterStrokes = string_id::kEnterStrokes;
+constexpr int kOutOfRange = string_id::kNoHanjaOfStrokes;
 
 // The value of the entry's leading decimal digits; 0 when it begins with none. Stops
 // growing past any stroke count, so that a long run of digits cannot overflow.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/app/Notices.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "platform/ui/InputPanel.h"
 #include "resources/ControlIds.h"
@@ -37,8 +38,8 @@ constexpr char16_t kFirstSyllable = 0xAC00;  // 가
 constexpr char16_t kLastSyllable = 0xD7A3;   // 힣
 
 // String-table notices of the page.
-constexpr int kNotHangul = 3;     // "정상적인 한글만 입력하세요."
-constexpr int kEnterReading = 4;  // "찾을 독음을 입력하세요."
+constexpr int kNotHangul = string_id::kHangulOnly;
+constexpr int kEnterReading = string_id::kEnterReading;
 
 }  // namespace
 

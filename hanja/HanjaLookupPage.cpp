@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "core/app/Notices.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaResults.h"
 #include "core/hanja/UnifiedIdeograph.h"
 #include "hanja/RadicalArtwork.h"
@@ -30,7 +31,7 @@ namespace {
 
 using namespace ctl::lookup;
 
-constexpr int kNothingFound = 1;  // "찾는 한자가 없습니다."
+constexpr int kNothingFound = string_id::kNoHanjaFound;
 
 QString ToQ(const std::u16string& s) {
     return QString::fromStdU16String(UnifiedIdeographs(s));

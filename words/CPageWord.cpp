@@ -17,6 +17,7 @@
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
 #include "core/app/Settings.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaCodes.h"
 #include "core/words/WordCheck.h"
 #include "platform/ui/InputPanel.h"
@@ -41,7 +42,7 @@ constexpr int kColumnWidth = 220;
 constexpr int kRowHeight = 42;
 constexpr int kFormCellHeight = 32;
 const QColor kCellBackground(255, 255, 181);
-constexpr int kNotFoundString = 10;
+constexpr int kNotFoundString = string_id::kNoWordFound;
 
 // Typed text that starts with a Hangul letter not yet composed into a syllable (or a symbol
 // of that range) does not move the list.

@@ -11,6 +11,7 @@
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
 #include "core/app/Settings.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/ReadingCandidates.h"
 #include "platform/ui/DialogPage.h"
 #include "resources/ControlIds.h"
@@ -35,7 +36,7 @@ constexpr int kRowHeight = 21;
 constexpr int kHanjaCellHeight = 22;
 constexpr int kResultCellHeight = 24;
 constexpr int kGlossCellHeight = 16;
-constexpr int kNotFoundString = 10;
+constexpr int kNotFoundString = string_id::kNoWordFound;
 
 const QColor kSyllableText(255, 0, 0);
 const QColor kSyllableBackground(255, 255, 181);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/app/StringIds.h"
 #include "platform/Utf8.h"
 
 namespace soldaon {

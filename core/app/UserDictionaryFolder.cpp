@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/app/UserDataFile.h"
 #include "platform/DurableFile.h"
 #include "platform/File.h"
@@ -19,12 +20,14 @@ namespace soldaon {
 
 namespace {
 
-constexpr std::array<const char*, 2> kWordFiles = {"WordDic.idx", "WordDic.mem"};
-constexpr char kWordTable[] = "WordDic.dat";
+namespace files = dictionary_files;
+constexpr std::array<const char*, 2> kWordFiles = {files::kWordIndex.name, files::kWordMemo.name};
+constexpr const char* kWordTable = files::kWordTable.name;
 constexpr std::array<const char*, 8> kHanjaFiles = {
-    "HanjaDic1.idx",   "HanjaDic2.idx", "HanjaDic3.idx", "HanjaDic.mem",
-    "HanjaLevels.dat", "Readme.txt",    "WordRank.txt",  "NameHanja.txt"};
-constexpr char kHanjaTable[] = "HanjaDic.dat";
+    files::kHanjaIndexes[0].name, files::kHanjaIndexes[1].name, files::kHanjaIndexes[2].name,
+    files::kHanjaMemo.name,       files::kHanjaLevels.name,     files::kReadme.name,
+    files::kWordRank.name,        files::kNameHanja.name};
+constexpr const char* kHanjaTable = files::kHanjaTable.name;
 constexpr char kLockFile[] = ".prepare.lock";
 // A first start copies some 17 MB; a second program waits for it rather than copying too.
 constexpr std::chrono::milliseconds kLockWait{30000};
@@ -105,7 +108,8 @@ UserDictionaryFolder::Result UserDictionaryFolder::Prepare() const {
     const std::string userWords = user_ + "/" + kWordTable;
     auto upToDate = [&] {
         return ::access(userWords.c_str(), F_OK) == 0 && SameFile(shippedHanja, userHanja) &&
-               SameFile(shipped_ + "/HanjaDic.mem", user_ + "/HanjaDic.mem");
+               SameFile(shipped_ + "/" + files::kHanjaMemo.name,
+                        user_ + "/" + files::kHanjaMemo.name);
     };
     if (upToDate()) return Result::kReady;  // every start but the first after an install
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/app/DictionaryFiles.h"
 #include "store/RecordSchema.h"
 
 // The lists of Korean hanja each code of the hanja dictionary is on, read from the side table
@@ -47,7 +48,7 @@ struct HanjaLevel {
 
 class HanjaLevels {
   public:
-    static constexpr char16_t kFileName[] = u"\\HanjaLevels.dat";
+    static constexpr const char16_t* kFileName = dictionary_files::kHanjaLevels.entry;
 
     // Reads installDir's HanjaLevels.dat (installDir as DictionaryPath takes it). False when
     // the file is missing or is not such a table; the object is then empty.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/app/DictionaryFiles.h"
 #include "index/DbIndex.h"
 #include "store/RecordSchema.h"
 
@@ -39,10 +40,11 @@ struct HanjaSchema {
 
     // The files, named as they are appended to the installation folder: the table, its memo
     // file and the index of each kIndexFields entry.
-    static constexpr const char16_t* kTableFile = u"\\HanjaDic.dat";
-    static constexpr const char16_t* kMemoFile = u"\\HanjaDic.mem";
+    static constexpr const char16_t* kTableFile = dictionary_files::kHanjaTable.entry;
+    static constexpr const char16_t* kMemoFile = dictionary_files::kHanjaMemo.entry;
     static constexpr const char16_t* kIndexFiles[kIndexCount] = {
-        u"\\HanjaDic1.idx", u"\\HanjaDic2.idx", u"\\HanjaDic3.idx"};
+        dictionary_files::kHanjaIndexes[0].entry, dictionary_files::kHanjaIndexes[1].entry,
+        dictionary_files::kHanjaIndexes[2].entry};
 
     static constexpr int32_t kMemoBlockSize = 32;
     // A meaning text before its terminating zero; the search reads it into one more byte.

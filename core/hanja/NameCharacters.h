@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/app/DictionaryFiles.h"
+
 // The hanja allowed in Korean personal names, read from the side table NameHanja.txt in the
 // installation directory: the basic education list and the list for personal names, most of
 // whose characters lie beyond code page 949 and so beyond the hanja dictionary's records.
@@ -31,7 +33,7 @@ struct NameCharacter {
 
 class NameCharacters {
   public:
-    static constexpr char16_t kFileName[] = u"\\NameHanja.txt";
+    static constexpr const char16_t* kFileName = dictionary_files::kNameHanja.entry;
 
     // Reads installDir's NameHanja.txt. False when it is missing or a line is malformed; the
     // object is then empty.

@@ -3,14 +3,15 @@
 
 #include <string_view>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/app/Settings.h"
 
 namespace soldaon {
 
 WordDictionaryPaths WordDictionaryPaths::In(const std::u16string& installDir) {
-    return {DictionaryPath(installDir, u"\\WordDic.dat"),
-            DictionaryPath(installDir, u"\\WordDic.idx"),
-            DictionaryPath(installDir, u"\\WordDic.mem")};
+    return {DictionaryPath(installDir, dictionary_files::kWordTable.entry),
+            DictionaryPath(installDir, dictionary_files::kWordIndex.entry),
+            DictionaryPath(installDir, dictionary_files::kWordMemo.entry)};
 }
 
 std::string WordDictionaryPaths::Journal() const {

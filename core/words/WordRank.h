@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/DictionaryFiles.h"
+
 // How common each word form of the shipped word dictionary is, read from the side table
 // WordRank.txt beside the dictionaries (the word dictionary's own files stay as the pages read
 // them). A list of words (a character's words, the forms of one reading, the find field, a
@@ -27,7 +29,7 @@ namespace soldaon {
 
 class WordRank {
   public:
-    static constexpr char16_t kFileName[] = u"\\WordRank.txt";
+    static constexpr const char16_t* kFileName = dictionary_files::kWordRank.entry;
     static constexpr int kMaxScore = 2000;
     static constexpr std::string_view kNonStandardMark = "n";
 

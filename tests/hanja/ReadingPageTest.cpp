@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "core/app/Messages.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "core/hanja/HanjaResults.h"
 #include "hanja/CPageSound.h"
@@ -187,7 +188,8 @@ TEST_F(ReadingPage, ASearchThatCannotReadTheDictionaryShowsOnlyItsOwnNotices) {
     RemoveSetting(u"InstallDir");
     Search();
     // No installation: the search finds nothing, and the page says so after it.
-    EXPECT_EQ(notices.texts(), (std::vector<std::u16string>{msg::kBadInstall, LoadString(1)}));
+    EXPECT_EQ(notices.texts(), (std::vector<std::u16string>{msg::kBadInstall,
+                                                            LoadString(string_id::kNoHanjaFound)}));
     EXPECT_TRUE(GridColumn(*Grid(), 0).isEmpty());
 
     InstalledDictionary broken(SmallDictionary());

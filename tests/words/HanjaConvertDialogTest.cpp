@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/app/Messages.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaResults.h"
 #include "core/hanja/HanjaSchema.h"
 #include "index/Compare.h"
@@ -222,7 +223,7 @@ TEST_F(ConvertDialogTest, ASyllableWithoutHanjaHandsThePartialResultAndEndsWithM
     TapRow(dialog_->Grid(), 0);
     EXPECT_FALSE(dialog_->isVisible());
     EXPECT_EQ(dialog_->result(), HanjaConvertDialog::kNoHanja);
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{LoadString(10)});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{LoadString(string_id::kNoWordFound)});
     EXPECT_EQ(target_.texts, std::vector<std::u16string>{u"國語다"});
     EXPECT_EQ(target_.enables, 0);
 }

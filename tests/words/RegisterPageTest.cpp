@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "core/app/Messages.h"
+#include "core/app/StringIds.h"
 #include "platform/FileLock.h"
 #include "resources/ControlIds.h"
 #include "tests/words/WordPagesFixture.h"
@@ -272,7 +273,7 @@ TEST_F(RegisterPageTest, TheWordIsCheckedBeforeConvertingAndBeforeRegistering) {
 TEST_F(RegisterPageTest, AConversionStoppedByASyllableWithoutHanjaLeavesRegisterDisabled) {
     ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_EQ(Convert(u"국어다"), HanjaConvertDialog::kNoHanja);
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{LoadString(10)});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{LoadString(string_id::kNoWordFound)});
     EXPECT_EQ(page_->HanjaText(), u"國語다");
     EXPECT_FALSE(RegisterButton()->isEnabled());
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "core/app/Messages.h"
+#include "core/app/StringIds.h"
 #include "core/words/WordSchema.h"
 #include "platform/ByteOrder.h"
 #include "platform/FileLock.h"
@@ -207,7 +208,7 @@ TEST_F(WordPageTest, AWordNotInTheDictionaryIsReportedByTheButton) {
     ASSERT_NO_FATAL_FAILURE(WriteWords(Words(3)));
     ASSERT_NO_FATAL_FAILURE(Show());
     Search(u"한자");
-    EXPECT_EQ(Notices(), std::vector<std::u16string>{LoadString(10)});
+    EXPECT_EQ(Notices(), std::vector<std::u16string>{LoadString(string_id::kNoWordFound)});
     EXPECT_EQ(page_->FirstHit(), -1);
     EXPECT_TRUE(Forms().isEmpty());
 }

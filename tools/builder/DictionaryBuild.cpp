@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/app/DictionaryFiles.h"
 #include "tools/builder/DecompositionTable.h"
 #include "tools/builder/DictionaryWriter.h"
 #include "tools/builder/HanjaCatalog.h"
@@ -169,7 +170,7 @@ int BuildDictionaries(const std::string& outDir, const BuildOptions& options, Bu
     if (!writer.WriteWords(words, &error)) return fail(error);
     if (!writer.WriteWordRank(words, &error)) return fail(error);
     if (!writer.WriteText(
-            "NameHanja.txt",
+            dictionary_files::kNameHanja.name,
             NameCharacterTable::Make(unihan, table, catalog, forms, decompositions, &r.names),
             &error)) {
         return fail(error);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/hanja/HanjaLevels.h"
 #include "core/hanja/HanjaSchema.h"
 #include "core/words/WordRank.h"
@@ -35,10 +36,10 @@ struct IndexPlan {
 };
 
 constexpr IndexPlan kHanjaIndexes[HanjaSchema::kIndexCount] = {
-    {"HanjaDic1.idx", HanjaSchema::kIndexFields[0]},
-    {"HanjaDic2.idx", HanjaSchema::kIndexFields[1]},
-    {"HanjaDic3.idx", HanjaSchema::kIndexFields[2]}};
-constexpr IndexPlan kWordIndexes[] = {{"WordDic.idx", WordSchema::kIndexField}};
+    {dictionary_files::kHanjaIndexes[0].name, HanjaSchema::kIndexFields[0]},
+    {dictionary_files::kHanjaIndexes[1].name, HanjaSchema::kIndexFields[1]},
+    {dictionary_files::kHanjaIndexes[2].name, HanjaSchema::kIndexFields[2]}};
+constexpr IndexPlan kWordIndexes[] = {{dictionary_files::kWordIndex.name, WordSchema::kIndexField}};
 
 // Declares the fields, opens the table and its memo file and attaches the indexes, all on
 // freshly created empty files.
@@ -155,8 +156,8 @@ bool DictionaryWriter::CreateEmpty(const std::string& path, std::string* error) 
 
 bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
                                   std::string* error) const {
-    const std::string dat = PathOf("HanjaDic.dat");
-    const std::string mem = PathOf("HanjaDic.mem");
+    const std::string dat = PathOf(dictionary_files::kHanjaTable.name);
+    const std::string mem = PathOf(dictionary_files::kHanjaMemo.name);
     for (const std::string& path : {dat, mem}) {
         if (!CreateEmpty(path, error)) return false;
     }
@@ -189,7 +190,7 @@ bool DictionaryWriter::WriteHanja(const std::vector<HanjaRecord>& records,
 bool DictionaryWriter::WriteLevels(const std::vector<HanjaRecord>& records,
                                    std::string* error) const {
     using Schema = HanjaLevelsSchema;
-    const std::string dat = PathOf("HanjaLevels.dat");
+    const std::string dat = PathOf(dictionary_files::kHanjaLevels.name);
     if (!CreateEmpty(dat, error)) return false;
     DbTable table(dat, Schema::kFieldCount);
     if (!Schema::kRecord.DeclareIn(table)) {
@@ -228,8 +229,8 @@ bool DictionaryWriter::WriteLevels(const std::vector<HanjaRecord>& records,
 }
 
 bool DictionaryWriter::WriteWords(const std::vector<WordRecord>& words, std::string* error) const {
-    const std::string dat = PathOf("WordDic.dat");
-    const std::string mem = PathOf("WordDic.mem");
+    const std::string dat = PathOf(dictionary_files::kWordTable.name);
+    const std::string mem = PathOf(dictionary_files::kWordMemo.name);
     for (const std::string& path : {dat, mem}) {
         if (!CreateEmpty(path, error)) return false;
     }
@@ -263,7 +264,7 @@ bool DictionaryWriter::WriteWordRank(const std::vector<WordRecord>& words,
                 std::to_string(w.score) +
                 (w.nonStandard ? "\t" + std::string(WordRank::kNonStandardMark) : "") + "\n";
     }
-    return WriteText("WordRank.txt", text, error);
+    return WriteText(dictionary_files::kWordRank.name, text, error);
 }
 
 bool DictionaryWriter::WriteText(const std::string& fileName, std::string_view text,
@@ -293,7 +294,7 @@ bool DictionaryWriter::WriteReadme(std::string_view utf8Text, std::string* error
         bytes.push_back(static_cast<char>(c & 0xFF));
         bytes.push_back(static_cast<char>(c >> 8));
     }
-    return WriteText("Readme.txt", bytes, error);
+    return WriteText(dictionary_files::kReadme.name, bytes, error);
 }
 
 }  // namespace soldaon::builder

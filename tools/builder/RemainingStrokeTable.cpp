@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/hanja/HanjaSchema.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
@@ -22,16 +23,16 @@ constexpr int kMaxRemaining = 99;  // the field holds at most two digits
 
 bool RemainingStrokeTable::Derive(const std::string& directory, std::string* error) {
     DictionaryWriter paths(directory);
-    DbTable table(paths.PathOf("HanjaDic.dat"), HanjaSchema::kFieldCount);
+    DbTable table(paths.PathOf(dictionary_files::kHanjaTable.name), HanjaSchema::kFieldCount);
     if (!HanjaSchema::kRecord.DeclareIn(table) || table.Open() != 0) {
         *error = "cannot open " + table.FileName();
         return false;
     }
     DbField* radical = table.Field(HanjaSchema::kRadical);
     DbField* remaining = table.Field(HanjaSchema::kRemaining);
-    if (table.AttachIndex(paths.PathOf("HanjaDic2.idx"), 0, radical->Length(), radical->Value(),
-                          CompareWideText) != 0) {
-        *error = "cannot open " + paths.PathOf("HanjaDic2.idx");
+    if (table.AttachIndex(paths.PathOf(dictionary_files::kHanjaIndexes[1].name), 0,
+                          radical->Length(), radical->Value(), CompareWideText) != 0) {
+        *error = "cannot open " + paths.PathOf(dictionary_files::kHanjaIndexes[1].name);
         return false;
     }
     std::array<std::set<int>, kRows> counts;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/app/Settings.h"
 #include "core/hanja/HanjaSchema.h"
 #include "core/words/WordSchema.h"
@@ -98,18 +99,16 @@ struct Schema {
     int maxText;     // bytes before the terminating zero
 };
 
-constexpr Schema kHanjaSchema{"HanjaDic.dat",
-                              "HanjaDic.mem",
-                              HanjaSchema::kRecord.RecordSize(),
-                              HanjaSchema::kRecord.Offset(HanjaSchema::kMeaning),
-                              HanjaSchema::kMemoBlockSize,
-                              HanjaSchema::kMaxMeaningBytes};
-constexpr Schema kWordSchema{"WordDic.dat",
-                             "WordDic.mem",
-                             WordSchema::kRecord.RecordSize(),
-                             WordSchema::kRecord.Offset(WordSchema::kText),
-                             WordSchema::kMemoBlockSize,
-                             WordSchema::kMaxTextBytes};
+namespace files = dictionary_files;
+
+constexpr Schema kHanjaSchema{
+    files::kHanjaTable.name,           files::kHanjaMemo.name,
+    HanjaSchema::kRecord.RecordSize(), HanjaSchema::kRecord.Offset(HanjaSchema::kMeaning),
+    HanjaSchema::kMemoBlockSize,       HanjaSchema::kMaxMeaningBytes};
+constexpr Schema kWordSchema{
+    files::kWordTable.name,           files::kWordMemo.name,
+    WordSchema::kRecord.RecordSize(), WordSchema::kRecord.Offset(WordSchema::kText),
+    WordSchema::kMemoBlockSize,       WordSchema::kMaxTextBytes};
 
 struct IndexSchema {
     const char* name;
@@ -118,10 +117,11 @@ struct IndexSchema {
 };
 
 constexpr IndexSchema kHanjaIndexes[HanjaSchema::kIndexCount] = {
-    {"HanjaDic1.idx", HanjaSchema::KeyLength(0), HanjaSchema::KeyOffset(0)},
-    {"HanjaDic2.idx", HanjaSchema::KeyLength(1), HanjaSchema::KeyOffset(1)},
-    {"HanjaDic3.idx", HanjaSchema::KeyLength(2), HanjaSchema::KeyOffset(2)}};
-constexpr IndexSchema kWordIndex{"WordDic.idx", WordSchema::kKeyLength, WordSchema::kKeyOffset};
+    {files::kHanjaIndexes[0].name, HanjaSchema::KeyLength(0), HanjaSchema::KeyOffset(0)},
+    {files::kHanjaIndexes[1].name, HanjaSchema::KeyLength(1), HanjaSchema::KeyOffset(1)},
+    {files::kHanjaIndexes[2].name, HanjaSchema::KeyLength(2), HanjaSchema::KeyOffset(2)}};
+constexpr IndexSchema kWordIndex{files::kWordIndex.name, WordSchema::kKeyLength,
+                                 WordSchema::kKeyOffset};
 
 // A file read whole into memory, or its absence.
 struct LoadedFile {
@@ -539,12 +539,12 @@ void DictionaryChecker::CheckWords(const FileImage& table, const FileImage& inde
 
 void DictionaryChecker::CheckReadme(const FileImage& readme) {
     DictionaryCheck check(*this);
-    if (check.Present("Readme.txt", readme)) {
+    if (check.Present(files::kReadme.name, readme)) {
         if (readme.size % 2 != 0) {
-            check.Fault("Readme.txt", "length", "길이가 홀수라 UTF-16 글이 아닙니다");
+            check.Fault(files::kReadme.name, "length", "길이가 홀수라 UTF-16 글이 아닙니다");
         }
         if (readme.size < 2 || readme.data[0] != 0xFF || readme.data[1] != 0xFE) {
-            check.Fault("Readme.txt", "bom",
+            check.Fault(files::kReadme.name, "bom",
                         "UTF-16 리틀 엔디언 바이트 순서 표시(FF FE)로 시작하지 않습니다");
         }
     }
@@ -556,14 +556,15 @@ int DictionaryChecker::CheckFolder(const std::u16string& installDir,
     const int before = faults_;
     auto load = [&](const char16_t* name) { return Load(DictionaryPath(installDir, name)); };
 
-    LoadedFile hanjaTable = load(u"\\HanjaDic.dat");
-    LoadedFile hanjaMemo = load(u"\\HanjaDic.mem");
-    LoadedFile hanjaIndex[3] = {load(u"\\HanjaDic1.idx"), load(u"\\HanjaDic2.idx"),
-                                load(u"\\HanjaDic3.idx")};
-    LoadedFile wordTable = load(u"\\WordDic.dat");
-    LoadedFile wordIndex = load(u"\\WordDic.idx");
-    LoadedFile wordMemo = load(u"\\WordDic.mem");
-    LoadedFile readme = load(u"\\Readme.txt");
+    LoadedFile hanjaTable = load(files::kHanjaTable.entry);
+    LoadedFile hanjaMemo = load(files::kHanjaMemo.entry);
+    LoadedFile hanjaIndex[3] = {load(files::kHanjaIndexes[0].entry),
+                                load(files::kHanjaIndexes[1].entry),
+                                load(files::kHanjaIndexes[2].entry)};
+    LoadedFile wordTable = load(files::kWordTable.entry);
+    LoadedFile wordIndex = load(files::kWordIndex.entry);
+    LoadedFile wordMemo = load(files::kWordMemo.entry);
+    LoadedFile readme = load(files::kReadme.entry);
     if (loaded) loaded();
 
     const FileImage indexImages[3] = {hanjaIndex[0].image, hanjaIndex[1].image,

@@ -7,6 +7,7 @@
 
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
+#include "core/app/StringIds.h"
 #include "core/app/UserDataFile.h"
 #include "core/hanja/CharacterTable.h"
 #include "core/hanja/HanjaCodes.h"
@@ -113,7 +114,7 @@ int RunHanja(const std::u16string& dir, const std::vector<std::string>& args) {
     HanjaWordIndex index(dir);
     CharacterInfo info;
     if (!DescribeCharacter(table, c, &index, info)) {
-        ShowNotice(1);  // the string table's "no hanja found"
+        ShowNotice(string_id::kNoHanjaFound);
         return kNothing;
     }
     Print(Join({u"한자", info.character}));
@@ -169,7 +170,7 @@ int RunWordsWith(const std::u16string& dir, const std::vector<std::string>& args
         Print(Join({words[i].word, words[i].form}));
     }
     if (words.empty()) {
-        ShowNotice(10);  // the string table's "no word found"
+        ShowNotice(string_id::kNoWordFound);
         return kNothing;
     }
     return kDone;

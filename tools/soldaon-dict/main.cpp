@@ -15,10 +15,12 @@
 #include <tuple>
 #include <vector>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/app/FailureText.h"
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
 #include "core/app/Settings.h"
+#include "core/app/StringIds.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "core/hanja/HanjaResults.h"
 #include "core/hanja/HanjaSchema.h"
@@ -50,11 +52,11 @@ constexpr int kNothing = 1;
 constexpr int kFailed = 2;
 
 // String-table entries the lookups show.
-constexpr int kNoHanja = 1;
-constexpr int kNotHangul = 3;
-constexpr int kNoReading = 4;
-constexpr int kNoStrokes = 7;
-constexpr int kNoWord = 10;
+constexpr int kNoHanja = string_id::kNoHanjaFound;
+constexpr int kNotHangul = string_id::kHangulOnly;
+constexpr int kNoReading = string_id::kEnterReading;
+constexpr int kNoStrokes = string_id::kEnterStrokes;
+constexpr int kNoWord = string_id::kNoWordFound;
 
 constexpr char kUsage[] =
     "사용법: soldaon-dict [--dir 폴더] 명령 [인수...]\n"
@@ -358,7 +360,7 @@ int Check(const Invocation& call) {
     if (!dir) return kFailed;
     // Readers of the word dictionary share its lock; a change in progress is waited for.
     FileLock lock;
-    if (lock.Acquire(DictionaryPath(*dir, u"\\WordDic.dat"), FileLock::Mode::kShared,
+    if (lock.Acquire(WordDictionaryPaths::In(*dir).table, FileLock::Mode::kShared,
                      WordDictionary::kDefaultLockWait) == FileLock::Result::kBusy) {
         ShowWordStatus(WordStatus::kBusy);
         return kFailed;
@@ -415,8 +417,9 @@ int Repair(const Invocation& call) {
     }
     for (const auto* list : {&outcome.cut, &outcome.lost}) {
         for (const WordRepair::Lost& entry : *list) {
-            WriteLine(stdout, "WordDic.dat: " + std::to_string(entry.address) + "\t" +
-                                  Utf16ToUtf8(entry.word) + "\t" + Utf16ToUtf8(entry.reason));
+            WriteLine(stdout, std::string(dictionary_files::kWordTable.name) + ": " +
+                                  std::to_string(entry.address) + "\t" + Utf16ToUtf8(entry.word) +
+                                  "\t" + Utf16ToUtf8(entry.reason));
         }
     }
     ShowNoticeText(WordRepair::Report(outcome));
@@ -435,8 +438,9 @@ int Compact(const Invocation& call) {
     const WordCompactor::Sizes& b = outcome.before;
     const WordCompactor::Sizes& a = outcome.after;
     for (const auto& [name, before, after] :
-         {std::tuple{"WordDic.dat", b.table, a.table}, std::tuple{"WordDic.idx", b.index, a.index},
-          std::tuple{"WordDic.mem", b.memo, a.memo}}) {
+         {std::tuple{dictionary_files::kWordTable.name, b.table, a.table},
+          std::tuple{dictionary_files::kWordIndex.name, b.index, a.index},
+          std::tuple{dictionary_files::kWordMemo.name, b.memo, a.memo}}) {
         WriteLine(stdout,
                   std::string(name) + "\t" + std::to_string(before) + "\t" + std::to_string(after));
     }
@@ -459,7 +463,8 @@ int Setup(const Invocation& call) {
         return Refuse(u"설치 폴더의 경로에 \"\\\"가 있어 쓸 수 없습니다: " + Utf8ToUtf16(host));
     }
     std::u16string missing;
-    for (const char* name : {"HanjaDic.dat", "HanjaDic.mem", "WordDic.dat", "WordDic.mem"}) {
+    for (const char* name : {dictionary_files::kHanjaTable.name, dictionary_files::kHanjaMemo.name,
+                             dictionary_files::kWordTable.name, dictionary_files::kWordMemo.name}) {
         if (!std::filesystem::is_regular_file(dir / name, error)) {
             missing += (missing.empty() ? u"" : u", ") + Utf8ToUtf16(name);
         }
