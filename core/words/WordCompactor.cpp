@@ -222,11 +222,15 @@ bool Replace(const WordDictionaryPaths& paths, const WordDictionaryPaths& side) 
 }
 
 std::u16string Number(int64_t n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<size_t>(at), ",");
+    // The digits grouped by three, appended one by one.
+    const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+    const std::string digits = std::to_string(magnitude);
+    std::string grouped = n < 0 ? "-" : "";
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped.push_back(',');
+        grouped.push_back(digits[i]);
     }
-    return Utf8ToUtf16((n < 0 ? "-" : "") + digits);
+    return Utf8ToUtf16(grouped);
 }
 
 }  // namespace
