@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/words/WordCompactor.h"
 #include "core/words/WordDictionary.h"
 #include "core/words/WordSchema.h"
@@ -32,7 +33,9 @@ std::string BaseFolder() {
 // in every (count / deletions). False when a step fails.
 bool MakeDeleted(const test::TempDir& folder, int64_t deletions) {
     std::error_code error;
-    for (const char* name : {"WordDic.dat", "WordDic.idx", "WordDic.mem"}) {
+    namespace files = dictionary_files;
+    for (const char* name :
+         {files::kWordTable.name, files::kWordIndex.name, files::kWordMemo.name}) {
         std::filesystem::copy_file(std::string(SOLDAON_SHIPPED_DIR) + "/" + name, folder.File(name),
                                    std::filesystem::copy_options::overwrite_existing, error);
         if (error) return false;
