@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <thread>
 
+#include "platform/DevicePath.h"
 #include "platform/File.h"
+#include "platform/FileIdentity.h"
 
 namespace soldaon {
 
@@ -56,18 +59,33 @@ FileLock::~FileLock() {
 
 void FileLock::Release() {
     if (fd_ < 0) return;
-    ::flock(fd_, LOCK_UN);
+    // Closing the last descriptor of an opening releases its lock; a descriptor that shares
+    // its opening with a File still open has to say so.
+    if (!ownOpening_) ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
+    ownOpening_ = false;
 }
 
 FileLock::Result FileLock::Acquire(const std::string& devicePath, Mode mode,
-                                   std::chrono::milliseconds wait) {
+                                   std::chrono::milliseconds wait, FileIdentity* identity) {
     Release();
-    // Never waits on a FIFO or a device: the file layer opens only a regular file.
-    File file;
-    if (!file.OpenReadOnly(devicePath)) return Result::kUnavailable;
-    return Acquire(file, mode, wait);
+    const std::string host = DevicePathToHost(devicePath);
+    // O_NONBLOCK: never waits on a FIFO or a device, which the check below then refuses.
+    int fd = -1;
+    do {
+        fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return Result::kUnavailable;
+    const std::optional<FileIdentity> id = FileIdentity::OfDescriptor(fd);
+    if (!id) {
+        ::close(fd);
+        return Result::kUnavailable;
+    }
+    if (identity != nullptr) *identity = *id;
+    const Result result = Lock(fd, mode, wait);
+    if (result == Result::kLocked) ownOpening_ = true;
+    return result;
 }
 
 FileLock::Result FileLock::Acquire(const File& file, Mode mode, std::chrono::milliseconds wait) {
@@ -76,7 +94,10 @@ FileLock::Result FileLock::Acquire(const File& file, Mode mode, std::chrono::mil
     // A descriptor of the same opening: the lock is the opening's, and lasts as long as this.
     const int fd = ::fcntl(file.Descriptor(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return Result::kUnavailable;
+    return Lock(fd, mode, wait);
+}
 
+FileLock::Result FileLock::Lock(int fd, Mode mode, std::chrono::milliseconds wait) {
     const bool exclusive = mode == Mode::kExclusive;
     const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     // A writer's intent lasts while it waits; a system without record locks just has none.

@@ -7,6 +7,7 @@
 namespace soldaon {
 
 class File;
+struct FileIdentity;
 
 // An advisory lock (flock) on one existing file, shared among readers or held by one writer.
 //
@@ -38,9 +39,11 @@ class FileLock {
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // Releases any lock held, then locks the file named by devicePath in the given mode.
+    // Releases any lock held, then locks the file named by devicePath in the given mode, on an
+    // opening of the lock's own (released by closing it). identity, when given, receives the
+    // file's identity from that opening (valid when the result is kLocked or kBusy).
     [[nodiscard]] Result Acquire(const std::string& devicePath, Mode mode,
-                                 std::chrono::milliseconds wait);
+                                 std::chrono::milliseconds wait, FileIdentity* identity = nullptr);
     // The same on the opening of file, which must be open: a reader that opens the file
     // first, locks that opening and only then reads it opens the file once.
     [[nodiscard]] Result Acquire(const File& file, Mode mode, std::chrono::milliseconds wait);
@@ -48,7 +51,12 @@ class FileLock {
     [[nodiscard]] bool IsHeld() const { return fd_ >= 0; }
 
   private:
+    // Locks fd, which becomes the lock's on kLocked and is closed otherwise.
+    Result Lock(int fd, Mode mode, std::chrono::milliseconds wait);
+
     int fd_ = -1;
+    // The lock's own opening, which no other descriptor shares: closing it releases the lock.
+    bool ownOpening_ = false;
 };
 
 }  // namespace soldaon

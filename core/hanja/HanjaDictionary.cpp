@@ -6,15 +6,18 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "core/app/Messages.h"
 #include "core/app/Settings.h"
 #include "core/hanja/HanjaSchema.h"
+#include "core/hanja/HanjaSnapshot.h"
 #include "index/Compare.h"
 #include "index/EngineError.h"
 #include "platform/CodePage949.h"
 #include "platform/File.h"
+#include "platform/FileIdentity.h"
 #include "platform/FileLock.h"
 #include "store/DbTable.h"
 #include "store/MemoFile.h"
@@ -24,10 +27,6 @@ namespace soldaon {
 
 namespace {
 
-using Field = HanjaSchema::Field;
-using enum HanjaSchema::Field;
-// A meaning text and its terminating zero fit this buffer.
-constexpr int32_t kMeaningBuffer = HanjaSchema::kMaxMeaningBytes + 1;
 // The search key is converted into a buffer of this size.
 constexpr size_t kKeyBuffer = 50;
 
@@ -37,6 +36,11 @@ constexpr const char16_t* kIndexMessages[] = {msg::kReadingIndexError, msg::kRad
 // How long a search waits for another program that rebuilds an index (a rebuild of the
 // shipped dictionary's takes a fraction of a second).
 constexpr std::chrono::milliseconds kLockWait{5000};
+
+// A snapshot is kept for later searches only when its files last changed longer ago than
+// this: a file system's clock moves in ticks of a few milliseconds, and a file written again
+// within the tick of its last change could keep its identity.
+constexpr int64_t kSettledNs = 50'000'000;
 
 // The files of one search: the table, its memo file and the index of the mode, opened for
 // the search and closed on every way out (the memo file and then the table, which closes its
@@ -49,10 +53,11 @@ class HanjaFiles {
   public:
     HanjaFiles(const std::u16string& installDir, int mode)
         : tablePath_(DictionaryPath(installDir, HanjaSchema::kTableFile)),
+          memoPath_(DictionaryPath(installDir, HanjaSchema::kMemoFile)),
           indexPath_(DictionaryPath(installDir, HanjaSchema::kIndexFiles[mode])),
           mode_(mode),
           table_(tablePath_, HanjaSchema::kFieldCount),
-          memo_(DictionaryPath(installDir, HanjaSchema::kMemoFile)) {
+          memo_(memoPath_) {
         memo_.SetBlockSize(HanjaSchema::kMemoBlockSize);
     }
 
@@ -65,12 +70,33 @@ class HanjaFiles {
         return OpenForRebuild();
     }
 
-    const DbTable& table() const { return table_; }
-    DbTable& table() { return table_; }
-    DbIndex& index() { return *table_.Index(0); }
-    MemoFile& memo() { return memo_; }
+    // The open files read whole, while the lock holds them still.
+    std::shared_ptr<const HanjaSnapshot> Read() {
+        const int64_t now = FileIdentity::NowNs();
+        const std::optional<FileIdentity> table =
+            FileIdentity::OfDescriptor(table_.file().Descriptor());
+        const std::optional<FileIdentity> memo =
+            FileIdentity::OfDescriptor(memo_.file().Descriptor());
+        const std::optional<FileIdentity> index =
+            FileIdentity::OfDescriptor(this->index().file().Descriptor());
+        settled_ = table && memo && index && !table->ChangedWithin(now, kSettledNs) &&
+                   !memo->ChangedWithin(now, kSettledNs) && !index->ChangedWithin(now, kSettledNs);
+        HanjaSnapshot::Origin origin{tablePath_,
+                                     memoPath_,
+                                     indexPath_,
+                                     table.value_or(FileIdentity{}),
+                                     memo.value_or(FileIdentity{}),
+                                     index.value_or(FileIdentity{})};
+        return std::make_shared<const HanjaSnapshot>(table_, memo_, this->index(), mode_,
+                                                     std::move(origin));
+    }
+
+    // True when the files read last changed long enough before Read for their identities to
+    // vouch for their contents: the snapshot may answer later searches.
+    bool Settled() const { return settled_; }
 
   private:
+    DbIndex& index() { return *table_.Index(0); }
     const DbField& KeyField() const { return *table_.Field(HanjaSchema::kIndexFields[mode_]); }
 
     // Files in step: each opened once, read-only, under the shared lock taken on the table's own
@@ -128,8 +154,10 @@ class HanjaFiles {
     }
 
     const std::string tablePath_;
+    const std::string memoPath_;
     const std::string indexPath_;
     const int mode_;
+    bool settled_ = false;
     FileLock lock_;
     DbTable table_;
     // Declared after the table so that it is closed first.
@@ -149,60 +177,30 @@ struct EncodedKey {
     }
 };
 
-// The field's text of the record in the buffer, decoded into text.
-void DecodeField(const DbTable& table, Field field, std::u16string& text) {
-    const DbField* f = table.Field(field);
-    text.clear();
-    cp949::DecodeAppend(f->Value(), static_cast<size_t>(f->Length()), text);
-}
-
-// Reads the meaning text of the record in the buffer and splits it at its first "@" into the
-// gloss and the explanation. False when it cannot be read or has no "@".
-bool ReadMeaning(const DbTable& table, MemoFile& memo, FoundHanja& record) {
-    std::array<uint8_t, kMeaningBuffer> bytes{};
-    const int32_t read =
-        memo.ReadText(table.Field(kMeaning)->GetInt32(), bytes.data(), kMeaningBuffer);
-    if (read < 0) return false;
-    // "@" is one byte that no two-byte character of the code page holds, so the text is split
-    // at its byte and each part decoded on its own, as the whole would decode.
-    const auto* at = static_cast<const uint8_t*>(std::memchr(bytes.data(), '@', size_t(read)));
-    if (at == nullptr) return false;
-    const auto gloss = static_cast<size_t>(at - bytes.data());
-    record.gloss.clear();
-    cp949::DecodeAppend(bytes.data(), gloss, record.gloss);
-    record.explanation.clear();
-    cp949::DecodeAppend(at + 1, static_cast<size_t>(read) - gloss - 1, record.explanation);
-    return true;
-}
-
-// Reads the records of entries last down to first into records; mode 1 keeps only those whose
-// remaining strokes are the filter.
-HanjaStatus ReadRecords(HanjaFiles& files, int mode, const std::u16string& filter, int32_t first,
-                        int32_t last, std::vector<FoundHanja>& records) {
-    size_t made = 0;
-    HanjaStatus status = HanjaStatus::kFound;
-    for (int32_t p = last; p >= first; --p) {
-        const int32_t address = files.index().ReadEntry(p);
-        if (address < 0 || files.table().GotoRec(address) != 0) {
-            status = HanjaStatus::kIndexError;
-            break;
-        }
-        if (made == records.size()) records.emplace_back();
-        FoundHanja& record = records[made];
-        DecodeField(files.table(), kRemaining, record.remaining);
-        if (mode == kByRadical && record.remaining != filter) continue;
-        if (!ReadMeaning(files.table(), files.memo(), record)) {
-            status = HanjaStatus::kMemoError;
-            break;
-        }
-        DecodeField(files.table(), kHanja, record.hanja);
-        DecodeField(files.table(), kTotal, record.totalStrokes);
-        DecodeField(files.table(), kReading, record.reading);
-        DecodeField(files.table(), kRadical, record.radical);
-        ++made;
+// The search answered by a kept snapshot when its files are still the ones it was read from:
+// one opening (the table's, which carries the shared lock) and one look at each of the other
+// two files, nothing read. answered is false when the files have to be opened and read.
+HanjaLookup SearchKept(const HanjaSnapshot& kept, int mode, const EncodedKey& key,
+                       const std::u16string& filter, std::vector<FoundHanja>& records,
+                       bool& answered) {
+    answered = false;
+    const HanjaSnapshot::Origin& origin = kept.origin();
+    FileLock lock;
+    FileIdentity table;
+    const FileLock::Result locked =
+        lock.Acquire(origin.tablePath, FileLock::Mode::kShared, kLockWait, &table);
+    if (locked == FileLock::Result::kBusy) {
+        answered = true;
+        records.clear();
+        return {HanjaStatus::kBusy, mode, 0};
     }
-    records.resize(made);
-    return status;
+    if (locked != FileLock::Result::kLocked || table != origin.table ||
+        FileIdentity::OfPath(origin.memoPath) != origin.memo ||
+        FileIdentity::OfPath(origin.indexPath) != origin.index) {
+        return {};
+    }
+    answered = true;
+    return kept.Search(key.bytes.data(), key.length, filter, records);
 }
 
 }  // namespace
@@ -252,18 +250,21 @@ HanjaLookup FindHanjaIn(const std::u16string& installDir, int mode, const std::u
         return HanjaLookup{status, mode, 0};
     };
     if (mode < kByReading || mode > kByStrokes) return without(HanjaStatus::kBadMode);
+    const EncodedKey encoded(key);
+    if (const std::shared_ptr<const HanjaSnapshot> kept =
+            HanjaSnapshots::Shared().Find(installDir, mode)) {
+        bool answered = false;
+        const HanjaLookup lookup = SearchKept(*kept, mode, encoded, filter, records, answered);
+        if (answered) return lookup;
+    }
     HanjaFiles files(installDir, mode);
     if (const HanjaStatus opened = files.Open(); opened != HanjaStatus::kFound) {
         return without(opened);
     }
-    const EncodedKey encoded(key);
-    int32_t first = -1;
-    int32_t last = -1;
-    if (files.index().FindRange(encoded.bytes.data(), encoded.length, first, last) != 0) {
-        return without(HanjaStatus::kIndexError);
-    }
-    if (first < 0 || last < first) return without(HanjaStatus::kNothingFound);
-    return {ReadRecords(files, mode, filter, first, last, records), mode, last - first + 1};
+    const std::shared_ptr<const HanjaSnapshot> snapshot = files.Read();
+    if (snapshot == nullptr) return without(HanjaStatus::kTableError);
+    if (files.Settled()) HanjaSnapshots::Shared().Keep(installDir, mode, snapshot);
+    return snapshot->Search(encoded.bytes.data(), encoded.length, filter, records);
 }
 
 }  // namespace soldaon

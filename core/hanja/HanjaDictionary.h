@@ -11,8 +11,12 @@
 // HanjaDic.mem and the three indexes HanjaDic1.idx by reading, HanjaDic2.idx by radical
 // index, HanjaDic3.idx by total strokes) and its one search.
 //
-// A search opens the table, the memo file and the one index of its mode, and closes them
-// again on every path before it returns; nothing stays open between calls. It shows nothing:
+// A search opens the table under a shared lock and closes it again on every path before it
+// returns; nothing stays open between calls. What the files held is kept between searches
+// (HanjaSnapshot): a search whose three files (the table, the memo file and the index of its
+// mode) still have the identities and lengths they had when they were read answers from it,
+// with one opening and one stat of each other file; otherwise it opens the three files,
+// reads them whole and closes them. It shows nothing:
 // a page shows the message of a failed search (HanjaLookupMessage). Searches into records of
 // their own may run on several threads at once.
 namespace soldaon {

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 #include "core/app/Notices.h"
 #include "core/hanja/HanjaDictionary.h"
 #include "core/hanja/HanjaResults.h"
+#include "platform/CodePage949.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/DictionaryFixture.h"
 #include "tests/support/HanjaLines.h"
@@ -281,6 +285,72 @@ TEST_F(HanjaDictionaryTest, PagesSearchReadsInstallDirEachTimeAndKeepsLinesOfMis
     EXPECT_EQ(Count(FindHanja(kByRadical, u"30", u"9")), 3);
     EXPECT_TRUE(HanjaResults().empty());
     HanjaResults().clear();
+}
+
+// Reads a search makes, as the system counts them (read and pread calls of this process).
+long ReadCalls() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long value = 0;
+    while (io >> name >> value) {
+        if (name == "syscr:") return value;
+    }
+    return -1;
+}
+
+// A search whose files are as an earlier one found them answers from what that one read,
+// reading nothing; any change of a file (in place, keeping its length, or by a new file in
+// its place) is seen by the next search.
+TEST_F(HanjaDictionaryTest, AnUnchangedDictionaryIsNotReadAgainAndEveryChangeIsSeen) {
+    // Files changed within the file system's clock tick are read every time: these age first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(Find(kByReading, u"가"), 3);
+    const std::vector<std::u16string> first = lines_;
+
+    const long base = ReadCalls();
+    const long procReads = ReadCalls() - base;  // what reading /proc/self/io costs itself
+    const long before = ReadCalls();
+    ASSERT_EQ(Find(kByReading, u"가"), 3);
+    EXPECT_EQ(ReadCalls() - before, procReads);
+    EXPECT_EQ(lines_, first);
+    ASSERT_EQ(Find(kByRadical, u"30", u"3"), 3);
+    EXPECT_EQ(lines_.size(), 1u);
+
+    // The gloss 집 becomes 갑 in place: same length, same file.
+    const std::string memo = folder_.File("HanjaDic.mem");
+    test::Bytes bytes = test::ReadBytes(memo);
+    const std::string fromText = cp949::Encode(u"집@");
+    const std::string toText = cp949::Encode(u"갑@");
+    const test::Bytes from(fromText.begin(), fromText.end());
+    const test::Bytes to(toText.begin(), toText.end());
+    ASSERT_EQ(from.size(), to.size());
+    const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(at, bytes.end());
+    std::copy(to.begin(), to.end(), at);
+    {
+        std::fstream out(memo, std::ios::in | std::ios::out | std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    ASSERT_EQ(Find(kByReading, u"가"), 3);
+    std::vector<std::u16string> glosses;
+    for (const std::u16string& line : lines_) glosses.push_back(SplitResultLine(line)[3]);
+    EXPECT_NE(std::find(glosses.begin(), glosses.end(), u"갑"), glosses.end());
+    EXPECT_EQ(std::find(glosses.begin(), glosses.end(), u"집"), glosses.end());
+
+    // A dictionary of other records written over it, and a folder in the memo file's place.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(Find(kByReading, u"가"), 3);
+    const std::vector<Record> other = {{u"가", u"加", u"19", u"3", u"5", u"더할@더할 가"}};
+    ASSERT_NO_FATAL_FAILURE(test::WriteHanjaDictionary(folder_.path(), other));
+    EXPECT_EQ(Find(kByReading, u"가"), 1);
+    EXPECT_EQ(lines_, std::vector<std::u16string>{LineOf(other[0])});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(Find(kByReading, u"가"), 1);
+    std::filesystem::remove(memo);
+    std::filesystem::create_directory(memo);
+    EXPECT_EQ(Search(kByReading, u"가", u"").status, HanjaStatus::kMemoError);
+    std::filesystem::remove(memo);
 }
 
 }  // namespace
