@@ -188,29 +188,20 @@ HanjaWordIndex::Status HanjaWordIndex::Build(bool force) {
         WordStatus::kOk) {
         return Status::kWordsError;
     }
-    const int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
+    int32_t stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
     // Another program may have made it while this one waited.
     if (Opened opened;
         !force && OpenCurrent(stamp, opened) && opened.changes.size() <= kFoldChanges) {
         return Status::kOk;
     }
 
-    // Every (hanja, word) pair of the dictionary, each hanja once per word, the records read
-    // in the order they lie in WordDic.dat.
-    const int32_t count = words.WordCount();
-    std::vector<int32_t> order;
-    order.reserve(static_cast<size_t>(count));
-    for (int32_t p = 0; p < count; ++p) {
-        if (const int32_t address = words.AddressAt(p); address >= 0) order.push_back(address);
-    }
-    std::sort(order.begin(), order.end());
     std::vector<std::pair<uint16_t, int32_t>> pairs;
-    pairs.reserve(static_cast<size_t>(count) * 3);
-    for (int32_t address : order) {
-        std::u16string word;
-        WordEntry entry;
-        if (words.RecordAt(address, word, entry) != WordStatus::kOk) continue;
-        for (uint16_t code : HanjaWordLog::CodesOf(entry.form)) pairs.emplace_back(code, address);
+    for (int start = 0;; ++start) {
+        const PairsRead read = ReadPairs(words, stamp, start < kReadRestarts, pairs);
+        if (read == PairsRead::kRead) break;
+        if (read == PairsRead::kFailed) return Status::kWordsError;
+        // Changed between two runs: read again what it holds now.
+        stamp = HanjaWordLog::Stamp(wordPaths_, words.WordCount());
     }
     std::sort(pairs.begin(), pairs.end());
     std::vector<std::pair<uint16_t, int32_t>> records;
@@ -247,6 +238,43 @@ HanjaWordIndex::Status HanjaWordIndex::Build(bool force) {
         return Status::kIndexError;
     }
     return Status::kOk;
+}
+
+HanjaWordIndex::PairsRead HanjaWordIndex::ReadPairs(
+    WordDictionary& words, int32_t stamp, bool letGo,
+    std::vector<std::pair<uint16_t, int32_t>>& pairs) const {
+    pairs.clear();
+    const int32_t count = words.WordCount();
+    std::vector<int32_t> order;
+    order.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int32_t p = 0; p < count; ++p) {
+        if (const int32_t address = words.AddressAt(p); address >= 0) order.push_back(address);
+    }
+    std::sort(order.begin(), order.end());
+    pairs.reserve(order.size() * 3);
+    for (size_t begin = 0; begin < order.size(); begin += readRun_) {
+        if (begin > 0 && letGo) {
+            // The lock is let go and taken again; the addresses hold while the stamp does.
+            words.Close();
+            if (words.Open(WordDictionary::Access::kRead, WordDictionary::Texts::kWith) !=
+                WordStatus::kOk) {
+                return PairsRead::kFailed;
+            }
+            if (HanjaWordLog::Stamp(wordPaths_, words.WordCount()) != stamp) {
+                return PairsRead::kChanged;
+            }
+        }
+        const size_t end = std::min(order.size(), begin + readRun_);
+        for (size_t i = begin; i < end; ++i) {
+            std::u16string word;
+            WordEntry entry;
+            if (words.RecordAt(order[i], word, entry) != WordStatus::kOk) continue;
+            for (uint16_t code : HanjaWordLog::CodesOf(entry.form)) {
+                pairs.emplace_back(code, order[i]);
+            }
+        }
+    }
+    return PairsRead::kRead;
 }
 
 HanjaWordIndex::Status HanjaWordIndex::Ensure() {

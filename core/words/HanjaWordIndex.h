@@ -58,6 +58,12 @@ class HanjaWordIndex {
     // which has it made on a worker: Rebuild, or Ensure).
     void SetBuildsWhenNeeded(bool builds) { builds_ = builds; }
 
+    // A build reads the dictionary's records in runs of this many, each under the shared lock
+    // of an opening of its own, so that a change waiting for the lock goes in between two runs
+    // instead of waiting for the whole read.
+    static constexpr size_t kDefaultReadRun = 65536;
+    void SetReadRun(size_t records) { readRun_ = records == 0 ? 1 : records; }
+
     // The words whose form uses c (at any of its codes), the commonest first (WordRank), in
     // the order of OrderWordsWith (WordsWithOrder.h).
     Status WordsWith(char32_t c, std::vector<WordUse>& words);
@@ -77,12 +83,23 @@ class HanjaWordIndex {
     // Opens the current generation when it is in step with stamp.
     bool OpenCurrent(int32_t stamp, Opened& opened) const;
     // Makes the index, unless (without force) another program made it in step meanwhile. The
-    // dictionary is read under its shared lock, which is let go before the files are written.
+    // dictionary is read in runs (SetReadRun), each under its shared lock; a run that finds it
+    // changed since the first (its stamp) starts the read again, and after kReadRestarts such
+    // starts the rest is read under one lock. The lock is let go before the files are written.
     Status Build(bool force);
+    static constexpr int kReadRestarts = 3;
+    enum class PairsRead { kRead, kChanged, kFailed };
+    // Every (hanja, word) pair of the dictionary open in words, whose stamp is stamp, each
+    // hanja once per word, the records read in the order they lie in WordDic.dat; between
+    // two runs of records words is closed and opened again when letGo. kChanged leaves words
+    // open on the dictionary as it now is.
+    PairsRead ReadPairs(WordDictionary& words, int32_t stamp, bool letGo,
+                        std::vector<std::pair<uint16_t, int32_t>>& pairs) const;
 
     std::u16string installDir_;
     WordDictionaryPaths wordPaths_;
     bool builds_ = true;
+    size_t readRun_ = kDefaultReadRun;
     mutable std::unordered_map<uint16_t, int32_t> counts_;
     mutable bool countsLoaded_ = false;
 };

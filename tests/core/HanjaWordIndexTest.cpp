@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/words/HanjaWordIndex.h"
@@ -319,6 +322,45 @@ TEST_F(HanjaWordIndexTest, ProgramsLookingUpChangingAndRebuildingAtOnceGetRightA
     bool sideFiles = true;
     EXPECT_EQ(Generations(folder_.path(), sideFiles), 1u);
     EXPECT_FALSE(sideFiles);
+}
+
+// A build reads the dictionary in runs and lets it go between them: the changes a program
+// makes meanwhile go in, the build starts its read again when it finds one, and the index
+// answers as one made afresh.
+TEST_F(HanjaWordIndexTest, ABuildLetsChangesInBetweenItsRunsAndAnswersAsAFreshIndex) {
+    std::atomic<bool> building{true};
+    std::atomic<int> made{0};
+    std::thread writer([&] {
+        for (int step = 0; building.load() && step < 40; ++step) {
+            WordDictionary dictionary(Paths(), std::chrono::milliseconds(20000));
+            if (dictionary.Open(Access::kChange, Texts::kWith) != WordStatus::kOk) return;
+            const std::u16string word = u"구구" + Syllable(step / 2);
+            if (step % 2 == 0) {
+                if (dictionary.AddEntry(word, u"九九", u"") != WordStatus::kOk) return;
+            } else if (step % 4 == 1) {
+                int32_t first = -1;
+                int32_t last = -1;
+                if (dictionary.FindWord(word, first, last) != WordStatus::kOk || first < 0 ||
+                    dictionary.DeleteEntry(first) != WordStatus::kOk) {
+                    return;
+                }
+            }
+            ++made;
+        }
+    });
+    HanjaWordIndex index(folder_.dir());
+    index.SetReadRun(1);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(index.Rebuild(), HanjaWordIndex::Status::kOk);
+    building = false;
+    writer.join();
+    EXPECT_GT(made.load(), 0);
+
+    const std::map<char32_t, Listing> fresh = Fresh(folder_.path());
+    HanjaWordIndex other(folder_.dir());
+    for (char16_t c : kHanja) {
+        EXPECT_EQ(ListOf(index, c), fresh.at(c)) << static_cast<int>(c);
+        EXPECT_EQ(ListOf(other, c), fresh.at(c)) << static_cast<int>(c);
+    }
 }
 
 TEST_F(HanjaWordIndexTest, APowerCutDuringABuildLeavesAnIndexThatGivesRightAnswers) {
