@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-bench}
 if [ ! -x "$build/bench/shell/bench_reader" ]; then
   cmake -S . -B "$build" -G Ninja -DSOLDAON_BENCH=ON >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target bench_reader >/dev/null
+  cmake --build "$build" -j "${SOLDAON_BUILD_JOBS:-$(nproc)}" --target bench_reader >/dev/null
 fi
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT

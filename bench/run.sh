@@ -10,7 +10,12 @@
 #   bench/run.sh [--quick]    (--quick: one repetition instead of five)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The machine's load when the run begins and ends goes into the pages' headers.
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+started=$(date +%s)
 repetitions=5
+# Build jobs: all the processors unless SOLDAON_BUILD_JOBS says fewer (a shared machine).
+jobs=${SOLDAON_BUILD_JOBS:-$(nproc)}
 [ "${1:-}" = "--quick" ] && repetitions=1
 
 # The peers and strace are needed here only; the normal build needs none of them.
@@ -19,7 +24,7 @@ scripts/install-deps.sh libsqlite3-dev libhangul-dev strace
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLDAON_WIDGETS=OFF \
   -DSOLDAON_BENCH=ON -DSOLDAON_BENCH_PEERS=ON
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -50,11 +55,11 @@ strace -c -o "$work/strace-many.txt" "$driver" lookup "$work/table" 250000 101
 
 # The starts, from the application's own build (the one ./run.sh makes).
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$jobs"
 mkdir -p docs
 bench/startup.sh build --out docs/startup.md
 # The words-with index after changes and under eight programs at once, with the card's paint.
-cmake -S . -B build -DSOLDAON_BENCH=ON && cmake --build build -j "$(nproc)" --target bench_card
+cmake -S . -B build -DSOLDAON_BENCH=ON && cmake --build build -j "$jobs" --target bench_card
 bench/words-with.sh build --out docs/words-with.md
 
 "$build/bench/peers/soldaon_performance_report" --engine "$work/engine.json" \
@@ -76,4 +81,20 @@ PY
 bench/reading.sh build
 bench/reader.sh build
 bench/ocr.sh build
+# Both pages say under their title how loaded the machine was while they were measured.
+/usr/bin/python3 - "$load_start" "$(cut -d' ' -f1-3 /proc/loadavg)" "$(( $(date +%s) - started ))" \
+  "$repetitions" docs/performance.md docs/startup.md <<'PY'
+import sys
+start, end, seconds, repetitions, *pages = sys.argv[1:]
+line = (f"Load average of the machine (1, 5 and 15 minutes) at the start of the run: {start}; "
+        f"at its end: {end}. The whole run (`bench/run.sh`, {repetitions} "
+        f"repetition{'s' if repetitions != '1' else ''} of each benchmark) took "
+        f"{int(seconds) // 60} min {int(seconds) % 60} s.")
+for page in pages:
+    text = open(page, encoding="utf-8").read()
+    # After the title and the paragraph below it.
+    at = text.find("\n\n", text.find("\n\n") + 2)
+    text = text + "\n" + line + "\n" if at < 0 else text[:at] + "\n\n" + line + text[at:]
+    open(page, "w", encoding="utf-8").write(text)
+PY
 echo "docs/performance.md and docs/startup.md written"

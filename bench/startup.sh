@@ -3,8 +3,9 @@
 # Measures, from a new process each time, the two starts that matter to a user:
 # - soldaon-dict: `reading 가` and `word 학교` from process start to exit, against the same
 #   queries through SQLite's C API (bench/startup/hanja_lookup.c) on a database of the same
-#   rows with the same indexes, and against the same objects linked statically (what the
-#   shared libraries cost a start); hyperfine, several rounds alternating the sides, the
+#   rows with the same indexes, against the same objects linked statically (what the
+#   shared libraries cost a start, where the link can be made) and against a C program that
+#   prints a line (the floor of any start); hyperfine, several rounds alternating the sides, the
 #   median over all runs of a side;
 # - soldaon: process start to the first X damage of its window under Xvfb
 #   (bench/startup/first_paint.c), against a Qt Widgets hello-world whose window has the same
@@ -88,14 +89,23 @@ cmp <("$tool" reading 가 | cut -f1 | sort) <("$work/hanja_lookup" "$work/peer.d
   { echo "the two sides do not find the same hanja" >&2; exit 1; }
 
 # The tool's objects linked statically, as the build links them but with archives in place
-# of the shared libraries; beside the build's own share/soldaon, where it finds its data.
+# of the shared libraries and their own dependencies after them; beside the build's own
+# share/soldaon, where it finds its data. Debian does not ship every archive that such a link
+# needs (the picture reader's libraries pull in network and security libraries), so the
+# comparison is left out when the link fails.
 mkdir -p "$work/static/tools"
 ln -s "$(cd "$build" && pwd)/share" "$work/static/share"
 link=$(cd "$build" && ninja -t commands tools/soldaon-dict | tail -1 | sed -e 's/^: && //' -e 's/ && :$//')
 link=$(sed -E -e 's#(/usr/lib/[a-z0-9_/-]*lib[a-z0-9_+-]+)\.so( |$)#\1.a\2#g' \
   -e "s# -o tools/soldaon-dict # -static -o $work/static/tools/soldaon-dict #" <<<"$link")
-(cd "$build" && eval "$link") >&2
+link+=" $(pkg-config --static --libs tesseract lept fontconfig freetype2 libarchive libcurl 2>/dev/null || true)"
 static_tool="$work/static/tools/soldaon-dict"
+if ! (cd "$build" && eval "$link") >"$work/static-link.txt" 2>&1; then
+  static_tool=
+  echo "the tool cannot be linked statically here: $(grep -c 'undefined reference' "$work/static-link.txt") undefined references" >&2
+fi
+# The floor of any start: a C program that prints a line.
+cc -O2 -o "$work/hello" bench/startup/hello.c
 
 rounds=5
 median() { /usr/bin/python3 -c 'import json,statistics,sys
@@ -108,6 +118,11 @@ r=[json.load(open(f))["results"][0] for f in sys.argv[1:]]
 print("%.2f" % (statistics.mean(x["user"] + x["system"] for x in r)*1e3))' "$@"; }
 report=()
 cpu_note=
+for r in $(seq "$rounds"); do
+  hyperfine -N --warmup 10 --runs 60 --export-json "$work/hello-$r.json" "$work/hello" >/dev/null 2>&1
+done
+hello=$(median "$work"/hello-*.json)
+hello_cpu=$(cpu "$work"/hello-*.json)
 for query in "reading 가" "word 학교"; do
   set -- $query
   for r in $(seq "$rounds"); do
@@ -115,20 +130,31 @@ for query in "reading 가" "word 학교"; do
       "$tool $1 $2" >/dev/null 2>&1
     hyperfine -N --warmup 10 --runs 60 --export-json "$work/peer-$1-$r.json" \
       "$work/hanja_lookup $work/peer.db $1 $2" >/dev/null 2>&1
-    hyperfine -N --warmup 10 --runs 60 --export-json "$work/static-$1-$r.json" \
-      "$static_tool $1 $2" >/dev/null 2>&1
+    if [ -n "$static_tool" ]; then
+      hyperfine -N --warmup 10 --runs 60 --export-json "$work/static-$1-$r.json" \
+        "$static_tool $1 $2" >/dev/null 2>&1
+    fi
   done
   ours=$(median "$work"/ours-"$1"-*.json)
   peer=$(median "$work"/peer-"$1"-*.json)
-  linked=$(median "$work"/static-"$1"-*.json)
   ratio=$(/usr/bin/python3 -c "print('%.2f' % (${ours%% *} / ${peer%% *}))")
   report+=("| \`soldaon-dict $query\` | ${ours%% *} | ${peer%% *} | $ratio | $(cut -d' ' -f2,3 <<<"$ours" | sed 's/ /–/') / $(cut -d' ' -f2,3 <<<"$peer" | sed 's/ /–/') | $(cut -d' ' -f4 <<<"$ours") |")
-  ratio=$(/usr/bin/python3 -c "print('%.2f' % (${ours%% *} / ${linked%% *}))")
   dynamic_cpu=$(cpu "$work"/ours-"$1"-*.json)
-  static_cpu=$(cpu "$work"/static-"$1"-*.json)
-  cpu_note+="${cpu_note:+; }\`$query\` $dynamic_cpu ms, statically linked $static_cpu ms (the shared libraries cost $(/usr/bin/python3 -c "print('%.2f' % ($dynamic_cpu - $static_cpu))") ms), SQLite's $(cpu "$work"/peer-"$1"-*.json) ms"
-  report+=("| \`soldaon-dict $query\` against itself linked statically | ${ours%% *} | ${linked%% *} (static) | $ratio | $(cut -d' ' -f2,3 <<<"$ours" | sed 's/ /–/') / $(cut -d' ' -f2,3 <<<"$linked" | sed 's/ /–/') | $(cut -d' ' -f4 <<<"$ours") |")
+  cpu_note+="${cpu_note:+; }\`$query\` $dynamic_cpu ms"
+  if [ -n "$static_tool" ]; then
+    linked=$(median "$work"/static-"$1"-*.json)
+    ratio=$(/usr/bin/python3 -c "print('%.2f' % (${ours%% *} / ${linked%% *}))")
+    static_cpu=$(cpu "$work"/static-"$1"-*.json)
+    cpu_note+=", statically linked $static_cpu ms (the shared libraries cost $(/usr/bin/python3 -c "print('%.2f' % ($dynamic_cpu - $static_cpu))") ms)"
+    report+=("| \`soldaon-dict $query\` against itself linked statically | ${ours%% *} | ${linked%% *} (static) | $ratio | $(cut -d' ' -f2,3 <<<"$ours" | sed 's/ /–/') / $(cut -d' ' -f2,3 <<<"$linked" | sed 's/ /–/') | $(cut -d' ' -f4 <<<"$ours") |")
+  fi
+  cpu_note+=", SQLite's $(cpu "$work"/peer-"$1"-*.json) ms"
+  ratio=$(/usr/bin/python3 -c "print('%.2f' % (${ours%% *} / ${hello%% *}))")
+  report+=("| \`soldaon-dict $query\` against a C program that prints a line | ${ours%% *} | ${hello%% *} (hello) | $ratio | $(cut -d' ' -f2,3 <<<"$ours" | sed 's/ /–/') / $(cut -d' ' -f2,3 <<<"$hello" | sed 's/ /–/') | $(cut -d' ' -f4 <<<"$ours") |")
 done
+cpu_note+="; the C program that prints a line $hello_cpu ms"
+libraries=$(ldd "$tool" | grep -c '=> /')
+cpu_note+=". soldaon-dict loads $libraries shared libraries ($(ldd "$tool" | grep -o '=> /[^ ]*' | cut -c4- | xargs -r du -cLk | tail -1 | cut -f1) KB)"
 
 if [ -n "$app" ]; then
   display=:$((100 + RANDOM % 800))
@@ -237,8 +263,9 @@ fi
   echo "# Start-up, from a new process"
   echo
   echo "Written by \`bench/startup.sh\` on $(date -u +%Y-%m-%d). The tool's lookups against the same"
-  echo "query through SQLite's C API on the same rows and indexes, and against the tool's own"
-  echo "objects linked statically (hyperfine, $rounds rounds alternating the sides); the"
+  echo "query through SQLite's C API on the same rows and indexes, against the tool's own"
+  echo "objects linked statically (where they can be) and against a C program that prints a"
+  echo "line (hyperfine, $rounds rounds alternating the sides); the"
   echo "application's first painted window, stripped as the package installs it, against a Qt"
   echo "Widgets hello-world of the same size (process start to the first X damage of its window,"
   echo "Xvfb, the two alternating), with a warm page cache and with the files of both dropped"
