@@ -100,9 +100,11 @@ link=$(sed -E -e 's#(/usr/lib/[a-z0-9_/-]*lib[a-z0-9_+-]+)\.so( |$)#\1.a\2#g' \
   -e "s# -o tools/soldaon-dict # -static -o $work/static/tools/soldaon-dict #" <<<"$link")
 link+=" $(pkg-config --static --libs tesseract lept fontconfig freetype2 libarchive libcurl 2>/dev/null || true)"
 static_tool="$work/static/tools/soldaon-dict"
+static_note=
 if ! (cd "$build" && eval "$link") >"$work/static-link.txt" 2>&1; then
   static_tool=
-  echo "the tool cannot be linked statically here: $(grep -c 'undefined reference' "$work/static-link.txt") undefined references" >&2
+  static_note=" The tool could not be linked statically on this machine ($(grep -m1 -o 'cannot find -l[^:]*\|undefined reference to .*' "$work/static-link.txt" || echo 'the link failed')), so that comparison is left out."
+  echo "the tool cannot be linked statically here: $(grep -m1 -o 'cannot find -l[^:]*\|undefined reference to .*' "$work/static-link.txt")" >&2
 fi
 # The floor of any start: a C program that prints a line.
 cc -O2 -o "$work/hello" bench/startup/hello.c
@@ -277,7 +279,7 @@ fi
   echo
   echo "Warm page cache unless the row says otherwise; $(nproc) logical CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg)."
   echo
-  echo "Processor time of a start of soldaon-dict (user and system, mean): $cpu_note."
+  echo "Processor time of a start of soldaon-dict (user and system, mean): $cpu_note.$static_note"
   if [ -n "${cold_note:-}" ]; then
     echo
     echo "$cold_note"

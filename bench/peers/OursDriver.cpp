@@ -55,7 +55,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
         if (n <= 0) break;
         if (out.Write(chunk.data(), n) != n) return false;
     }
-    return out.Close();
+    return static_cast<bool>(out.Close());
 }
 
 int FindHanjaMode(const std::string& key) {

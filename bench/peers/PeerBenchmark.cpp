@@ -652,8 +652,9 @@ BENCHMARK(HanjaByReading_Warm_Libhangul)
     ->Name("HanjaByReading_Warm/libhangul")
     ->Unit(benchmark::kMillisecond);
 
-// The fair pair: FindHanja without reading InstallDir (it opens and closes the dictionary's
-// files, as every search does), against libhangul's match on its table loaded once.
+// The fair pair: FindHanja without reading InstallDir (it opens the table and looks at the
+// other files, as every search does, and reads them again only when one changed), against
+// libhangul's match on its table loaded once.
 void HanjaByReading_NoSettings_Ours(benchmark::State& state) {
     if (!Ready(state)) return;
     Shared& s = Data();

@@ -150,7 +150,8 @@ constexpr Work kWorks[] = {
     {"WordIndexSort",
      "sort the word index (SortEntries; floor: std::sort in memory, keys decoded once)"},
     {"HanjaByReading_Loaded",
-     "the hanja of 가, each side ready (FindHanjaIn, which opens and closes the files; "
+     "the hanja of 가, each side ready (FindHanjaIn, which opens the table under its lock "
+     "and looks at the other two files, reading them again only when one changed; "
      "libhangul's match on its table loaded once)"},
     {"HanjaByReading_Warm",
      "the hanja of 가 with the settings read (FindHanja mode 0; libhangul reloading its whole "
