@@ -7,7 +7,7 @@
 # lookup, and the starts from a new process (bench/startup.sh on the build of ./run.sh, also
 # written to docs/startup.md); the words-with index under change and concurrency
 # (bench/words-with.sh, written to docs/words-with.md).
-#   bench/run.sh [--quick]    (--quick: one repetition instead of five)
+#   bench/run.sh [--quick]    (--quick: one repetition of each benchmark)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The machine's load when the run begins and ends goes into the pages' headers.
@@ -31,11 +31,18 @@ trap 'rm -rf "$work"' EXIT
 
 # The JSON keeps every repetition, from which the report takes the min and the max beside
 # the median.
-common=(--benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true
-        --benchmark_out_format=json)
-"$build/bench/index/soldaon_engine_bench" "${common[@]}" --benchmark_out="$work/engine.json"
-"$build/bench/peers/soldaon_peer_bench" "${common[@]}" --benchmark_out="$work/peers.json"
-"$build/bench/peers/soldaon_growth_bench" "${common[@]}" --benchmark_out="$work/growth.json"
+# The engine's benchmarks are short and take every repetition; the side-by-side ones at most
+# three, and the growth sweep (every size, synced changes) one, so that the whole run stays
+# within about twenty minutes of a quiet machine.
+peer_repetitions=$(( repetitions < 3 ? repetitions : 3 ))
+growth_repetitions=1
+common=(--benchmark_display_aggregates_only=true --benchmark_out_format=json)
+"$build/bench/index/soldaon_engine_bench" "${common[@]}" --benchmark_repetitions="$repetitions" \
+  --benchmark_out="$work/engine.json"
+"$build/bench/peers/soldaon_peer_bench" "${common[@]}" --benchmark_repetitions="$peer_repetitions" \
+  --benchmark_out="$work/peers.json"
+"$build/bench/peers/soldaon_growth_bench" "${common[@]}" \
+  --benchmark_repetitions="$growth_repetitions" --benchmark_out="$work/growth.json"
 
 # System calls of one lookup: 1 and 101 lookups of the same word, counted apart.
 driver="$build/bench/index/soldaon_lookup_driver"
@@ -83,12 +90,13 @@ bench/reader.sh build
 bench/ocr.sh build
 # Both pages say under their title how loaded the machine was while they were measured.
 /usr/bin/python3 - "$load_start" "$(cut -d' ' -f1-3 /proc/loadavg)" "$(( $(date +%s) - started ))" \
-  "$repetitions" docs/performance.md docs/startup.md <<'PY'
+  "$repetitions $peer_repetitions $growth_repetitions" docs/performance.md docs/startup.md <<'PY'
 import sys
 start, end, seconds, repetitions, *pages = sys.argv[1:]
+engine, peers, growth = repetitions.split()
 line = (f"Load average of the machine (1, 5 and 15 minutes) at the start of the run: {start}; "
-        f"at its end: {end}. The whole run (`bench/run.sh`, {repetitions} "
-        f"repetition{'s' if repetitions != '1' else ''} of each benchmark) took "
+        f"at its end: {end}. The whole run (`bench/run.sh`; repetitions: {engine} of the "
+        f"engine's benchmarks, {peers} of the side-by-side ones, {growth} of the growth sweep) took "
         f"{int(seconds) // 60} min {int(seconds) % 60} s.")
 for page in pages:
     text = open(page, encoding="utf-8").read()

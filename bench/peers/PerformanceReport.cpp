@@ -423,8 +423,8 @@ int main(int argc, char** argv) {
     out << "- engine run: " << engineContext << "\n- side-by-side run: " << peersContext << "\n\n"
         << "To reproduce: `bench/run.sh` (it installs what it needs, builds the RelWithDebInfo "
            "configuration with `-DSOLDAON_BENCH=ON -DSOLDAON_BENCH_PEERS=ON` in `build-bench/`, "
-           "runs `soldaon_engine_bench`, `soldaon_peer_bench` and `soldaon_growth_bench` with 5 "
-           "repetitions, counts the "
+           "runs `soldaon_engine_bench`, `soldaon_peer_bench` and `soldaon_growth_bench` with the "
+           "repetitions the page's header gives, counts the "
            "system calls with strace and writes this page). Other machines and loads give other "
            "times; the ratios of one run are what compare.\n";
     out.flush();
