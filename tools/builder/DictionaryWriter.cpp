@@ -260,9 +260,16 @@ bool DictionaryWriter::WriteWordRank(const std::vector<WordRecord>& words,
         "# How common each word form of WordDic.dat is: word<TAB>form<TAB>score, higher "
         "commoner, and n for a spelling against the initial-sound rule\n";
     for (const WordRecord& w : words) {
-        text += EncodeUtf8(w.reading) + "\t" + EncodeUtf8(w.unifiedForm) + "\t" +
-                std::to_string(w.score) +
-                (w.nonStandard ? "\t" + std::string(WordRank::kNonStandardMark) : "") + "\n";
+        text += EncodeUtf8(w.reading);
+        text += '\t';
+        text += EncodeUtf8(w.unifiedForm);
+        text += '\t';
+        text += std::to_string(w.score);
+        if (w.nonStandard) {
+            text += '\t';
+            text += WordRank::kNonStandardMark;
+        }
+        text += '\n';
     }
     return WriteText(dictionary_files::kWordRank.name, text, error);
 }
