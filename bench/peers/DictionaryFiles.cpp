@@ -18,7 +18,8 @@ bool MakeEmpty(const std::string& folder, const char* table, const char* memo, c
     File f;
     if (!f.Create(folder + "/" + table) || !f.Close()) return false;
     if (!f.Create(folder + "/" + memo) || !f.Close()) return false;
-    File::Remove(folder + "/" + index);
+    // An index left from an earlier run would be taken for a built one; none is the usual case.
+    (void)File::Remove(folder + "/" + index);
     return true;
 }
 

@@ -71,7 +71,7 @@ int LookUp(const std::string& dir, const std::string& word) {
     }
     int32_t first = -1;
     int32_t last = -1;
-    d.FindWord(Utf8ToUtf16(word), first, last);
+    if (d.FindWord(Utf8ToUtf16(word), first, last) != WordStatus::kOk) return 1;
     std::string line;
     for (int32_t p = first; p >= 0 && p <= last; ++p) {
         soldaon::WordEntry entry;
@@ -111,7 +111,8 @@ int Change(const std::string& dir, const std::string& word, const std::string& f
     }
     int32_t first = -1;
     int32_t last = -1;
-    d.FindWord(w, first, last);  // a new entry goes before its equals
+    // A new entry goes before its equals.
+    if (d.FindWord(w, first, last) != WordStatus::kOk) return 1;
     if (first < 0 || d.DeleteEntry(first) != WordStatus::kOk) return 1;
     d.Close();
     return Say(std::to_string(address));
@@ -129,7 +130,8 @@ int Sort(const std::string& dir) {
         result = index.SortEntries();
         entries = index.EntryCount();
     }
-    soldaon::File::Remove(path);
+    // The index was only a measure; a copy left behind changes no later run.
+    (void)soldaon::File::Remove(path);
     return result == 0 ? Say(std::to_string(entries)) : 1;
 }
 

@@ -87,11 +87,13 @@ struct Shared {
             return;
         }
         const size_t n = source.Words().size();
-        for (int i = 0; i < kSampleWords; ++i) {
-            samples.push_back(source.Words()[(2 * i + 1) * n / (2 * kSampleWords)].word);
+        const size_t sampleWords = static_cast<size_t>(kSampleWords);
+        for (size_t i = 0; i < sampleWords; ++i) {
+            samples.push_back(source.Words()[(2 * i + 1) * n / (2 * sampleWords)].word);
         }
-        for (int i = 0; i < kPagePositions; ++i) {
-            positions.push_back(static_cast<int32_t>((2 * i + 1) * n / (2 * kPagePositions)));
+        const size_t pagePositions = static_cast<size_t>(kPagePositions);
+        for (size_t i = 0; i < pagePositions; ++i) {
+            positions.push_back(static_cast<int32_t>((2 * i + 1) * n / (2 * pagePositions)));
         }
         if (!BuildUnsorted() || !WriteSettings() || !SidesAgree()) return;
     }
@@ -100,7 +102,9 @@ struct Shared {
         File table;
         if (!table.OpenReadOnly(paths.table)) return false;
         std::vector<uint8_t> bytes(static_cast<size_t>(table.Length()));
-        table.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+        if (table.Read(bytes.data(), static_cast<int32_t>(bytes.size())) !=
+            static_cast<int32_t>(bytes.size()))
+            return false;
         for (size_t at = DbTable::kHeaderSize; at + kEntryBytes <= bytes.size();
              at += kEntryBytes) {
             uint8_t entry[kEntryBytes] = {};
@@ -142,8 +146,8 @@ struct Shared {
         for (const std::u16string& word : samples) {
             int32_t first = -1;
             int32_t last = -1;
-            ours.FindWord(word, first, last);
-            if (first < 0 || last - first + 1 != peer.LookUp(word)) {
+            if (ours.FindWord(word, first, last) != WordStatus::kOk || first < 0 ||
+                last - first + 1 != peer.LookUp(word)) {
                 error = "a sample word has different entries on the two sides";
                 return false;
             }
@@ -155,7 +159,8 @@ struct Shared {
             for (int32_t i = 0; i < 5; ++i) {
                 std::u16string word;
                 ours.WordAt(p + i, word);
-                if (static_cast<size_t>(i) >= theirs.size() || theirs[i] != word) {
+                const size_t at = static_cast<size_t>(i);
+                if (at >= theirs.size() || theirs[at] != word) {
                     error = "the word order differs between the two sides";
                     return false;
                 }
@@ -380,7 +385,8 @@ void WordChange_Floor(benchmark::State& state, bool up, bool synced) {
     if (!Ready(state)) return;
     Shared& s = Data();
     const std::string path = s.dir + "/floor.idx";
-    File::Remove(path);
+    // Left by an earlier repetition, if any; the measure writes it afresh.
+    (void)File::Remove(path);
     {
         File f;
         if (!f.Create(path) ||
@@ -424,7 +430,8 @@ void WordChange_Floor(benchmark::State& state, bool up, bool synced) {
         }
     }
     ::close(fd);
-    File::Remove(path);
+    // Only a measure's scratch file; one left behind is written over by the next run.
+    (void)File::Remove(path);
 }
 BENCHMARK_CAPTURE(WordChange_Floor, up_synced, true, true)->Name("WordRegister_Synced/floor");
 BENCHMARK_CAPTURE(WordChange_Floor, up, true, false)->Name("WordRegister_Unsynced/floor");
@@ -569,8 +576,13 @@ void WordIndexSort_Ours(benchmark::State& state) {
         state.PauseTiming();
         {
             File f;
-            f.Create(path);
-            f.Write(s.unsorted.data(), static_cast<int32_t>(s.unsorted.size()));
+            if (!f.Create(path) ||
+                f.Write(s.unsorted.data(), static_cast<int32_t>(s.unsorted.size())) !=
+                    static_cast<int32_t>(s.unsorted.size())) {
+                state.SkipWithError("cannot write the unsorted entries");
+                state.ResumeTiming();
+                break;
+            }
         }
         auto index = std::make_unique<DbIndex>(path, 0, kWordBytes, key, CompareWideText);
         state.ResumeTiming();
@@ -582,7 +594,8 @@ void WordIndexSort_Ours(benchmark::State& state) {
         index.reset();
         state.ResumeTiming();
     }
-    File::Remove(path);
+    // Only a measure's scratch file; one left behind is written over by the next run.
+    (void)File::Remove(path);
 }
 BENCHMARK(WordIndexSort_Ours)->Name("WordIndexSort/ours")->Unit(benchmark::kMillisecond);
 

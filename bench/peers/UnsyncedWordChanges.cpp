@@ -62,7 +62,7 @@ int32_t UnsyncedWordChanges::Add(const WordDictionaryPaths& paths, const std::u1
     if (address < DbTable::kHeaderSize) return -1;
     DbIndex* index = d.table.Index(0);
     const int32_t entries = index->EntryCount();
-    index->InsertEntry(address);
+    if (index->InsertEntry(address) != 0) return -1;
     return index->EntryCount() == entries + 1 ? address : -1;
 }
 
@@ -71,11 +71,10 @@ bool UnsyncedWordChanges::Delete(const WordDictionaryPaths& paths, int32_t posit
     if (!d.ok) return false;
     const int32_t address = d.table.Index(0)->ReadEntry(position);
     if (address < 0) return false;
-    d.table.GotoRec(address);
+    if (d.table.GotoRec(address) != 0) return false;
     const int32_t memoAddress = d.text->GetInt32();
     if (d.table.DelRec(address) != 0) return false;
-    d.memo.DelText(memoAddress);
-    return true;
+    return d.memo.DelText(memoAddress) == 0;
 }
 
 }  // namespace soldaon::bench

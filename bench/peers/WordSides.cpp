@@ -15,7 +15,7 @@ std::u16string NewForm(const std::u16string& word) {
 int LookUp(WordDictionary& d, const std::u16string& word) {
     int32_t first = -1;
     int32_t last = -1;
-    d.FindWord(word, first, last);
+    if (d.FindWord(word, first, last) != WordStatus::kOk) return -1;
     int n = 0;
     for (int32_t p = first; p >= 0 && p <= last; ++p) {
         WordEntry entry;
@@ -41,9 +41,9 @@ int32_t PositionOfNew(const WordDictionaryPaths& paths, const std::u16string& wo
     }
     int32_t first = -1;
     int32_t last = -1;
-    d.FindWord(word, first, last);
     WordEntry entry;
-    if (first < 0 || d.EntryAt(first, entry) != WordStatus::kOk || entry.form != NewForm(word)) {
+    if (d.FindWord(word, first, last) != WordStatus::kOk || first < 0 ||
+        d.EntryAt(first, entry) != WordStatus::kOk || entry.form != NewForm(word)) {
         return -1;
     }
     return first;
