@@ -37,7 +37,8 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.soldaon.Soldaon.met
   fail "appstreamcli validate"
 desktop-file-validate "$root/usr/share/applications/org.soldaon.Soldaon.desktop" ||
   fail "desktop-file-validate"
-for f in usr/bin/soldaon usr/bin/soldaon-dict usr/share/soldaon/HanjaDic.dat \
+for f in usr/bin/soldaon usr/bin/soldaon-dict usr/libexec/soldaon/soldaon-dict-ocr \
+  usr/share/soldaon/HanjaDic.dat \
   usr/share/soldaon/HanjaLevels.dat \
   usr/share/soldaon/WordDic.dat usr/share/soldaon/Readme.txt \
   usr/share/icons/hicolor/scalable/apps/org.soldaon.Soldaon.svg \
@@ -69,6 +70,9 @@ out=$(run "$dict" reading 가) || fail "reading 가"
 [[ ${out%%$'\n'*} =~ ^[^$'\t']+$'\t'[0-9]+$'\t'가$'\t' ]] || fail "reading 가: ${out%%$'\n'*}"
 [[ $'\n'$(run "$dict" word 학교) == *$'\n'學校$'\t'* ]] || fail "word 학교"
 run "$dict" check >/dev/null || fail "check of the user's folder"
+# The ocr command runs the installed program beside the package's soldaon-dict.
+picture="$(cd "$(dirname "$0")/../tests/data/ocr" && pwd)/line-clean.png"
+[[ $(run "$dict" ocr "$picture") == *學校* ]] || fail "ocr of a picture"
 user="$home/.local/share/soldaon/dict"
 [ -f "$user/WordDic.dat" ] || fail "no word dictionary in the user's folder"
 

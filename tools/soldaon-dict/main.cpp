@@ -38,7 +38,7 @@
 #include "tools/soldaon-dict/BuildCommand.h"
 #include "tools/soldaon-dict/DictionaryChecker.h"
 #include "tools/soldaon-dict/FindCommands.h"
-#include "tools/soldaon-dict/OcrCommand.h"
+#include "tools/soldaon-dict/OcrProgram.h"
 #include "tools/soldaon-dict/ReadCommand.h"
 #include "tools/soldaon-dict/RecognizeCommand.h"
 #include "tools/soldaon-dict/WordInput.h"
@@ -526,7 +526,7 @@ int Ocr(const Invocation& call) {
         if (!folder) return kFailed;
         dir = *folder;
     }
-    return RunOcrCommand(dir, call.args, std::cout, std::cerr);
+    return RunOcrProgram(Utf16ToUtf8(dir), call.args);
 }
 
 struct Command {
