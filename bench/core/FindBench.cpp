@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/ShippedDictionaries.h"
 #include "core/hanja/CharacterTable.h"
 #include "core/search/HanjaSearch.h"
 #include "core/words/HanjaWordIndex.h"
@@ -28,18 +29,8 @@
 namespace soldaon {
 namespace {
 
-// The shipped dictionaries with their words index, made once for the run.
 const std::u16string& Folder() {
-    // SOLDAON_BENCH_DIR, when set, holds the folder instead of the system's temporary folder.
-    static const char* base = std::getenv("SOLDAON_BENCH_DIR");
-    static const test::TempDir temp("soldaon-find", base != nullptr ? base : "");
-    static const std::u16string folder = [] {
-        if (!temp.ok()) std::abort();
-        if (builder::BuildDictionaries(temp.path(), {}) != 0) std::abort();
-        if (HanjaWordIndex(temp.dir()).Rebuild() != HanjaWordIndex::Status::kOk) std::abort();
-        return temp.dir();
-    }();
-    return folder;
+    return bench::ShippedDictionaries("soldaon-find");
 }
 
 const CharacterTable& Table() {

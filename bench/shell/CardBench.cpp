@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/support/QtBenchmarkMain.h"
+#include "bench/support/ShippedDictionaries.h"
 #include "core/words/HanjaWordIndex.h"
 #include "platform/SettingsStore.h"
 #include "shell/CharacterCard.h"
@@ -25,15 +27,7 @@ namespace soldaon {
 namespace {
 
 const std::u16string& Folder() {
-    static const char* base = std::getenv("SOLDAON_BENCH_DIR");
-    static const test::TempDir temp("soldaon-card", base != nullptr ? base : "");
-    static const std::u16string folder = [] {
-        if (!temp.ok()) std::abort();
-        if (builder::BuildDictionaries(temp.path(), {}) != 0) std::abort();
-        if (HanjaWordIndex(temp.dir()).Rebuild() != HanjaWordIndex::Status::kOk) std::abort();
-        return temp.dir();
-    }();
-    return folder;
+    return bench::ShippedDictionaries("soldaon-card");
 }
 
 // One card window, made once and kept shown, reading the dictionaries of Folder().
@@ -80,13 +74,5 @@ BENCHMARK(StrokeOrderTick)->Unit(benchmark::kMicrosecond);
 }  // namespace soldaon
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    soldaon::test::TempDir settings("soldaon-card-settings");
-    soldaon::SetSettingsFolder(settings.path());
-    QApplication app(argc, argv);
-    soldaon::InstallDeviceFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return soldaon::bench::RunQtBenchmarks(argc, argv, "soldaon-card-settings");
 }

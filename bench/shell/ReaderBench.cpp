@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/QtBenchmarkMain.h"
 #include "core/reading/TextReading.h"
 #include "platform/SettingsStore.h"
 #include "shell/reader/ReaderWindow.h"
@@ -91,7 +92,8 @@ void ScrollLongText(benchmark::State& state) {
     window.SetText(LongText());
     QScrollBar* bar = window.View()->verticalScrollBar();
     for (auto _ : state) {
-        bar->setValue(bar->value() + bar->pageStep() < bar->maximum() ? bar->value() + bar->pageStep() : 0);
+        bar->setValue(
+            bar->value() + bar->pageStep() < bar->maximum() ? bar->value() + bar->pageStep() : 0);
         const QPixmap painted = window.View()->grab();
         benchmark::DoNotOptimize(painted.cacheKey());
     }
@@ -116,13 +118,5 @@ BENCHMARK(ResizeLongText)->Unit(benchmark::kMillisecond);
 }  // namespace soldaon
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    soldaon::test::TempDir settings("soldaon-reader-settings");
-    soldaon::SetSettingsFolder(settings.path());
-    QApplication app(argc, argv);
-    soldaon::InstallDeviceFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return soldaon::bench::RunQtBenchmarks(argc, argv, "soldaon-reader-settings");
 }

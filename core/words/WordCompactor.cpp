@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/app/DictionaryFiles.h"
 #include "core/words/WordSchema.h"
 #include "core/words/WordSoundness.h"
 #include "index/Compare.h"
@@ -312,13 +311,7 @@ std::u16string WordCompactor::Report(const Outcome& outcome) {
         case WordStatus::kTableError:
         case WordStatus::kIndexError:
         case WordStatus::kMemoError: {
-            namespace files = dictionary_files;
-            const char16_t* file =
-                outcome.status == WordStatus::kTableError   ? files::kWordTable.entry
-                : outcome.status == WordStatus::kIndexError ? files::kWordIndex.entry
-                                                            : files::kWordMemo.entry;
-            ++file;  // the name without its "\"
-            return std::u16string(file) +
+            return WordFileOf(outcome.status) +
                    u" 파일을 열거나 끝까지 읽지 못해 단어사전을 정리하지 않았습니다. 단어사전은 "
                    u"바꾸지 않았습니다.";
         }

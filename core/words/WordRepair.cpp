@@ -6,7 +6,6 @@
 #include <set>
 #include <string_view>
 
-#include "core/app/DictionaryFiles.h"
 #include "core/words/WordCheck.h"
 #include "core/words/WordSchema.h"
 #include "index/Compare.h"
@@ -402,13 +401,7 @@ std::u16string WordRepair::Report(const Outcome& outcome) {
         case WordStatus::kTableError:
         case WordStatus::kIndexError:
         case WordStatus::kMemoError: {
-            namespace files = dictionary_files;
-            const char16_t* file =
-                outcome.status == WordStatus::kTableError   ? files::kWordTable.entry
-                : outcome.status == WordStatus::kIndexError ? files::kWordIndex.entry
-                                                            : files::kWordMemo.entry;
-            ++file;  // the name without its "\"
-            return std::u16string(file) +
+            return WordFileOf(outcome.status) +
                    u" 파일을 끝까지 읽지 못해 단어사전을 복구하지 않았습니다. 단어사전은 "
                    u"바꾸지 않았습니다. 저장 장치를 확인한 다음 다시 하세요.";
         }

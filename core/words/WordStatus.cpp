@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/app/DictionaryFiles.h"
 #include "core/app/FailureText.h"
 #include "core/app/Messages.h"
 #include "core/app/Notices.h"
@@ -73,6 +74,16 @@ std::u16string WordStatusText(WordStatus status, int32_t code) {
 void ShowWordStatus(const WordResult& result, int32_t code) {
     std::u16string text = WordStatusText(result.status, code);
     if (!text.empty()) ShowNoticeText(WithFailureDetail(std::move(text), result.cause));
+}
+
+std::u16string WordFileOf(WordStatus status) {
+    namespace files = dictionary_files;
+    const char16_t* entry = status == WordStatus::kTableError   ? files::kWordTable.entry
+                            : status == WordStatus::kIndexError ? files::kWordIndex.entry
+                            : status == WordStatus::kMemoError  ? files::kWordMemo.entry
+                                                                : nullptr;
+    if (entry == nullptr) return std::u16string();
+    return std::u16string(entry + 1);  // the name without its "\"
 }
 
 }  // namespace soldaon

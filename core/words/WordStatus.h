@@ -52,6 +52,10 @@ struct WordResult {
 // kAddRecFailed ("AddRec Error #: %d").
 std::u16string WordStatusText(WordStatus status, int32_t code = 0);
 
+// The bare name of the word dictionary's file a kTableError, kIndexError or kMemoError
+// concerns ("WordDic.dat", "WordDic.idx", "WordDic.mem"); empty for any other status.
+std::u16string WordFileOf(WordStatus status);
+
 // Shows WordStatusText(result.status, code) with ShowNoticeText when it is not empty, with the
 // file and the system's reason of the cause on a line below (WithFailureDetail).
 void ShowWordStatus(const WordResult& result, int32_t code = 0);
